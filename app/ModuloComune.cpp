@@ -1,0 +1,91 @@
+#include "ModuloComune.h"
+
+#include "Punteggio.h"
+#include "Twips.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace numerillo {
+
+void ImpostaPercorsoSuoni(StatoProgramma &programma, const QString &cartellaEseguibile,
+                          QChar separatore) {
+    QString percorso = cartellaEseguibile;
+    if (percorso.endsWith(separatore))
+        percorso.chop(1);
+    programma.PercorsoSuoni = percorso + separatore + QStringLiteral("Suoni") + separatore;
+    programma.SuoniAttivi = true;
+}
+
+void ImpostaPercorsoSuoni(StatoProgramma &programma) {
+    ImpostaPercorsoSuoni(programma,
+                         QDir::toNativeSeparators(QCoreApplication::applicationDirPath()),
+                         QDir::separator());
+}
+
+QString messaggioRisoluzione(int larghezza, int altezza, const QString &risoluzione) {
+    return QStringLiteral("Attenzione! La risoluzione grafica impostata come ") +
+           QString::number(larghezza) + QStringLiteral(" x ") + QString::number(altezza) +
+           QStringLiteral(" risulta troppo bassa per il programma!") + FineRiga +
+           QStringLiteral("La risoluzione minima consigliata è ") + risoluzione + FineRiga +
+           FineRiga + QStringLiteral("Vuoi accedere alla modifica della risoluzione video ?");
+}
+
+bool VerificaRisoluzione(const QString &risoluzione, const ScreenService &schermo,
+                         MessageBoxService &messaggi, CommandService &comandi) {
+    const QSize px = schermo.sizePx();
+    const float tppX = schermo.twipsPerPixelX();
+    const float tppY = schermo.twipsPerPixelY();
+    const int64_t passoX = std::max(1, arrotonda(tppX));
+    const int64_t passoY = std::max(1, arrotonda(tppY));
+    const auto larghezza = static_cast<int>(arrotonda(double(px.width()) * tppX) / passoX);
+    const auto altezza = static_cast<int>(arrotonda(double(px.height()) * tppY) / passoY);
+
+    const int minimaX = arrotonda(risoluzione.section(QLatin1Char('x'), 0, 0).trimmed().toDouble());
+    const int minimaY = arrotonda(risoluzione.section(QLatin1Char('x'), 1, 1).trimmed().toDouble());
+    if (larghezza >= minimaX - 10 && altezza >= minimaY - 10)
+        return true;
+
+    const bool si = messaggi.askYesNoWarning(QStringLiteral("Errore di risoluzione Video-Grafica"),
+                                             messaggioRisoluzione(larghezza, altezza, risoluzione));
+    if (si) {
+        if (const auto comando = comandoImpostazioniSchermo(comandi))
+            comandi.startDetached(comando->programma, comando->argomenti);
+    }
+    return false;
+}
+
+std::optional<ComandoEsterno> comandoImpostazioniSchermo(const CommandService &comandi) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(comandi);
+    return ComandoEsterno{QStringLiteral("rundll32"),
+                          {QStringLiteral("shell32,Control_RunDLL"), QStringLiteral("desk.cpl,,3")}};
+#else
+    // The desktops' own display settings, most common first.
+    static const ComandoEsterno candidati[] = {
+        {QStringLiteral("gnome-control-center"), {QStringLiteral("display")}},
+        {QStringLiteral("systemsettings"), {QStringLiteral("kcm_kscreen")}},
+        {QStringLiteral("kcmshell6"), {QStringLiteral("kcm_kscreen")}},
+        {QStringLiteral("kcmshell5"), {QStringLiteral("kcm_kscreen")}},
+        {QStringLiteral("xfce4-display-settings"), {}},
+        {QStringLiteral("cinnamon-settings"), {QStringLiteral("display")}},
+        {QStringLiteral("mate-display-properties"), {}},
+        {QStringLiteral("lxqt-config-monitor"), {}},
+        {QStringLiteral("arandr"), {}},
+    };
+    for (const ComandoEsterno &candidato : candidati) {
+        const QString percorso = comandi.findExecutable(candidato.programma);
+        if (!percorso.isEmpty())
+            return ComandoEsterno{percorso, candidato.argomenti};
+    }
+    return std::nullopt;
+#endif
+}
+
+QPointF CentraForm(QSizeF schermoTwips, QSizeF finestraTwips) {
+    const auto left = static_cast<float>((schermoTwips.width() - finestraTwips.width()) / 2);
+    const auto top = static_cast<float>((schermoTwips.height() - finestraTwips.height()) / 2);
+    return {left, top};
+}
+
+} // namespace numerillo

@@ -1,0 +1,41 @@
+// The shared module: the sound folder, the display check and window centring, used by
+// every window of the program.
+#pragma once
+
+#include "Services.h"
+#include "StatoProgramma.h"
+
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace numerillo {
+
+// PercorsoSuoni = the executable's folder followed by "Suoni" and a separator, without a
+// doubled separator when the folder is a root; SuoniAttivi = true.
+void ImpostaPercorsoSuoni(StatoProgramma &programma, const QString &cartellaEseguibile,
+                          QChar separatore);
+// The same for the running program, with the platform's separator.
+void ImpostaPercorsoSuoni(StatoProgramma &programma);
+
+// True when the screen is at least the given "WIDTHxHEIGHT" less 10 pixels on each axis.
+// Otherwise warns, offers the display settings and returns false.
+bool VerificaRisoluzione(const QString &risoluzione, const ScreenService &schermo,
+                         MessageBoxService &messaggi, CommandService &comandi);
+
+QString messaggioRisoluzione(int larghezza, int altezza, const QString &risoluzione);
+
+struct ComandoEsterno {
+    QString programma;
+    QStringList argomenti;
+};
+// The display settings of this desktop: the control panel page on Windows, elsewhere the
+// first settings tool found among the common desktops'.
+std::optional<ComandoEsterno> comandoImpostazioniSchermo(const CommandService &comandi);
+
+// The window's top-left corner, in twips, that centres it on the screen. No clamping.
+QPointF CentraForm(QSizeF schermoTwips, QSizeF finestraTwips);
+
+} // namespace numerillo

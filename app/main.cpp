@@ -1,0 +1,72 @@
+// Numerillo: a game for practising the multiplication tables.
+#include "FormInfo.h"
+#include "ModuloComune.h"
+#include "QtServices.h"
+#include "Tabelle.h"
+#include "sound/QtSoundService.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+// The layout names Windows faces; metric-compatible ones stand in for them.
+void sostituisciCaratteri() {
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Courier"), QStringLiteral("Liberation Mono"));
+}
+
+bool displayDisponibile() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY") ||
+           qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    if (!displayDisponibile()) {
+        std::fputs("numerillo: no display found (DISPLAY is not set); to try it without one, run: "
+                   "xvfb-run -a -s '-screen 0 1280x1024x24' ./numerillo\n",
+                   stderr);
+        return 1;
+    }
+    numerillo::chooseMediaBackend();
+    QApplication app(argc, argv);
+    sostituisciCaratteri();
+    numerillo::installaAccessibilitaImmagini();
+
+    numerillo::QtScreenService schermo;
+    numerillo::QtMessageBoxService messaggi;
+    numerillo::QtCommandService comandi;
+    numerillo::QtMailService posta;
+    numerillo::QtBeepService beep;
+    numerillo::QtSoundService suono(beep);
+    numerillo::QtCasuale caso;
+    numerillo::Servizi servizi{schermo, messaggi, comandi, posta, beep, suono, caso};
+    numerillo::StatoProgramma programma;
+
+    numerillo::Tabelle tabelle(servizi, programma);
+    tabelle.apriInformazioni = [&] {
+        numerillo::FormInfo info(servizi, programma, &tabelle);
+        info.apriFoto = [&] {
+            numerillo::FrmTrilla foto(servizi, programma, &info);
+            foto.carica();
+            foto.exec();
+        };
+        info.carica(tabelle.gioco().LarghezzaFinestra, numerillo::AltezzaFinestra);
+        info.exec();
+    };
+    if (!tabelle.carica())
+        return 0;
+    tabelle.show();
+    // The audio device is opened once the window is on screen, not before.
+    QTimer::singleShot(0, &tabelle, [&suono] { suono.warmUp(); });
+    return app.exec();
+}

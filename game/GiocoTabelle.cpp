@@ -1,0 +1,300 @@
+#include "GiocoTabelle.h"
+
+#include "Casuale.h"
+#include "Punteggio.h"
+#include "StrCasuUnico.h"
+#include "Testi.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace numerillo {
+
+namespace {
+const QString Libera = QStringLiteral("0");
+const QString Posata = QStringLiteral("1");
+constexpr int LunghezzaMescolata = 3 * NumTessere;
+} // namespace
+
+GiocoTabelle::GiocoTabelle(const GeometriaTabelle &geometria, StatoProgramma &programma,
+                           Casuale &caso, SuonoCue &suoni, QLocale locale)
+    : geometria_(geometria), programma_(programma), caso_(caso), suoni_(suoni),
+      locale_(std::move(locale)) {
+    icone.UltimaIcona = 0;
+    LblTab.fill(QStringLiteral("10"));
+    for (int k = 0; k < NumRighe; ++k)
+        LblRis[k] = {QStringLiteral("10"), QString(), geometria_.LblRis[k]};
+    for (int i = 0; i < NumTessere; ++i)
+        LblVal[i] = {QStringLiteral("10"), QString(), geometria_.LblVal[i]};
+    ShapeBarra = geometria_.ShapeBarra;
+    ShapeGradazione = geometria_.ShapeGradazione;
+    marcatore = geometria_.ImgPuls[NumPulsanti];
+}
+
+void GiocoTabelle::avvio() {
+    caso_.semeDaOrologio();
+    TxtProspettoVisibile = false;
+    LarghezzaFinestra = LarghezzaChiusa;
+    icone.spegniTutte();
+    for (Indice = 0; Indice < NumTessere; ++Indice) {
+        Rett &r = LblVal[Indice].r;
+        PosCasa[Indice][0] = arrotonda(r.Left);
+        PosCasa[Indice][1] = arrotonda(r.Top);
+        // The tiles take the size of the slots; their top-left corner stays.
+        r.Height = LblRis[Indice].r.Height;
+        r.Width = LblRis[Indice].r.Width;
+    }
+    marcatoreVisibile = false;
+    ShapeBarra.Left = ShapeGradazione.Left;
+    ShapeBarra.Top = ShapeGradazione.Top - ShapeBarra.Height - 50;
+    NumTab = 1;
+    NuovaTabellina();
+    Reset();
+}
+
+Rett GiocoTabelle::posizioneAttesa(int i) const {
+    const int casa = Check1Value ? 1 : i;
+    Rett r = LblVal.at(i).r;
+    r.Left = static_cast<float>(PosCasa.at(casa)[0]);
+    r.Top = static_cast<float>(PosCasa.at(casa)[1]);
+    return r;
+}
+
+void GiocoTabelle::portaInAttesa(int i) { LblVal[i].r = posizioneAttesa(i); }
+
+void GiocoTabelle::NuovaTabellina() {
+    pannelloPunteggio = false;
+    Image5Visibile = false;
+    for (Indice = 0; Indice < NumRighe; ++Indice) {
+        const int k = Indice;
+        LblTab[k] = QString::number(NumTab);
+        LblTab[k + 11] = QStringLiteral("X");
+        LblTab[k + 22] = QString::number(k);
+        LblTab[k + 33] = QStringLiteral("=");
+        LblRis[k].Caption = QStringLiteral("  ");
+        LblRis[k].Tag = QString::number(NumTab * k);
+        LblVal[k].Tag = Libera;
+        portaInAttesa(k);
+    }
+
+    // A shuffle cut short by the draw cap would leave tiles without a value: draw again.
+    QString mescolata;
+    do {
+        int32_t minimo = 0;
+        int32_t massimo = 10;
+        int32_t quantita = 11;
+        mescolata = StrCasuUnico(minimo, massimo, quantita, caso_);
+    } while (mescolata.size() != LunghezzaMescolata);
+
+    for (int p = 0; p < NumTessere; ++p) {
+        const int t = mescolata.mid(3 * p, 3).trimmed().toInt();
+        LblVal[t].Caption = QString::number(NumTab * p);
+    }
+    Prospetto += rigaIntestazione(NumTab);
+    LblNrTab = QString::number(NumTab);
+}
+
+void GiocoTabelle::azzeraContatori() {
+    LblErrori.clear();
+    LblEsatto.clear();
+    LblTentativi.clear();
+    Prospetto.clear();
+    Esatti = 0;
+    Tentativi = 0;
+    Errori = 0;
+    icone.dimentica();
+}
+
+void GiocoTabelle::Reset() {
+    azzeraContatori();
+    NumTab = 1;
+    pannelloPunteggio = false;
+    Image5Visibile = false;
+    ShapeBarra.Width = 0;
+    Check1Enabled = true;
+    for (Indice = 0; Indice < NumTessere; ++Indice)
+        portaInAttesa(Indice);
+    NuovaTabellina();
+}
+
+void GiocoTabelle::ResetTentativi() {
+    azzeraContatori();
+    pannelloPunteggio = false;
+    Image5Visibile = false;
+    ShapeBarra.Width = 0;
+    Check1Enabled = true;
+    for (Indice = 0; Indice < NumTessere; ++Indice)
+        portaInAttesa(Indice);
+}
+
+void GiocoTabelle::Check1Click(bool spuntato) {
+    Check1Value = spuntato;
+    suoni_.suona(Cue::Spalma);
+    if (Check1Value) {
+        Check1Caption = QStringLiteral("Vedi tutti i risultati");
+        Check1ToolTip = QStringLiteral("  E' più facile con i risultati tutti visibili  ");
+    } else {
+        Check1Caption = QStringLiteral("Sovrapponi i risultati");
+        Check1ToolTip = QStringLiteral("  E' più difficile con i risultati sovrapposti  ");
+    }
+    for (Indice = 0; Indice < NumTessere; ++Indice)
+        portaInAttesa(Indice);
+    Reset();
+}
+
+void GiocoTabelle::Grafico() {
+    ShapeBarra.Width = larghezzaBarra(ShapeGradazione.Width, Esatti, Tentativi);
+}
+
+void GiocoTabelle::Punteggio() {
+    suoni_.suona(Cue::Drumroll);
+    const int32_t decimi = punteggioInDecimi(Esatti, Tentativi);
+    if (meritaApplauso(decimi)) {
+        suoni_.suona(Cue::Applauso);
+        Image5Visibile = true;
+    }
+    pannelloPunteggio = true;
+    Check1Enabled = true;
+    LblPunti = cifraPunteggio(decimi, locale_);
+    Prospetto += bloccoEsito(Tentativi, Errori, Esatti, LblPunti);
+}
+
+void GiocoTabelle::premiTessera(int i) {
+    if (i < 0 || i >= NumTessere || !tesseraLibera(i))
+        return;
+    IdxTrascina = i;
+    Check1Enabled = false;
+    Trascinando = true;
+    for (Indice = 0; Indice < NumRighe; ++Indice) {
+        const Etichettabile &casella = LblRis[Indice];
+        if (casella.Tag == LblVal[IdxTrascina].Caption) {
+            ZonaY1 = arrotonda(casella.r.Top);
+            ZonaY2 = arrotonda(casella.r.Top + casella.r.Height);
+            ZonaX1 = arrotonda(casella.r.Left);
+            ZonaX2 = arrotonda(casella.r.Left + casella.r.Width);
+            break;
+        }
+    }
+}
+
+bool GiocoTabelle::PosizioneWindowMouse(double x, double y) {
+    PosMouseX = arrotonda(static_cast<float>(x) * TwipsPerPixel);
+    PosMouseY = arrotonda(static_cast<float>(y) * TwipsPerPixel);
+    if (!Trascinando)
+        return false;
+    Rett &r = LblVal[IdxTrascina].r;
+    r.Left = static_cast<float>(PosMouseX) - r.Width / 2;
+    r.Top = static_cast<float>(PosMouseY) - r.Height / 2;
+    return true;
+}
+
+void GiocoTabelle::rilasciaTessera(int i) {
+    if (i < 0 || i >= NumTessere || !tesseraLibera(i))
+        return;
+    // Only the release of the drag under way is judged: after a lost capture a stray
+    // release must not be measured against the lost tile's slot.
+    if (!Trascinando || i != IdxTrascina)
+        return;
+    Trascinando = false;
+    const bool centrata = ZonaX1 <= PosMouseX && PosMouseX <= ZonaX2 && ZonaY1 <= PosMouseY &&
+                          PosMouseY <= ZonaY2;
+    ++Tentativi;
+    Etichettabile &tessera = LblVal[IdxTrascina];
+    if (centrata) {
+        suoni_.suona(Cue::Esatto);
+        tessera.r.Top = static_cast<float>(ZonaY1);
+        tessera.r.Left = static_cast<float>(ZonaX1);
+        tessera.Tag = Posata;
+        ++Esatti;
+    } else {
+        suoni_.suona(Cue::Errore);
+        portaInAttesa(IdxTrascina);
+        ++Errori;
+    }
+    LblErrori = QString::number(Errori);
+    LblEsatto = QString::number(Esatti);
+    LblTentativi = QString::number(Tentativi);
+    Grafico();
+    Completa = true;
+    for (Indice = 0; Indice < NumTessere; ++Indice) {
+        if (tesseraLibera(Indice))
+            Completa = false;
+    }
+    if (Completa)
+        Punteggio();
+}
+
+void GiocoTabelle::annullaTrascinamento() {
+    if (!Trascinando)
+        return;
+    Trascinando = false;
+    portaInAttesa(IdxTrascina);
+}
+
+void GiocoTabelle::sopraIcona(int32_t indice) {
+    if (icone.sopra(indice))
+        suoni_.suona(Cue::Movimento);
+}
+
+Effetto GiocoTabelle::clickIcona(int indice) {
+    suoni_.suona(Cue::Click);
+    TxtProspettoVisibile = false;
+    LarghezzaFinestra = LarghezzaChiusa;
+
+    switch (indice) {
+    case 0:
+        ResetTentativi();
+        break;
+    case 1: {
+        // Single precision as the rule has it, kept below 1 so the table is never 11.
+        const float r = std::min(static_cast<float>(caso_.uniforme()), std::nextafter(1.0F, 0.0F));
+        NumTab = static_cast<int32_t>(std::floor(r * 10.0F + 1.0F));
+        marcatoreVisibile = false;
+        NuovaTabellina();
+        break;
+    }
+    case 2:
+        if (NumTab < 10) {
+            ++NumTab;
+            marcatoreVisibile = false;
+            NuovaTabellina();
+        }
+        break;
+    case 3:
+        TxtProspettoCourier = true;
+        TxtProspettoVisibile = true;
+        LarghezzaFinestra = LarghezzaAperta;
+        TxtProspettoTesto = Prospetto;
+        break;
+    case 4:
+        return Effetto::ApriInformazioni;
+    case 5:
+        TxtProspettoTesto.clear();
+        TxtProspettoCourier = false;
+        TxtProspettoTesto += testoIstruzioni();
+        TxtProspettoVisibile = true;
+        LarghezzaFinestra = LarghezzaAperta;
+        break;
+    case 6:
+        programma_.SuoniAttivi = !programma_.SuoniAttivi;
+        break;
+    case 7:
+        return Effetto::Esci;
+    default:
+        break;
+    }
+    return Effetto::Nessuno;
+}
+
+void GiocoTabelle::clickPulsante(int indice) {
+    if (indice < 0 || indice >= NumPulsanti)
+        return;
+    suoni_.suona(Cue::Click);
+    marcatoreVisibile = true;
+    marcatore.Top = geometria_.ImgPuls[indice].Top;
+    marcatore.Left = geometria_.ImgPuls[indice].Left;
+    NumTab = indice + 1;
+    NuovaTabellina();
+}
+
+} // namespace numerillo

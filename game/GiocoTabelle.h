@@ -1,0 +1,144 @@
+// The state and the rules of the main window: dealing a table, the resets, dragging and
+// judging the tiles, the score, the bar, the report, the command icons and the table
+// buttons. It knows geometry in twips and nothing of widgets: the window shows this
+// state and turns mouse events into calls on it.
+#pragma once
+
+#include "Cue.h"
+#include "EvidenziaIcone.h"
+#include "StatoProgramma.h"
+#include "Twips.h"
+
+#include <QLocale>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+namespace numerillo {
+
+class Casuale;
+
+inline constexpr int NumTessere = 11;
+inline constexpr int NumRighe = 11;
+inline constexpr int NumPulsanti = 10;
+inline constexpr int NumIcone = 8;
+inline constexpr int32_t NessunaIcona = 100;
+
+inline constexpr float LarghezzaChiusa = 10500;  // side panel closed
+inline constexpr float LarghezzaAperta = 13620;  // side panel open
+inline constexpr float AltezzaFinestra = 10080;
+
+// A label that the rules write to: caption, tag and place.
+struct Etichettabile {
+    QString Caption;
+    QString Tag;
+    Rett r;
+};
+
+// The design geometry the rules read.
+struct GeometriaTabelle {
+    std::array<Rett, NumRighe> LblRis;
+    std::array<Rett, NumTessere> LblVal;
+    std::array<Rett, NumPulsanti + 1> ImgPuls; // 0..9 green buttons, 10 the red marker
+    Rett ShapeBarra;
+    Rett ShapeGradazione;
+};
+
+// What an icon click asks of the window besides the state it changed.
+enum class Effetto { Nessuno, ApriInformazioni, Esci };
+
+class GiocoTabelle {
+public:
+    GiocoTabelle(const GeometriaTabelle &geometria, StatoProgramma &programma, Casuale &caso,
+                 SuonoCue &suoni, QLocale locale = QLocale::system());
+
+    // The start-up steps that belong to the rules: seeding, the window narrowed and the
+    // panel closed, tile homes and sizes, the marker hidden, the bar placed, table 1 dealt.
+    void avvio();
+
+    void NuovaTabellina();
+    void Reset();
+    void ResetTentativi();
+    // The overlap switch after the player changed it to `spuntato`.
+    void Check1Click(bool spuntato);
+
+    void Grafico();
+    void Punteggio();
+
+    // Dragging.
+    void premiTessera(int i);
+    // The pointer moved to (x, y) logical pixels in the window. True when a tile moved.
+    bool PosizioneWindowMouse(double x, double y);
+    void rilasciaTessera(int i);
+    // The pointer capture was lost mid-drag: the tile goes back to where it waits,
+    // nothing is counted.
+    void annullaTrascinamento();
+
+    // Command icons and table buttons.
+    void sopraIcona(int32_t indice);
+    Effetto clickIcona(int indice);
+    void clickPulsante(int indice);
+
+    // Where a waiting tile lies: its home, or the stack when the switch is ticked.
+    Rett posizioneAttesa(int i) const;
+    static int32_t tagNumero(const QString &tag) { return tag.trimmed().toInt(); }
+    bool tesseraLibera(int i) const { return tagNumero(LblVal.at(i).Tag) == 0; }
+
+    // Game state.
+    int32_t NumTab = 0;
+    int32_t Indice = 0;
+    int32_t IdxTrascina = 0;
+    bool Trascinando = false;
+    bool Completa = false;
+    std::array<std::array<int32_t, 2>, NumTessere> PosCasa{};
+    int32_t ZonaX1 = 0;
+    int32_t ZonaX2 = 0;
+    int32_t ZonaY1 = 0;
+    int32_t ZonaY2 = 0;
+    QString Prospetto;
+    int32_t PosMouseX = 0;
+    int32_t PosMouseY = 0;
+    int32_t Esatti = 0;
+    int32_t Tentativi = 0;
+    int32_t Errori = 0;
+    EvidenziaIcone icone{NumIcone, NessunaIcona}; // holds UltimaIcona and the lit frame
+
+    // State held by the elements.
+    std::array<QString, 4 * NumRighe> LblTab;
+    std::array<Etichettabile, NumRighe> LblRis;
+    std::array<Etichettabile, NumTessere> LblVal;
+    QString LblNrTab = QStringLiteral("888");
+    QString LblTentativi = QStringLiteral("888");
+    QString LblErrori = QStringLiteral("888");
+    QString LblEsatto = QStringLiteral("888");
+    QString LblPunti = QStringLiteral("888");
+    bool pannelloPunteggio = true; // Shape6, Label4 and LblPunti
+    bool Image5Visibile = true;
+    Rett ShapeBarra;
+    Rett ShapeGradazione;
+    bool Check1Value = false;
+    bool Check1Enabled = true;
+    QString Check1Caption = QStringLiteral("Sovrapponi i risultati");
+    QString Check1ToolTip = QStringLiteral("  E' difficile con i risultati sovrapposti  ");
+    bool marcatoreVisibile = true; // ImgPuls(10)
+    Rett marcatore;
+    bool TxtProspettoVisibile = true;
+    bool TxtProspettoCourier = true; // Courier left-aligned; otherwise MS Sans Serif centred
+    QString TxtProspettoTesto;
+    float LarghezzaFinestra = LarghezzaAperta;
+
+    const GeometriaTabelle &geometria() const { return geometria_; }
+    StatoProgramma &programma() { return programma_; }
+
+private:
+    void azzeraContatori();
+    void portaInAttesa(int i);
+
+    GeometriaTabelle geometria_;
+    StatoProgramma &programma_;
+    Casuale &caso_;
+    SuonoCue &suoni_;
+    QLocale locale_;
+};
+
+} // namespace numerillo

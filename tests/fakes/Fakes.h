@@ -1,0 +1,124 @@
+// Recording fakes of the platform services, and a harness that starts the main window
+// on a fake screen with them.
+#pragma once
+
+#include "QtServices.h"
+#include "Tabelle.h"
+
+#include <QFont>
+#include <QPair>
+#include <QStringList>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace numerillo::test {
+
+struct FakeScreen final : ScreenService {
+    QSize px{1024, 768};
+    QSize sizePx() const override { return px; }
+};
+
+struct FakeMessageBox final : MessageBoxService {
+    bool risposta = false;
+    QStringList titoli, testi;
+    bool askYesNoWarning(const QString &title, const QString &text) override {
+        titoli << title;
+        testi << text;
+        return risposta;
+    }
+};
+
+struct FakeCommands final : CommandService {
+    QStringList disponibili; // programs findExecutable knows
+    QList<QPair<QString, QStringList>> avviati;
+    void startDetached(const QString &program, const QStringList &arguments) override {
+        avviati.append({program, arguments});
+    }
+    QString findExecutable(const QString &name) const override {
+        return disponibili.contains(name) ? QStringLiteral("/usr/bin/") + name : QString();
+    }
+};
+
+struct FakeMail final : MailService {
+    QStringList link;
+    void openMailLink(const QString &l) override { link << l; }
+};
+
+struct FakeBeep final : BeepService {
+    int volte = 0;
+    void beep() override { ++volte; }
+};
+
+struct FakeSound final : SoundService {
+    struct Suonato {
+        QString file; // the file name without the folder
+        QString percorso;
+        PlayMode modo;
+    };
+    std::vector<Suonato> suonati;
+    void play(const QString &path, PlayMode mode) override {
+        suonati.push_back({path.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1), path, mode});
+    }
+    QStringList file() const {
+        QStringList f;
+        for (const auto &s : suonati)
+            f << s.file;
+        return f;
+    }
+    int quante(const QString &nome) const { return static_cast<int>(file().count(nome)); }
+    void svuota() { suonati.clear(); }
+};
+
+// A seeded generator, or a script of values followed by it.
+struct FakeCasuale final : Casuale {
+    std::mt19937_64 motore{12345};
+    std::vector<double> copione;
+    int semi = 0;
+    void semeDaOrologio() override { ++semi; }
+    double uniforme() override {
+        if (!copione.empty()) {
+            const double v = copione.front();
+            copione.erase(copione.begin());
+            return v;
+        }
+        return static_cast<double>(motore() >> 11) * 0x1.0p-53;
+    }
+};
+
+inline void sostituisciCaratteri() {
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Courier"), QStringLiteral("Liberation Mono"));
+}
+
+// Every service faked, the program-wide state, and the main window started on them.
+struct Banco {
+    FakeScreen schermo;
+    FakeMessageBox messaggi;
+    FakeCommands comandi;
+    FakeMail posta;
+    FakeBeep beep;
+    FakeSound suono;
+    FakeCasuale caso;
+    Servizi servizi{schermo, messaggi, comandi, posta, beep, suono, caso};
+    StatoProgramma programma;
+    std::unique_ptr<Tabelle> finestra;
+    int informazioniAperte = 0;
+
+    // Builds and loads the main window; true when start-up went through.
+    bool avvia(bool mostra = true) {
+        sostituisciCaratteri();
+        finestra = std::make_unique<Tabelle>(servizi, programma);
+        finestra->apriInformazioni = [this] { ++informazioniAperte; };
+        const bool ok = finestra->carica();
+        if (ok && mostra) {
+            finestra->show();
+            finestra->activateWindow();
+        }
+        return ok;
+    }
+    GiocoTabelle &gioco() { return finestra->gioco(); }
+};
+
+} // namespace numerillo::test

@@ -1,0 +1,121 @@
+#include "Elemento.h"
+
+#include "Immagini.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+
+namespace numerillo {
+
+Etichetta::Etichetta(const VoceLayout &voce, QWidget *genitore) : Elemento(voce, genitore) {
+    const Aspetto &a = voce.a;
+    setText(a.testo);
+    setFont(fontDa(a.carattere));
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, a.colore);
+    setPalette(p);
+    setWordWrap(true);
+    setAlignment((a.centrato ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+    if (a.bordo3d) {
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        setLineWidth(2);
+    }
+    if (!a.suggerimento.isEmpty())
+        setToolTip(a.suggerimento);
+    setTwips(voce.r);
+}
+
+Rett Immagine::misuraNaturale(const VoceLayout &voce) {
+    Rett r = voce.r;
+    if (!voce.a.stirata) {
+        const QSize naturale = Immagini::misura(voce.a.figura);
+        r.Width = static_cast<float>(naturale.width()) * TwipsPerPixel;
+        r.Height = static_cast<float>(naturale.height()) * TwipsPerPixel;
+    }
+    return r;
+}
+
+Immagine::Immagine(const VoceLayout &voce, QWidget *genitore)
+    : Elemento(voce, genitore), figura_(voce.a.figura) {
+    setTwips(misuraNaturale(voce));
+    if (!voce.a.testo.isEmpty()) {
+        setToolTip(voce.a.testo);
+        setAccessibleName(voce.a.testo.trimmed());
+    }
+}
+
+void Immagine::paintEvent(QPaintEvent *) {
+    const qreal rapporto = devicePixelRatioF();
+    if (disegno_.deviceIndependentSize().toSize() != size() || disegno_.devicePixelRatio() != rapporto)
+        disegno_ = Immagini::disegno(figura_, size(), rapporto);
+    QPainter p(this);
+    p.drawPixmap(0, 0, disegno_);
+}
+
+void installaAccessibilitaImmagini() {
+    QAccessible::installFactory([](const QString &, QObject *oggetto) -> QAccessibleInterface * {
+        if (auto *immagine = dynamic_cast<Immagine *>(oggetto))
+            return new QAccessibleWidget(immagine, QAccessible::Graphic);
+        return nullptr;
+    });
+}
+
+Forma::Forma(const VoceLayout &voce, QWidget *genitore) : Elemento(voce, genitore), aspetto_(voce.a) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setTwips(voce.r);
+}
+
+void Forma::setColoreBordo(const QColor &c) {
+    aspetto_.colore = c;
+    update();
+}
+
+void Forma::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, aspetto_.arrotondata);
+    const qreal spessore = aspetto_.bordo ? aspetto_.spessore : 0.0;
+    // The border lies inside the element's bounds.
+    const QRectF dentro = QRectF(rect()).adjusted(spessore / 2, spessore / 2, -spessore / 2, -spessore / 2);
+    const qreal raggio = aspetto_.arrotondata ? std::min(dentro.width(), dentro.height()) / 4 : 0.0;
+
+    QPainterPath forma;
+    forma.addRoundedRect(dentro, raggio, raggio);
+    switch (aspetto_.riempimento) {
+    case Riempimento::Nessuno:
+        break;
+    case Riempimento::Pieno:
+        p.fillPath(forma, aspetto_.sfondo);
+        break;
+    case Riempimento::LineeVerticali:
+        p.fillPath(forma, QBrush(aspetto_.sfondo, Qt::VerPattern));
+        break;
+    }
+    if (aspetto_.bordo) {
+        QPen penna(aspetto_.colore, spessore);
+        penna.setJoinStyle(Qt::MiterJoin);
+        p.strokePath(forma, penna);
+    }
+}
+
+Linea::Linea(const VoceLayout &voce, QWidget *genitore) : Elemento(voce, genitore), aspetto_(voce.a) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The element covers the line and its width; the line is drawn in its own pixels.
+    const float x1 = voce.r.Left, y1 = voce.r.Top, x2 = voce.r.Width, y2 = voce.r.Height;
+    const float margine = (voce.a.spessore / 2 + 1) * TwipsPerPixel;
+    const Rett box{std::min(x1, x2) - margine, std::min(y1, y2) - margine,
+                   std::abs(x2 - x1) + 2 * margine, std::abs(y2 - y1) + 2 * margine};
+    setTwips(box);
+    const QPointF origine = pixelDa(box).topLeft();
+    linea_ = QLineF(QPointF(x1, y1) / TwipsPerPixel - origine, QPointF(x2, y2) / TwipsPerPixel - origine);
+}
+
+void Linea::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    p.setPen(QPen(aspetto_.colore, aspetto_.spessore, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(linea_);
+}
+
+} // namespace numerillo

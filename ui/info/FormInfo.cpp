@@ -1,0 +1,107 @@
+#include "FormInfo.h"
+
+#include "Immagini.h"
+#include "LayoutInfo.h"
+#include "MailLink.h"
+#include "ModuloComune.h"
+
+namespace numerillo {
+
+void centraSulloSchermo(QWidget &finestra, const ScreenService &schermo) {
+    const QSize px = schermo.sizePx();
+    const QSizeF schermoTwips(px.width() * schermo.twipsPerPixelX(), px.height() * schermo.twipsPerPixelY());
+    const QSizeF finestraTwips(finestra.width() * TwipsPerPixel, finestra.height() * TwipsPerPixel);
+    const QPointF angolo = CentraForm(schermoTwips, finestraTwips);
+    finestra.move(pixelDa({static_cast<float>(angolo.x()), static_cast<float>(angolo.y()), 0, 0}).topLeft());
+}
+
+FormInfo::FormInfo(Servizi &servizi, StatoProgramma &programma, QWidget *genitore)
+    : QDialog(genitore, Qt::Dialog | Qt::FramelessWindowHint), servizi_(servizi), programma_(programma),
+      suoni_(programma, servizi.suono) {
+    setObjectName(QStringLiteral("FormInfo"));
+    setModal(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(0xC0, 0x00, 0x00));
+    setPalette(p);
+    setAutoFillBackground(true);
+    elementi_ = std::make_unique<Elementi>(layoutInfo(), this);
+
+    for (int i = 0; i < 2; ++i) {
+        icona(i)->setGestori({{}, [this, i](QMouseEvent *) { sopraIcona(i); }, {}, [this, i] { clickIcona(i); }},
+                             true);
+    }
+    elementi_->trova<Etichetta>(QStringLiteral("Label2"))->setGestori({{}, {}, {}, [this] {
+                                                                          if (apriFoto)
+                                                                              apriFoto();
+                                                                      }},
+                                                                     false);
+}
+
+QString FormInfo::testoInformazioni() {
+    QString testo;
+    testo += QStringLiteral("Un programma realizzato da Quarnelio come ausilio ");
+    testo += QStringLiteral("all'insegnamento delle tabelline per i bambini piccoli ");
+    testo += QStringLiteral("e per... quelli più grandi. ");
+    return testo;
+}
+
+void FormInfo::carica(float larghezza, float altezza) {
+    setFixedSize(pixelDa({0, 0, larghezza, altezza}).size());
+    // The background lies 80 twips inside every edge: the dark red shows as a border.
+    constexpr float Margine = 80;
+    elementi_->trova<Immagine>(QStringLiteral("ImgSfondo"))
+        ->setTwips({Margine, Margine, larghezza - 2 * Margine, altezza - 2 * Margine});
+    for (int i = 0; i < 2; ++i) {
+        const Rett &c = cornice(i)->twips();
+        Rett r = icona(i)->twips();
+        r.Left = c.Left + static_cast<float>(offsetCentrato(c.Width, r.Width));
+        r.Top = c.Top + static_cast<float>(offsetCentrato(c.Height, r.Height));
+        icona(i)->setTwips(r);
+    }
+    icone_.spegniTutte();
+    icone_.UltimaIcona = NessunaIconaInfo;
+    for (int i = 0; i < 2; ++i)
+        cornice(i)->setVisible(false);
+    auto *info = elementi_->trova<Etichetta>(QStringLiteral("LblInfo"));
+    info->setText(QString());
+    info->setText(testoInformazioni());
+    centraSulloSchermo(*this, servizi_.schermo);
+}
+
+void FormInfo::sopraIcona(int indice) {
+    if (icone_.sopra(indice))
+        suoni_.suona(Cue::Movimento);
+    for (int i = 0; i < 2; ++i)
+        cornice(i)->setVisible(icone_.accesa(i));
+}
+
+void FormInfo::clickIcona(int indice) {
+    servizi_.beep.beep();
+    if (indice == 0)
+        servizi_.posta.openMailLink(linkMail(indirizzoContatto()));
+    else if (indice == 1)
+        accept();
+}
+
+FrmTrilla::FrmTrilla(Servizi &servizi, StatoProgramma &programma, QWidget *genitore)
+    : QDialog(genitore, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      servizi_(servizi), suoni_(programma, servizi.suono) {
+    setObjectName(QStringLiteral("FrmTrilla"));
+    setModal(true);
+    setWindowTitle(QStringLiteral("Ninnola e Duzu"));
+    QIcon icona;
+    for (int lato : {16, 32})
+        icona.addPixmap(Immagini::disegno(QStringLiteral(":/pictures/icon-running.svg"), {lato, lato}, 1.0));
+    setWindowIcon(icona);
+    setFixedSize(pixelDa({0, 0, LarghezzaFoto, AltezzaFoto}).size());
+    elementi_ = std::make_unique<Elementi>(layoutFoto(), this);
+    foto()->setGestori({{}, {}, {}, [this] { accept(); }}, false);
+}
+
+void FrmTrilla::carica() {
+    suoni_.suona(Cue::Applauso);
+    centraSulloSchermo(*this, servizi_.schermo);
+}
+
+} // namespace numerillo

@@ -1,0 +1,285 @@
+#include "Tabelle.h"
+
+#include "Immagini.h"
+#include "LayoutTabelle.h"
+#include "ModuloComune.h"
+
+#include <QEvent>
+#include <QIcon>
+#include <QScrollBar>
+#include <QTextOption>
+
+namespace numerillo {
+
+namespace {
+
+QSize pixelFinestra(float larghezza) {
+    return pixelDa({0, 0, larghezza, AltezzaFinestra}).size();
+}
+
+QString stileInterruttore(const Aspetto &a) {
+    const QString sfondo = a.sfondo.name();
+    const QString premuto = a.sfondo.darker(112).name();
+    return QStringLiteral("QPushButton { background: %1; color: %2; border: 2px outset %1;"
+                          " border-radius: 3px; padding: 1px; }"
+                          "QPushButton:checked { background: %3; border-style: inset; }"
+                          "QPushButton:pressed { border-style: inset; }"
+                          "QPushButton:disabled { color: #7070A0; }")
+        .arg(sfondo, a.colore.name(), premuto);
+}
+
+} // namespace
+
+void Tabelle::CueConVista::suona(Cue cue) {
+    if (voceSuono(cue).modo == PlayMode::Sync)
+        finestra_.aggiornaVista();
+    suoni_.suona(cue);
+}
+
+Tabelle::Tabelle(Servizi &servizi, StatoProgramma &programma, QWidget *genitore)
+    : QWidget(genitore, Qt::Window | Qt::FramelessWindowHint), servizi_(servizi),
+      programma_(programma), suoni_(programma, servizi.suono), cue_(*this, suoni_),
+      gioco_(geometriaTabelle(), programma, servizi.caso, cue_) {
+    setObjectName(QStringLiteral("Tabelle"));
+    setWindowTitle(QStringLiteral("Zivozaver"));
+    QIcon icona;
+    for (int lato : {16, 32, 64})
+        icona.addPixmap(Immagini::disegno(QStringLiteral(":/pictures/icon-window.svg"), {lato, lato}, 1.0));
+    setWindowIcon(icona);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(0x00, 0x00, 0xFF));
+    setPalette(p);
+    setAutoFillBackground(true);
+    setFixedSize(pixelFinestra(LarghezzaProgetto));
+    costruisci();
+    collega();
+}
+
+void Tabelle::costruisci() {
+    elementi_ = std::make_unique<Elementi>(layoutTabelle(), this, [this](const VoceLayout &v) -> QWidget * {
+        if (v.tipo == Tipo::CasellaTesto) {
+            TxtProspetto_ = new QPlainTextEdit(this);
+            TxtProspetto_->setObjectName(v.nome);
+            TxtProspetto_->setReadOnly(true);
+            TxtProspetto_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            TxtProspetto_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            TxtProspetto_->setFont(fontDa(v.a.carattere));
+            QPalette p = TxtProspetto_->palette();
+            p.setColor(QPalette::Base, v.a.sfondo);
+            p.setColor(QPalette::Text, v.a.colore);
+            TxtProspetto_->setPalette(p);
+            TxtProspetto_->setGeometry(pixelDa(v.r));
+            TxtProspetto_->setAccessibleName(QStringLiteral("Prospetto"));
+            return TxtProspetto_;
+        }
+        Check1_ = new QPushButton(v.a.testo, this);
+        Check1_->setObjectName(v.nome);
+        Check1_->setCheckable(true);
+        Check1_->setFont(fontDa(v.a.carattere));
+        Check1_->setStyleSheet(stileInterruttore(v.a));
+        Check1_->setToolTip(v.a.suggerimento);
+        Check1_->setGeometry(pixelDa(v.r));
+        return Check1_;
+    });
+    const auto &e = *elementi_;
+    for (int i = 0; i < 4 * NumRighe; ++i)
+        LblTab_[i] = e.trova<Etichetta>(QStringLiteral("LblTab"), i);
+    for (int k = 0; k < NumRighe; ++k)
+        LblRis_[k] = e.trova<Etichetta>(QStringLiteral("LblRis"), k);
+    for (int i = 0; i < NumTessere; ++i)
+        LblVal_[i] = e.trova<Etichetta>(QStringLiteral("LblVal"), i);
+    for (int i = 0; i < NumPulsanti; ++i)
+        LblNum_[i] = e.trova<Etichetta>(QStringLiteral("LblNum"), i);
+    for (int i = 0; i <= NumPulsanti; ++i)
+        ImgPuls_[i] = e.trova<Immagine>(QStringLiteral("ImgPuls"), i);
+    for (int i = 0; i < NumIcone; ++i) {
+        Img_[i] = e.trova<Immagine>(QStringLiteral("Img"), i);
+        shape_[i] = e.trova<Forma>(QStringLiteral("shape"), i);
+    }
+    setTabOrder(TxtProspetto_, Check1_);
+}
+
+QWidget *Tabelle::elemento(const QString &nome) const { return elementi_->trova(nome); }
+
+void Tabelle::collega() {
+    const auto mosso = [this](QMouseEvent *e) { posizioneMouse(e); };
+    for (int i = 0; i < NumTessere; ++i) {
+        LblVal_[i]->setGestori({[this, i](QMouseEvent *) {
+                                    gioco_.premiTessera(i);
+                                    aggiornaVista();
+                                },
+                                mosso,
+                                [this, i](QMouseEvent *) {
+                                    gioco_.rilasciaTessera(i);
+                                    aggiornaVista();
+                                },
+                                {}},
+                               true);
+    }
+    for (Etichetta *e : LblRis_)
+        e->setGestori({{}, mosso, {}, {}}, true);
+    for (Etichetta *e : LblTab_)
+        e->setGestori({{}, mosso, {}, {}}, true);
+    static_cast<Immagine *>(elemento(QStringLiteral("Image1")))->setGestori({{}, mosso, {}, {}}, true);
+
+    for (int i = 0; i < NumIcone; ++i) {
+        Img_[i]->setGestori({{},
+                             [this, i](QMouseEvent *) {
+                                 gioco_.sopraIcona(i);
+                                 for (int k = 0; k < NumIcone; ++k)
+                                     shape_[k]->setVisible(gioco_.icone.accesa(k));
+                             },
+                             {},
+                             [this, i] { clickIcona(i); }},
+                            true);
+    }
+    for (int i = 0; i < NumPulsanti; ++i) {
+        LblNum_[i]->setGestori({{}, {}, {}, [this, i] {
+                                    gioco_.clickPulsante(i);
+                                    aggiornaVista();
+                                }},
+                               false);
+    }
+    connect(Check1_, &QPushButton::clicked, this, [this](bool spuntato) {
+        gioco_.Check1Click(spuntato);
+        aggiornaVista();
+    });
+}
+
+bool Tabelle::carica() {
+    ImpostaPercorsoSuoni(programma_);
+    if (!VerificaRisoluzione(QStringLiteral("1024x760"), servizi_.schermo, servizi_.messaggi,
+                             servizi_.comandi))
+        return false;
+    gioco_.avvio();
+    setFixedSize(pixelFinestra(gioco_.LarghezzaFinestra));
+
+    // The background lies 80 twips inside every edge; the blue window shows as a frame.
+    constexpr float Margine = 80;
+    static_cast<Immagine *>(elemento(QStringLiteral("ImgSfondo")))
+        ->setTwips({Margine, Margine, gioco_.LarghezzaFinestra - 2 * Margine, AltezzaFinestra - 2 * Margine});
+
+    for (int i = 0; i < NumIcone; ++i) {
+        const Rett &cornice = shape_[i]->twips();
+        Rett r = Img_[i]->twips();
+        r.Left = cornice.Left + static_cast<float>(offsetCentrato(cornice.Width, r.Width));
+        r.Top = cornice.Top + static_cast<float>(offsetCentrato(cornice.Height, r.Height));
+        Img_[i]->setTwips(r);
+    }
+    for (int i = 0; i < NumPulsanti; ++i) {
+        Rett r = LblNum_[i]->twips();
+        r.Top = ImgPuls_[i]->twips().Top + 90;
+        r.Left = ImgPuls_[i]->twips().Left + 80;
+        LblNum_[i]->setTwips(r);
+    }
+    aggiornaVista();
+    centra();
+    Check1_->setFocus();
+    return true;
+}
+
+void Tabelle::centra() {
+    const QSize schermo = servizi_.schermo.sizePx();
+    const QSizeF schermoTwips(schermo.width() * servizi_.schermo.twipsPerPixelX(),
+                              schermo.height() * servizi_.schermo.twipsPerPixelY());
+    const QPointF angolo = CentraForm(schermoTwips, {gioco_.LarghezzaFinestra, AltezzaFinestra});
+    move(pixelDa({static_cast<float>(angolo.x()), static_cast<float>(angolo.y()), 0, 0}).topLeft());
+}
+
+void Tabelle::posizioneMouse(QMouseEvent *e) {
+    // A move with no button held while a tile is carried: its release was lost.
+    if (gioco_.Trascinando && e->buttons() == Qt::NoButton) {
+        gioco_.annullaTrascinamento();
+        aggiornaVista();
+        return;
+    }
+    const QPointF p = mapFromGlobal(e->globalPosition());
+    if (gioco_.PosizioneWindowMouse(p.x(), p.y())) {
+        const int i = gioco_.IdxTrascina;
+        LblVal_[i]->setTwips(gioco_.LblVal[i].r);
+    }
+}
+
+void Tabelle::changeEvent(QEvent *e) {
+    // Another window took the mouse mid-drag: the tile goes back, nothing is counted.
+    if (e->type() == QEvent::ActivationChange && !isActiveWindow() && gioco_.Trascinando) {
+        gioco_.annullaTrascinamento();
+        aggiornaVista();
+    }
+    QWidget::changeEvent(e);
+}
+
+void Tabelle::clickIcona(int indice) {
+    const Effetto effetto = gioco_.clickIcona(indice);
+    aggiornaVista();
+    centra();
+    switch (effetto) {
+    case Effetto::Nessuno:
+        break;
+    case Effetto::ApriInformazioni:
+        if (apriInformazioni)
+            apriInformazioni();
+        break;
+    case Effetto::Esci:
+        close();
+        break;
+    }
+}
+
+void Tabelle::aggiornaProspetto() {
+    const bool mostra = gioco_.TxtProspettoVisibile;
+    if (mostra) {
+        QString testo = gioco_.TxtProspettoTesto;
+        testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const bool cambiaFont = prospettoCourier_ != gioco_.TxtProspettoCourier;
+        if (cambiaFont || TxtProspetto_->toPlainText() != testo) {
+            prospettoCourier_ = gioco_.TxtProspettoCourier;
+            QFont font = TxtProspetto_->font();
+            font.setFamily(prospettoCourier_ ? QStringLiteral("Courier") : QStringLiteral("MS Sans Serif"));
+            TxtProspetto_->setFont(font);
+            QTextOption opzione = TxtProspetto_->document()->defaultTextOption();
+            opzione.setAlignment(prospettoCourier_ ? Qt::AlignLeft : Qt::AlignHCenter);
+            TxtProspetto_->document()->setDefaultTextOption(opzione);
+            TxtProspetto_->setPlainText(testo);
+        }
+    }
+    TxtProspetto_->setVisible(mostra);
+}
+
+void Tabelle::aggiornaVista() {
+    const GiocoTabelle &g = gioco_;
+    for (int i = 0; i < 4 * NumRighe; ++i)
+        LblTab_[i]->setText(g.LblTab[i]);
+    for (int k = 0; k < NumRighe; ++k)
+        LblRis_[k]->setText(g.LblRis[k].Caption);
+    for (int i = 0; i < NumTessere; ++i) {
+        LblVal_[i]->setText(g.LblVal[i].Caption);
+        LblVal_[i]->setTwips(g.LblVal[i].r);
+    }
+    static_cast<QLabel *>(elemento(QStringLiteral("LblNrTab")))->setText(g.LblNrTab);
+    static_cast<QLabel *>(elemento(QStringLiteral("LblTentativi")))->setText(g.LblTentativi);
+    static_cast<QLabel *>(elemento(QStringLiteral("LblErrori")))->setText(g.LblErrori);
+    static_cast<QLabel *>(elemento(QStringLiteral("LblEsatto")))->setText(g.LblEsatto);
+    static_cast<QLabel *>(elemento(QStringLiteral("LblPunti")))->setText(g.LblPunti);
+    for (const char *nome : {"Shape6", "Label4", "LblPunti"})
+        elemento(QString::fromLatin1(nome))->setVisible(g.pannelloPunteggio);
+    elemento(QStringLiteral("Image5"))->setVisible(g.Image5Visibile);
+    static_cast<Forma *>(elemento(QStringLiteral("ShapeBarra")))->setTwips(g.ShapeBarra);
+
+    Check1_->setChecked(g.Check1Value);
+    Check1_->setEnabled(g.Check1Enabled);
+    Check1_->setText(g.Check1Caption);
+    Check1_->setToolTip(g.Check1ToolTip);
+
+    ImgPuls_[NumPulsanti]->setTwips(g.marcatore);
+    ImgPuls_[NumPulsanti]->setVisible(g.marcatoreVisibile);
+    for (int k = 0; k < NumIcone; ++k)
+        shape_[k]->setVisible(g.icone.accesa(k));
+
+    aggiornaProspetto();
+    const QSize dimensione = pixelFinestra(g.LarghezzaFinestra);
+    if (size() != dimensione)
+        setFixedSize(dimensione);
+}
+
+} // namespace numerillo

@@ -1,0 +1,89 @@
+// The main window: shows the game's state and turns mouse events into calls on it.
+#pragma once
+
+#include "Elementi.h"
+#include "Elemento.h"
+#include "GiocoTabelle.h"
+#include "QtServices.h"
+#include "Suoni.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace numerillo {
+
+class Tabelle final : public QWidget {
+public:
+    Tabelle(Servizi &servizi, StatoProgramma &programma, QWidget *genitore = nullptr);
+
+    // The start-up procedure. False when the display is too small: the program then ends.
+    bool carica();
+
+    // Shows the game's state on the elements.
+    void aggiornaVista();
+    // Centres the window on the primary screen at its present size.
+    void centra();
+
+    GiocoTabelle &gioco() { return gioco_; }
+    const GiocoTabelle &gioco() const { return gioco_; }
+
+    // The elements, for tests and for the information window.
+    Etichetta *tessera(int i) const { return LblVal_.at(i); }
+    Etichetta *casella(int k) const { return LblRis_.at(k); }
+    Etichetta *griglia(int i) const { return LblTab_.at(i); }
+    Etichetta *numeroPulsante(int i) const { return LblNum_.at(i); }
+    Immagine *pulsante(int i) const { return ImgPuls_.at(i); }
+    Immagine *icona(int i) const { return Img_.at(i); }
+    Forma *cornice(int i) const { return shape_.at(i); }
+    QWidget *elemento(const QString &nome) const;
+    QPushButton *interruttore() const { return Check1_; }
+    QPlainTextEdit *prospetto() const { return TxtProspetto_; }
+
+    // Opens the information window modally; replaceable for tests.
+    std::function<void()> apriInformazioni;
+
+protected:
+    void changeEvent(QEvent *e) override;
+
+private:
+    // Sync cues show the state first: the window repaints while the drum rolls.
+    class CueConVista final : public SuonoCue {
+    public:
+        CueConVista(Tabelle &finestra, Suoni &suoni) : finestra_(finestra), suoni_(suoni) {}
+        void suona(Cue cue) override;
+
+    private:
+        Tabelle &finestra_;
+        Suoni &suoni_;
+    };
+
+    void costruisci();
+    void collega();
+    void posizioneMouse(QMouseEvent *e);
+    void clickIcona(int indice);
+    void aggiornaProspetto();
+
+    Servizi &servizi_;
+    StatoProgramma &programma_;
+    Suoni suoni_;
+    CueConVista cue_;
+    GiocoTabelle gioco_;
+
+    std::array<Etichetta *, 4 * NumRighe> LblTab_{};
+    std::array<Etichetta *, NumRighe> LblRis_{};
+    std::array<Etichetta *, NumTessere> LblVal_{};
+    std::array<Etichetta *, NumPulsanti> LblNum_{};
+    std::array<Immagine *, NumPulsanti + 1> ImgPuls_{};
+    std::array<Immagine *, NumIcone> Img_{};
+    std::array<Forma *, NumIcone> shape_{};
+    std::unique_ptr<Elementi> elementi_;
+    QPushButton *Check1_ = nullptr;
+    QPlainTextEdit *TxtProspetto_ = nullptr;
+    bool prospettoCourier_ = true;
+};
+
+} // namespace numerillo
