@@ -6,7 +6,7 @@ int32_t punteggioInDecimi(int32_t esatti, int32_t tentativi) {
     if (tentativi <= 0)
         return 0;
     // Exact integer arithmetic: 33 of 50 gives 66 tenths, never 65.
-    return static_cast<int32_t>(int64_t{esatti} * 100 / tentativi / 10);
+    return static_cast<int32_t>(int64_t{esatti} * 100 / tentativi);
 }
 
 QString cifraPunteggio(int32_t decimi, const QLocale &locale) {

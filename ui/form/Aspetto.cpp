@@ -14,11 +14,8 @@ QFont fontDa(const Carattere &c) {
 }
 
 QRect pixelDa(const Rett &r) {
-    const int x1 = arrotonda(r.Left / TwipsPerPixel);
-    const int y1 = arrotonda(r.Top / TwipsPerPixel);
-    const int x2 = arrotonda((r.Left + r.Width) / TwipsPerPixel);
-    const int y2 = arrotonda((r.Top + r.Height) / TwipsPerPixel);
-    return {x1, y1, x2 - x1, y2 - y1};
+    return {arrotonda(r.Left / TwipsPerPixel), arrotonda(r.Top / TwipsPerPixel),
+            arrotonda(r.Width / TwipsPerPixel), arrotonda(r.Height / TwipsPerPixel)};
 }
 
 } // namespace numerillo

@@ -50,8 +50,8 @@ struct VoceLayout {
     Aspetto a;
 };
 
-// Logical pixels of a twips rectangle: the edges are rounded, not the size, so that
-// neighbouring elements stay flush.
+// Logical pixels of a twips rectangle. Position and size are rounded apart, so that a
+// tile keeps its size in pixels wherever it is carried.
 QRect pixelDa(const Rett &r);
 
 } // namespace numerillo

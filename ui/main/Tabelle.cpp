@@ -193,7 +193,7 @@ void Tabelle::posizioneMouse(QMouseEvent *e) {
         aggiornaVista();
         return;
     }
-    const QPointF p = mapFromGlobal(e->globalPosition());
+    const QPointF p = e->scenePosition();
     if (gioco_.PosizioneWindowMouse(p.x(), p.y())) {
         const int i = gioco_.IdxTrascina;
         LblVal_[i]->setTwips(gioco_.LblVal[i].r);
