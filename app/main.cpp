@@ -54,14 +54,8 @@ int main(int argc, char *argv[]) {
 
     numerillo::Tabelle tabelle(servizi, programma);
     tabelle.apriInformazioni = [&] {
-        numerillo::FormInfo info(servizi, programma, &tabelle);
-        info.apriFoto = [&] {
-            numerillo::FrmTrilla foto(servizi, programma, &info);
-            foto.carica();
-            foto.exec();
-        };
-        info.carica(tabelle.gioco().LarghezzaFinestra, numerillo::AltezzaFinestra);
-        info.exec();
+        numerillo::mostraInformazioni(tabelle, tabelle.gioco().LarghezzaFinestra, numerillo::AltezzaFinestra,
+                                      servizi, programma);
     };
     if (!tabelle.carica())
         return 0;

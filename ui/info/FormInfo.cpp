@@ -15,6 +15,18 @@ void centraSulloSchermo(QWidget &finestra, const ScreenService &schermo) {
     finestra.move(pixelDa({static_cast<float>(angolo.x()), static_cast<float>(angolo.y()), 0, 0}).topLeft());
 }
 
+void mostraInformazioni(QWidget &genitore, float larghezza, float altezza, Servizi &servizi,
+                        StatoProgramma &programma) {
+    FormInfo info(servizi, programma, &genitore);
+    info.apriFoto = [&] {
+        FrmTrilla foto(servizi, programma, &info);
+        foto.carica();
+        foto.exec();
+    };
+    info.carica(larghezza, altezza);
+    info.exec();
+}
+
 FormInfo::FormInfo(Servizi &servizi, StatoProgramma &programma, QWidget *genitore)
     : QDialog(genitore, Qt::Dialog | Qt::FramelessWindowHint), servizi_(servizi), programma_(programma),
       suoni_(programma, servizi.suono) {
@@ -46,7 +58,7 @@ QString FormInfo::testoInformazioni() {
 }
 
 void FormInfo::carica(float larghezza, float altezza) {
-    setFixedSize(pixelDa({0, 0, larghezza, altezza}).size());
+    resize(pixelDa({0, 0, larghezza, altezza}).size()); // no frame: the player cannot resize it
     // The background lies 80 twips inside every edge: the dark red shows as a border.
     constexpr float Margine = 80;
     elementi_->trova<Immagine>(QStringLiteral("ImgSfondo"))

@@ -61,6 +61,11 @@ private:
     std::unique_ptr<Elementi> elementi_;
 };
 
+// Opens the information window modally over `genitore`, at the given size in twips,
+// with its hidden spot opening the photo window; returns when it is closed.
+void mostraInformazioni(QWidget &genitore, float larghezza, float altezza, Servizi &servizi,
+                        StatoProgramma &programma);
+
 // Centres a window on the primary screen, as the main window is centred.
 void centraSulloSchermo(QWidget &finestra, const ScreenService &schermo);
 

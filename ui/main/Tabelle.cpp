@@ -50,7 +50,7 @@ Tabelle::Tabelle(Servizi &servizi, StatoProgramma &programma, QWidget *genitore)
     p.setColor(QPalette::Window, QColor(0x00, 0x00, 0xFF));
     setPalette(p);
     setAutoFillBackground(true);
-    setFixedSize(pixelFinestra(LarghezzaProgetto));
+    resize(pixelFinestra(LarghezzaProgetto)); // no frame: the player cannot resize it
     costruisci();
     collega();
 }
@@ -152,7 +152,7 @@ bool Tabelle::carica() {
                              servizi_.comandi))
         return false;
     gioco_.avvio();
-    setFixedSize(pixelFinestra(gioco_.LarghezzaFinestra));
+    resize(pixelFinestra(gioco_.LarghezzaFinestra));
 
     // The background lies 80 twips inside every edge; the blue window shows as a frame.
     constexpr float Margine = 80;
@@ -279,7 +279,7 @@ void Tabelle::aggiornaVista() {
     aggiornaProspetto();
     const QSize dimensione = pixelFinestra(g.LarghezzaFinestra);
     if (size() != dimensione)
-        setFixedSize(dimensione);
+        resize(dimensione);
 }
 
 } // namespace numerillo
