@@ -38,6 +38,7 @@ private slots:
     void init() {
         sostituisciCaratteri();
         b.programma.PercorsoSuoni = QStringLiteral("/gioco/Suoni/");
+        b.programma.SuoniAttivi = true;
         b.suono.svuota();
         b.beep.volte = 0;
         b.posta.link.clear();
