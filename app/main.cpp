@@ -1,6 +1,7 @@
 // Numerillo: a game for practising the multiplication tables.
 #include "FormInfo.h"
 #include "ModuloComune.h"
+#include "PrimoFotogramma.h"
 #include "QtServices.h"
 #include "Tabelle.h"
 #include "sound/QtSoundService.h"
@@ -59,6 +60,7 @@ int main(int argc, char *argv[]) {
     };
     if (!tabelle.carica())
         return 0;
+    numerillo::misuraPrimoFotogramma(tabelle);
     tabelle.show();
     // The audio device is opened once the window is on screen, not before.
     QTimer::singleShot(0, &tabelle, [&suono] { suono.warmUp(); });

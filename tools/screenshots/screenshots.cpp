@@ -1,0 +1,76 @@
+// Makes the README's pictures of the windows: the game after start-up, the report after
+// two finished tables, the instructions, the information window and the photo window.
+// Usage: numerillo_screenshots <folder>
+#include "Fakes.h"
+#include "FormInfo.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QtTest>
+
+using namespace numerillo;
+
+namespace {
+
+// Places every tile of the table dealt, with `sbagli` wrong drops first.
+void giocaTabella(GiocoTabelle &g, int sbagli) {
+    for (int s = 0; s < sbagli; ++s) {
+        g.premiTessera(s);
+        g.PosizioneWindowMouse(20, 20);
+        g.rilasciaTessera(s);
+    }
+    for (int i = 0; i < NumTessere; ++i) {
+        for (int k = 0; k < NumRighe; ++k) {
+            if (g.LblRis[k].Tag == g.LblVal[i].Caption) {
+                g.premiTessera(i);
+                g.PosizioneWindowMouse((g.LblRis[k].r.Left + 200) / 15.0, (g.LblRis[k].r.Top + 200) / 15.0);
+                g.rilasciaTessera(i);
+            }
+        }
+    }
+}
+
+void salva(QWidget &w, const QDir &cartella, const char *nome) {
+    QApplication::processEvents();
+    w.grab().save(cartella.filePath(QString::fromLatin1(nome)));
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    const QDir cartella(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
+    test::Banco b;
+    b.avvia();
+    Tabelle &t = *b.finestra;
+    if (!QTest::qWaitForWindowExposed(&t))
+        return 1;
+    salva(t, cartella, "main-window.png");
+
+    // Table 7 with three mistakes, then table 8 without: the report holds two blocks.
+    QTest::mouseClick(t.windowHandle(), Qt::LeftButton, {}, t.numeroPulsante(6)->geometry().center());
+    giocaTabella(b.gioco(), 3);
+    QTest::mouseClick(t.windowHandle(), Qt::LeftButton, {}, t.numeroPulsante(7)->geometry().center());
+    giocaTabella(b.gioco(), 0);
+    t.aggiornaVista();
+    QTest::mouseClick(t.windowHandle(), Qt::LeftButton, {}, t.icona(3)->geometry().center());
+    salva(t, cartella, "report.png");
+    QTest::mouseClick(t.windowHandle(), Qt::LeftButton, {}, t.icona(5)->geometry().center());
+    salva(t, cartella, "instructions.png");
+
+    FormInfo info(b.servizi, b.programma);
+    info.carica(10500, 10080);
+    info.show();
+    if (!QTest::qWaitForWindowExposed(&info))
+        return 1;
+    QTest::mouseMove(info.windowHandle(), info.icona(0)->geometry().center());
+    salva(info, cartella, "information.png");
+
+    FrmTrilla foto(b.servizi, b.programma);
+    foto.carica();
+    foto.show();
+    if (!QTest::qWaitForWindowExposed(&foto))
+        return 1;
+    salva(foto, cartella, "photo.png");
+    return 0;
+}
