@@ -4,12 +4,15 @@
 #include "PrimoFotogramma.h"
 #include "QtServices.h"
 #include "Tabelle.h"
+#include "sound/MediaBackend.h"
 #include "sound/QtSoundService.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QTimer>
 #include <cstdio>
+#include <future>
 
 namespace {
 
@@ -41,6 +44,9 @@ int main(int argc, char *argv[]) {
     numerillo::chooseMediaBackend();
     QApplication app(argc, argv);
     sostituisciCaratteri();
+    // Reading the system's font list is the slowest step of a cold start: it is done on
+    // another thread while the window is built (the font database is thread-safe).
+    auto caratteri = std::async(std::launch::async, [] { return QFontDatabase::families().size(); });
     numerillo::installaAccessibilitaImmagini();
 
     numerillo::QtScreenService schermo;

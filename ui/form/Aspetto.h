@@ -31,7 +31,7 @@ struct Aspetto {
     bool bordo3d = false; // sunken frame of the answer slots
 
     QString figura;       // picture resource of an image
-    bool stirata = false; // stretched to the element's size, else its natural size
+    bool stirata = false; // stretched to the element's size; else the element has the picture's size
 
     bool arrotondata = false;
     float spessore = 1; // border or line width in pixels

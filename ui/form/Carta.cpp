@@ -1,5 +1,6 @@
 #include "Carta.h"
 
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -39,7 +40,7 @@ void aggiungiPieghe(std::vector<float> &h, int w, int alt, int quante, std::mt19
     for (int n = 0; n < quante; ++n) {
         const float cx = ux(rng), cy = uy(rng), angolo = ua(rng), forza = uf(rng);
         const float nx = -std::sin(angolo), ny = std::cos(angolo);
-        const float larghezza = 2.5F + 3.0F * uf(rng);
+        const float larghezza = 2.0F + 2.2F * uf(rng);
         for (int y = 0; y < alt; ++y) {
             for (int x = 0; x < w; ++x) {
                 const float d = std::abs((float(x) - cx) * nx + (float(y) - cy) * ny);
@@ -54,14 +55,14 @@ void aggiungiPieghe(std::vector<float> &h, int w, int alt, int quante, std::mt19
 
 QImage cartaStropicciata(QSize px, QColor colore, bool quadretti, unsigned seme) {
     // The relief is made at a third of the size and smoothly enlarged: paper folds are soft.
-    constexpr int Scala = 3;
+    constexpr int Scala = 4;
     const int w = std::max(2, px.width() / Scala);
     const int alt = std::max(2, px.height() / Scala);
     std::mt19937 rng(seme);
     std::vector<float> h(static_cast<size_t>(w * alt), 0.0F);
-    aggiungiRumore(h, w, alt, 24, 1.0F, rng);
-    aggiungiRumore(h, w, alt, 9, 0.5F, rng);
-    aggiungiRumore(h, w, alt, 4, 0.2F, rng);
+    aggiungiRumore(h, w, alt, 18, 1.0F, rng);
+    aggiungiRumore(h, w, alt, 7, 0.5F, rng);
+    aggiungiRumore(h, w, alt, 3, 0.2F, rng);
     aggiungiPieghe(h, w, alt, 14, rng);
 
     QImage piccola(w, alt, QImage::Format_RGB32);
@@ -80,7 +81,12 @@ QImage cartaStropicciata(QSize px, QColor colore, bool quadretti, unsigned seme)
             riga[x] = qRgb(canale(r0), canale(g0), canale(b0));
         }
     }
-    return piccola.scaled(px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Bilinear enlargement: much cheaper than an area-averaging scale, and as soft.
+    QImage carta(px, QImage::Format_RGB32);
+    QPainter pittore(&carta);
+    pittore.setRenderHint(QPainter::SmoothPixmapTransform);
+    pittore.drawImage(QRect(QPoint(0, 0), px), piccola);
+    return carta;
 }
 
 } // namespace numerillo

@@ -28,19 +28,9 @@ Etichetta::Etichetta(const VoceLayout &voce, QWidget *genitore) : Elemento(voce,
     setTwips(voce.r);
 }
 
-Rett Immagine::misuraNaturale(const VoceLayout &voce) {
-    Rett r = voce.r;
-    if (!voce.a.stirata) {
-        const QSize naturale = Immagini::misura(voce.a.figura);
-        r.Width = static_cast<float>(naturale.width()) * TwipsPerPixel;
-        r.Height = static_cast<float>(naturale.height()) * TwipsPerPixel;
-    }
-    return r;
-}
-
 Immagine::Immagine(const VoceLayout &voce, QWidget *genitore)
     : Elemento(voce, genitore), figura_(voce.a.figura) {
-    setTwips(misuraNaturale(voce));
+    setTwips(voce.r);
     if (!voce.a.testo.isEmpty()) {
         setToolTip(voce.a.testo);
         setAccessibleName(voce.a.testo.trimmed());

@@ -82,13 +82,12 @@ public:
     Etichetta(const VoceLayout &voce, QWidget *genitore);
 };
 
-// A picture, stretched to the element or at its natural size, drawn at its first paint
-// after a change of size. Screen readers name it by its tooltip without the padding blanks.
+// A picture drawn to the element's size (a picture that is not stretched has its own size
+// in the layout), at its first paint after a change of size. Screen readers name it by its
+// tooltip without the padding blanks.
 class Immagine final : public Elemento<QWidget> {
 public:
     Immagine(const VoceLayout &voce, QWidget *genitore);
-    // Natural size in twips of a picture that is not stretched.
-    static Rett misuraNaturale(const VoceLayout &voce);
 
 protected:
     void paintEvent(QPaintEvent *) override;

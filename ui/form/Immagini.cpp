@@ -5,60 +5,71 @@
 #include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <future>
 #include <memory>
 
 // The pictures live in a static library: their resource must be registered by hand.
-static void registraFigure() { Q_INIT_RESOURCE(pictures); }
+static void registraFigure() {
+    static const bool fatto = [] {
+        Q_INIT_RESOURCE(pictures);
+        return true;
+    }();
+    Q_UNUSED(fatto);
+}
 
 namespace numerillo::Immagini {
 
 namespace {
-
-QSvgRenderer &renderer(const QString &nome);
-
-QSvgRenderer &renderer(const QString &nome) {
-    static const bool registrate = (registraFigure(), true);
-    Q_UNUSED(registrate);
-    static QHash<QString, std::shared_ptr<QSvgRenderer>> cache;
-    auto &r = cache[nome];
-    if (!r)
-        r = std::make_shared<QSvgRenderer>(nome);
-    return *r;
-}
 
 QString chiave(const QString &nome, QSize px, qreal rapporto) {
     return nome + QLatin1Char('@') + QString::number(px.width()) + QLatin1Char('x') +
            QString::number(px.height()) + QLatin1Char('*') + QString::number(rapporto);
 }
 
+QImage disegna(const QString &nome, QSize fisica) {
+    if (nome == CartaAzzurra)
+        return cartaStropicciata(fisica, QColor(0xD6, 0xE8, 0xFA), true, 1969);
+    if (nome == CartaGrigia)
+        return cartaStropicciata(fisica, QColor(0xE6, 0xE6, 0xE4), false, 2003);
+    QImage immagine(fisica, QImage::Format_ARGB32_Premultiplied);
+    immagine.fill(Qt::transparent);
+    QSvgRenderer renderer(nome);
+    QPainter p(&immagine);
+    renderer.render(&p);
+    return immagine;
+}
+
+// Pictures drawn ahead on another thread, by key.
+std::future<QHash<QString, QImage>> &anticipo() {
+    static std::future<QHash<QString, QImage>> lavoro;
+    return lavoro;
+}
+
 } // namespace
 
-QSize misura(const QString &nome) {
-    if (nome == CartaAzzurra)
-        return {869, 598};
-    if (nome == CartaGrigia)
-        return {865, 640};
-    return renderer(nome).defaultSize();
+void prepara(std::vector<Richiesta> richieste, qreal rapporto) {
+    registraFigure();
+    anticipo() = std::async(std::launch::async, [richieste = std::move(richieste), rapporto] {
+        QHash<QString, QImage> fatte;
+        for (const Richiesta &r : richieste)
+            fatte.insert(chiave(r.nome, r.px, rapporto), disegna(r.nome, (QSizeF(r.px) * rapporto).toSize()));
+        return fatte;
+    });
 }
 
 QPixmap disegno(const QString &nome, QSize px, qreal rapporto) {
     static QHash<QString, QPixmap> fatte;
+    static QHash<QString, QImage> anticipate;
+    if (anticipo().valid())
+        anticipate = anticipo().get();
+
     const QString k = chiave(nome, px, rapporto);
     if (const auto trovata = fatte.constFind(k); trovata != fatte.cend())
         return *trovata;
-
-    const QSize fisica = (QSizeF(px) * rapporto).toSize();
-    QImage immagine;
-    if (nome == CartaAzzurra) {
-        immagine = cartaStropicciata(fisica, QColor(0xD6, 0xE8, 0xFA), true, 1969);
-    } else if (nome == CartaGrigia) {
-        immagine = cartaStropicciata(fisica, QColor(0xE6, 0xE6, 0xE4), false, 2003);
-    } else {
-        immagine = QImage(fisica, QImage::Format_ARGB32_Premultiplied);
-        immagine.fill(Qt::transparent);
-        QPainter p(&immagine);
-        renderer(nome).render(&p);
-    }
+    registraFigure();
+    QImage immagine = anticipate.take(k);
+    if (immagine.isNull())
+        immagine = disegna(nome, (QSizeF(px) * rapporto).toSize());
     QPixmap pixmap = QPixmap::fromImage(std::move(immagine));
     pixmap.setDevicePixelRatio(rapporto);
     fatte.insert(k, pixmap);

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QSize>
 #include <QString>
+#include <vector>
 
 namespace numerillo::Immagini {
 
@@ -12,8 +13,14 @@ namespace numerillo::Immagini {
 inline const QString CartaAzzurra = QStringLiteral("carta:azzurra");
 inline const QString CartaGrigia = QStringLiteral("carta:grigia");
 
-// The picture's own size in pixels.
-QSize misura(const QString &nome);
+struct Richiesta {
+    QString nome;
+    QSize px;
+};
+
+// Starts drawing these pictures on a thread of their own, while the window is being
+// built; disegno() then takes them from there.
+void prepara(std::vector<Richiesta> richieste, qreal rapporto);
 
 // The picture drawn at `px` logical pixels for a screen of the given pixel ratio.
 QPixmap disegno(const QString &nome, QSize px, qreal rapporto);

@@ -5,7 +5,9 @@
 #include "ModuloComune.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextOption>
 
@@ -13,8 +15,31 @@ namespace numerillo {
 
 namespace {
 
+const QString FiguraIcona = QStringLiteral(":/pictures/icon-window.svg");
+
 QSize pixelFinestra(float larghezza) {
     return pixelDa({0, 0, larghezza, AltezzaFinestra}).size();
+}
+
+constexpr float MargineSfondo = 80; // the background lies this far inside every edge
+
+Rett sfondoAdattato(float larghezza) {
+    return {MargineSfondo, MargineSfondo, larghezza - 2 * MargineSfondo, AltezzaFinestra - 2 * MargineSfondo};
+}
+
+// The art is drawn on another thread while the window is built.
+void preparaFigure() {
+    std::vector<Immagini::Richiesta> richieste;
+    for (const VoceLayout &v : layoutTabelle()) {
+        if (v.tipo != Tipo::Immagine)
+            continue;
+        const Rett r = v.nome == QLatin1String("ImgSfondo") ? sfondoAdattato(LarghezzaChiusa) : v.r;
+        richieste.push_back({v.a.figura, pixelDa(r).size()});
+    }
+    for (int lato : {16, 32, 64})
+        richieste.push_back({FiguraIcona, {lato, lato}});
+    const QScreen *schermo = QGuiApplication::primaryScreen();
+    Immagini::prepara(std::move(richieste), schermo ? schermo->devicePixelRatio() : 1.0);
 }
 
 QString stileInterruttore(const Aspetto &a) {
@@ -41,11 +66,8 @@ Tabelle::Tabelle(Servizi &servizi, StatoProgramma &programma, QWidget *genitore)
       programma_(programma), suoni_(programma, servizi.suono), cue_(*this, suoni_),
       gioco_(geometriaTabelle(), programma, servizi.caso, cue_) {
     setObjectName(QStringLiteral("Tabelle"));
+    preparaFigure();
     setWindowTitle(QStringLiteral("Zivozaver"));
-    QIcon icona;
-    for (int lato : {16, 32, 64})
-        icona.addPixmap(Immagini::disegno(QStringLiteral(":/pictures/icon-window.svg"), {lato, lato}, 1.0));
-    setWindowIcon(icona);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(0x00, 0x00, 0xFF));
     setPalette(p);
@@ -154,10 +176,8 @@ bool Tabelle::carica() {
     gioco_.avvio();
     resize(pixelFinestra(gioco_.LarghezzaFinestra));
 
-    // The background lies 80 twips inside every edge; the blue window shows as a frame.
-    constexpr float Margine = 80;
-    static_cast<Immagine *>(elemento(QStringLiteral("ImgSfondo")))
-        ->setTwips({Margine, Margine, gioco_.LarghezzaFinestra - 2 * Margine, AltezzaFinestra - 2 * Margine});
+    // The background lies inside the window; the blue window shows as a frame around it.
+    static_cast<Immagine *>(elemento(QStringLiteral("ImgSfondo")))->setTwips(sfondoAdattato(gioco_.LarghezzaFinestra));
 
     for (int i = 0; i < NumIcone; ++i) {
         const Rett &cornice = shape_[i]->twips();
@@ -172,6 +192,11 @@ bool Tabelle::carica() {
         r.Left = ImgPuls_[i]->twips().Left + 80;
         LblNum_[i]->setTwips(r);
     }
+    // Taken from the art drawn meanwhile on the other thread.
+    QIcon icona;
+    for (int lato : {16, 32, 64})
+        icona.addPixmap(Immagini::disegno(FiguraIcona, {lato, lato}, 1.0));
+    setWindowIcon(icona);
     aggiornaVista();
     centra();
     Check1_->setFocus();

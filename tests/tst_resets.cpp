@@ -1,0 +1,349 @@
+// The full restart, clearing the counters within a table, and a drag cut off by a lost
+// pointer capture.
+#include "Fakes.h"
+#include "GiocoTabelle.h"
+#include "LayoutTabelle.h"
+
+#include <QtTest>
+
+#include <array>
+#include <vector>
+
+using namespace numerillo;
+using namespace numerillo::test;
+
+namespace {
+
+struct RegistroCue final : SuonoCue {
+    std::vector<Cue> cues;
+    void suona(Cue cue) override { cues.push_back(cue); }
+};
+
+// The rules of the main window on fakes, after start-up.
+struct Partita {
+    StatoProgramma programma;
+    FakeCasuale caso;
+    RegistroCue suoni;
+    GiocoTabelle gioco;
+    Partita() : gioco(geometriaTabelle(), programma, caso, suoni, QLocale(QLocale::Italian, QLocale::Italy)) {
+        gioco.avvio();
+    }
+};
+
+int casellaDi(const GiocoTabelle &g, int i) {
+    for (int k = 0; k < NumRighe; ++k)
+        if (g.LblRis[k].Tag == g.LblVal[i].Caption)
+            return k;
+    return -1;
+}
+
+int primaLibera(const GiocoTabelle &g) {
+    for (int i = 0; i < NumTessere; ++i)
+        if (g.tesseraLibera(i))
+            return i;
+    return -1;
+}
+
+// Press tile i, move to the centre of `r` (twips) and release there.
+void lascia(GiocoTabelle &g, int i, const Rett &r) {
+    g.premiTessera(i);
+    g.PosizioneWindowMouse((r.Left + r.Width / 2) / 15.0, (r.Top + r.Height / 2) / 15.0);
+    g.rilasciaTessera(i);
+}
+
+void posaGiusta(GiocoTabelle &g, int i) { lascia(g, i, g.LblRis[casellaDi(g, i)].r); }
+void posaSbagliata(GiocoTabelle &g, int i) { lascia(g, i, g.LblRis[(casellaDi(g, i) + 1) % NumRighe].r); }
+
+void finisci(GiocoTabelle &g) {
+    for (int i = primaLibera(g); i >= 0; i = primaLibera(g))
+        posaGiusta(g, i);
+}
+
+// Tile i lies at the home of tile `casa`, with the size of the slots.
+bool aCasa(const GiocoTabelle &g, int i, int casa) {
+    const Rett &r = g.LblVal[i].r;
+    return r.Left == static_cast<float>(g.PosCasa[casa][0]) && r.Top == static_cast<float>(g.PosCasa[casa][1]) &&
+           r.Width == g.LblRis[i].r.Width && r.Height == g.LblRis[i].r.Height;
+}
+
+bool tutteInAttesa(const GiocoTabelle &g, bool impilate) {
+    for (int i = 0; i < NumTessere; ++i)
+        if (!aCasa(g, i, impilate ? 1 : i))
+            return false;
+    return true;
+}
+
+// What both resets clear: counters and their captions (empty, not "0"), the report, the
+// last icon, the score panel and the bar; the switch is unlocked.
+void verificaAzzerato(const GiocoTabelle &g) {
+    QCOMPARE(g.Tentativi, 0);
+    QCOMPARE(g.Errori, 0);
+    QCOMPARE(g.Esatti, 0);
+    QVERIFY(g.LblTentativi.isEmpty());
+    QVERIFY(g.LblErrori.isEmpty());
+    QVERIFY(g.LblEsatto.isEmpty());
+    QCOMPARE(g.icone.UltimaIcona, 100);
+    QVERIFY(!g.pannelloPunteggio);
+    QVERIFY(!g.Image5Visibile);
+    QCOMPARE(g.ShapeBarra.Width, 0.0F);
+    QVERIFY(g.Check1Enabled);
+}
+
+struct Istantanea {
+    std::array<QString, 4 * NumRighe> righe;
+    QStringList valori, segni, caselle, attese;
+    explicit Istantanea(const GiocoTabelle &g) : righe(g.LblTab) {
+        for (const auto &t : g.LblVal) {
+            valori << t.Caption;
+            segni << t.Tag;
+        }
+        for (const auto &c : g.LblRis) {
+            caselle << c.Caption;
+            attese << c.Tag;
+        }
+    }
+    bool operator==(const Istantanea &) const = default;
+};
+
+} // namespace
+
+class TestResets : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Reset clears everything, deals table 1 and puts the tiles where they wait: each on its
+    // home, or all on tile 1's home when the switch is ticked; mid-table or after a finish.
+    void reset_data();
+    void reset();
+    // No reset touches the sound switch or the sound folder.
+    void soundSettingsKept_data();
+    void soundSettingsKept();
+    // Clearing the counters mid-table keeps the table; placed tiles go home but stay placed,
+    // and the table still finishes with a score of the drops made since.
+    void resetTentativiMidTable();
+    // Clearing the counters after a finished table: panel hidden, report empty, and no tile
+    // can be dragged until the next table is dealt.
+    void resetTentativiAfterFinish_data();
+    void resetTentativiAfterFinish();
+    // A drag cut off by a lost pointer capture puts the tile back, counts nothing, and the
+    // stray release that may follow is not judged.
+    void lostCapture_data();
+    void lostCapture();
+};
+
+void TestResets::reset_data() {
+    QTest::addColumn<bool>("spuntato");
+    QTest::addColumn<bool>("finita");
+    QTest::newRow("unticked, mid-table") << false << false;
+    QTest::newRow("unticked, after a finished table") << false << true;
+    QTest::newRow("ticked, mid-table") << true << false;
+    QTest::newRow("ticked, after a finished table") << true << true;
+}
+
+void TestResets::reset() {
+    QFETCH(bool, spuntato);
+    QFETCH(bool, finita);
+    Partita p;
+    GiocoTabelle &g = p.gioco;
+    if (spuntato)
+        g.Check1Click(true);
+    g.clickPulsante(6);
+    posaGiusta(g, primaLibera(g));
+    posaSbagliata(g, primaLibera(g));
+    posaGiusta(g, primaLibera(g));
+    if (finita) {
+        finisci(g);
+        QVERIFY(g.pannelloPunteggio);
+        QVERIFY(g.Image5Visibile);
+    } else {
+        QVERIFY(!g.Check1Enabled);
+    }
+    g.sopraIcona(3);
+    QCOMPARE(g.icone.UltimaIcona, 3);
+
+    g.Reset();
+    verificaAzzerato(g);
+    QCOMPARE(g.Check1Value, spuntato);
+    QCOMPARE(g.NumTab, 1);
+    QCOMPARE(g.LblNrTab, QStringLiteral("1"));
+    QCOMPARE(g.Prospetto, QStringLiteral("- Tabellina del 1\r\n"));
+    QVERIFY(tutteInAttesa(g, spuntato));
+    for (int k = 0; k < NumRighe; ++k) {
+        QCOMPARE(g.LblRis[k].Tag, QString::number(k));
+        QCOMPARE(g.LblVal[k].Tag, QStringLiteral("0"));
+    }
+}
+
+void TestResets::soundSettingsKept_data() {
+    QTest::addColumn<int>("quale"); // 0 Reset, 1 ResetTentativi, 2 the switch toggled, 3 the clear icon
+    QTest::addColumn<bool>("suoniAttivi");
+    for (const bool suoni : {true, false}) {
+        const char *stato = suoni ? "sounds on" : "sounds off";
+        QTest::addRow("Reset, %s", stato) << 0 << suoni;
+        QTest::addRow("ResetTentativi, %s", stato) << 1 << suoni;
+        QTest::addRow("switch toggled, %s", stato) << 2 << suoni;
+        QTest::addRow("clear icon, %s", stato) << 3 << suoni;
+    }
+}
+
+void TestResets::soundSettingsKept() {
+    QFETCH(int, quale);
+    QFETCH(bool, suoniAttivi);
+    Partita p;
+    GiocoTabelle &g = p.gioco;
+    const QString cartella = QStringLiteral("/opt/numerillo/Suoni/");
+    p.programma.PercorsoSuoni = cartella;
+    p.programma.SuoniAttivi = suoniAttivi;
+    posaSbagliata(g, primaLibera(g));
+    switch (quale) {
+    case 0:
+        g.Reset();
+        break;
+    case 1:
+        g.ResetTentativi();
+        break;
+    case 2:
+        g.Check1Click(true);
+        break;
+    default:
+        g.clickIcona(0);
+        break;
+    }
+    QCOMPARE(g.Tentativi, 0);
+    QCOMPARE(p.programma.SuoniAttivi, suoniAttivi);
+    QCOMPARE(p.programma.PercorsoSuoni, cartella);
+}
+
+void TestResets::resetTentativiMidTable() {
+    Partita p;
+    GiocoTabelle &g = p.gioco;
+    g.clickPulsante(6);
+    QList<int> posate;
+    for (int n = 0; n < 3; ++n) {
+        posate << primaLibera(g);
+        posaGiusta(g, posate.last());
+    }
+    posaSbagliata(g, primaLibera(g));
+    posaSbagliata(g, primaLibera(g));
+    QCOMPARE(g.Tentativi, 5);
+    const Istantanea prima(g);
+    g.sopraIcona(2);
+
+    g.ResetTentativi();
+    verificaAzzerato(g);
+    QCOMPARE(g.NumTab, 7);
+    QCOMPARE(g.LblNrTab, QStringLiteral("7"));
+    QVERIFY(Istantanea(g) == prima);
+    QVERIFY(g.Prospetto.isEmpty());
+    QVERIFY(tutteInAttesa(g, false));
+
+    // A placed tile stays placed at its home: pressing, moving and releasing it does nothing.
+    p.suoni.cues.clear();
+    for (const int i : posate) {
+        QCOMPARE(g.LblVal[i].Tag, QStringLiteral("1"));
+        lascia(g, i, g.LblRis[casellaDi(g, i)].r);
+        QVERIFY(!g.Trascinando);
+        QVERIFY(aCasa(g, i, i));
+        QCOMPARE(g.LblVal[i].Tag, QStringLiteral("1"));
+    }
+    QCOMPARE(g.Tentativi, 0);
+    QVERIFY(g.LblTentativi.isEmpty());
+    QVERIFY(g.Check1Enabled);
+    QVERIFY(p.suoni.cues.empty());
+
+    // The eight free tiles, one wrong drop among them: 8 right of 9 since the reset.
+    posaSbagliata(g, primaLibera(g));
+    finisci(g);
+    QVERIFY(g.pannelloPunteggio);
+    QVERIFY(g.Image5Visibile);
+    QCOMPARE(g.Tentativi, 9);
+    QCOMPARE(g.Esatti, 8);
+    QCOMPARE(g.LblPunti, QStringLiteral("8,8"));
+    QCOMPARE(g.Prospetto, QStringLiteral("    Tentativi...9\r\n    Errori......1\r\n    Esatti......8\r\n"
+                                         " Punti globali..8,8\r\n\r\n\r\n"));
+}
+
+void TestResets::resetTentativiAfterFinish_data() {
+    QTest::addColumn<bool>("spuntato");
+    QTest::newRow("unticked") << false;
+    QTest::newRow("ticked") << true;
+}
+
+void TestResets::resetTentativiAfterFinish() {
+    QFETCH(bool, spuntato);
+    Partita p;
+    GiocoTabelle &g = p.gioco;
+    if (spuntato)
+        g.Check1Click(true);
+    g.clickPulsante(6);
+    finisci(g);
+    QVERIFY(g.pannelloPunteggio);
+
+    g.ResetTentativi();
+    verificaAzzerato(g);
+    QVERIFY(g.Prospetto.isEmpty());
+    QCOMPARE(g.NumTab, 7);
+    QVERIFY(tutteInAttesa(g, spuntato));
+    p.suoni.cues.clear();
+    for (int i = 0; i < NumTessere; ++i) {
+        lascia(g, i, g.LblRis[casellaDi(g, i)].r);
+        QVERIFY(!g.Trascinando);
+        QVERIFY(aCasa(g, i, spuntato ? 1 : i));
+    }
+    QCOMPARE(g.Tentativi, 0);
+    QVERIFY(p.suoni.cues.empty());
+    QVERIFY(!g.pannelloPunteggio);
+
+    g.clickPulsante(2);
+    g.premiTessera(0);
+    QVERIFY(g.Trascinando);
+}
+
+void TestResets::lostCapture_data() {
+    QTest::addColumn<bool>("spuntato");
+    QTest::newRow("unticked: back home") << false;
+    QTest::newRow("ticked: back on the stack") << true;
+}
+
+void TestResets::lostCapture() {
+    QFETCH(bool, spuntato);
+    Partita p;
+    GiocoTabelle &g = p.gioco;
+    if (spuntato)
+        g.Check1Click(true);
+    posaSbagliata(g, primaLibera(g));
+    const float barra = g.ShapeBarra.Width;
+    const int i = primaLibera(g);
+    const Rett casella = g.LblRis[casellaDi(g, i)].r;
+
+    g.premiTessera(i);
+    QVERIFY(g.PosizioneWindowMouse((casella.Left + casella.Width / 2) / 15.0, (casella.Top + casella.Height / 2) / 15.0));
+    QVERIFY(!aCasa(g, i, spuntato ? 1 : i));
+    p.suoni.cues.clear();
+
+    g.annullaTrascinamento();
+    QVERIFY(!g.Trascinando);
+    QVERIFY(aCasa(g, i, spuntato ? 1 : i));
+    // The pointer still lies on the tile's slot, yet the release that follows is not judged.
+    g.rilasciaTessera(i);
+    QVERIFY(!g.PosizioneWindowMouse(0, 0));
+    QVERIFY(aCasa(g, i, spuntato ? 1 : i));
+    QCOMPARE(g.LblVal[i].Tag, QStringLiteral("0"));
+    QCOMPARE(g.Tentativi, 1);
+    QCOMPARE(g.Errori, 1);
+    QCOMPARE(g.Esatti, 0);
+    QCOMPARE(g.LblTentativi, QStringLiteral("1"));
+    QCOMPARE(g.LblErrori, QStringLiteral("1"));
+    QCOMPARE(g.LblEsatto, QStringLiteral("0"));
+    QCOMPARE(g.ShapeBarra.Width, barra);
+    QVERIFY(p.suoni.cues.empty());
+
+    // The tile is free and can be played as usual.
+    posaGiusta(g, i);
+    QCOMPARE(g.LblVal[i].Tag, QStringLiteral("1"));
+    QCOMPARE(g.Tentativi, 2);
+    QCOMPARE(g.Esatti, 1);
+}
+
+QTEST_MAIN(TestResets)
+#include "tst_resets.moc"
