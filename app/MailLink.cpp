@@ -2,7 +2,9 @@
 
 namespace numerillo {
 
-QString indirizzoContatto() { return QStringLiteral(NUMERILLO_CONTACT); }
+QString indirizzoContatto() {
+    return QStringLiteral(NUMERILLO_CONTACT);
+}
 
 QString linkMail(const QString &indirizzo) {
     return QStringLiteral("mailto:") + indirizzo + QStringLiteral("?cc=") +

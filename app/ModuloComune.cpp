@@ -58,8 +58,9 @@ bool VerificaRisoluzione(const QString &risoluzione, const ScreenService &scherm
 std::optional<ComandoEsterno> comandoImpostazioniSchermo(const CommandService &comandi) {
 #ifdef Q_OS_WIN
     Q_UNUSED(comandi);
-    return ComandoEsterno{QStringLiteral("rundll32"),
-                          {QStringLiteral("shell32,Control_RunDLL"), QStringLiteral("desk.cpl,,3")}};
+    return ComandoEsterno{
+        QStringLiteral("rundll32"),
+        {QStringLiteral("shell32,Control_RunDLL"), QStringLiteral("desk.cpl,,3")}};
 #else
     // The desktops' own display settings, most common first.
     static const ComandoEsterno candidati[] = {

@@ -46,7 +46,8 @@ int main(int argc, char *argv[]) {
     sostituisciCaratteri();
     // Reading the system's font list is the slowest step of a cold start: it is done on
     // another thread while the window is built (the font database is thread-safe).
-    auto caratteri = std::async(std::launch::async, [] { return QFontDatabase::families().size(); });
+    auto caratteri =
+        std::async(std::launch::async, [] { return QFontDatabase::families().size(); });
     numerillo::installaAccessibilitaImmagini();
 
     numerillo::QtScreenService schermo;
@@ -61,8 +62,8 @@ int main(int argc, char *argv[]) {
 
     numerillo::Tabelle tabelle(servizi, programma);
     tabelle.apriInformazioni = [&] {
-        numerillo::mostraInformazioni(tabelle, tabelle.gioco().LarghezzaFinestra, numerillo::AltezzaFinestra,
-                                      servizi, programma);
+        numerillo::mostraInformazioni(tabelle, tabelle.gioco().LarghezzaFinestra,
+                                      numerillo::AltezzaFinestra, servizi, programma);
     };
     if (!tabelle.carica())
         return 0;

@@ -74,9 +74,11 @@ int main(int argc, char **argv) {
         QTest::mouseRelease(w, Qt::LeftButton, {}, tessera.center());
         QCoreApplication::processEvents();
     }
-    std::printf("platform %s, %d moves\n", qPrintable(QGuiApplication::platformName()), int(tempi.size()));
-    std::printf("time per move (event to painted frame): median %.3f ms, p95 %.3f ms, max %.3f ms\n",
-                percentile(tempi, 0.5), percentile(tempi, 0.95), percentile(tempi, 1.0));
+    std::printf("platform %s, %d moves\n", qPrintable(QGuiApplication::platformName()),
+                int(tempi.size()));
+    std::printf(
+        "time per move (event to painted frame): median %.3f ms, p95 %.3f ms, max %.3f ms\n",
+        percentile(tempi, 0.5), percentile(tempi, 0.95), percentile(tempi, 1.0));
     std::printf("area repainted per move: median %.2f, max %.2f tile areas (tile %dx%d px)\n",
                 percentile(aree, 0.5), percentile(aree, 1.0), tessera.width(), tessera.height());
     return 0;

@@ -4,7 +4,8 @@ namespace numerillo {
 
 // Frames are drawn at design time; start-up hides them.
 EvidenziaIcone::EvidenziaIcone(int quanteIcone, int32_t nessuna)
-    : UltimaIcona(nessuna), nessuna_(nessuna), cornici_(static_cast<std::size_t>(quanteIcone), true) {}
+    : UltimaIcona(nessuna), nessuna_(nessuna),
+      cornici_(static_cast<std::size_t>(quanteIcone), true) {}
 
 bool EvidenziaIcone::sopra(int32_t indice) {
     if (indice == UltimaIcona)

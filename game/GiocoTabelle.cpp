@@ -60,7 +60,9 @@ Rett GiocoTabelle::posizioneAttesa(int i) const {
     return r;
 }
 
-void GiocoTabelle::portaInAttesa(int i) { LblVal[i].r = posizioneAttesa(i); }
+void GiocoTabelle::portaInAttesa(int i) {
+    LblVal[i].r = posizioneAttesa(i);
+}
 
 void GiocoTabelle::NuovaTabellina() {
     pannelloPunteggio = false;
@@ -196,8 +198,8 @@ void GiocoTabelle::rilasciaTessera(int i) {
     if (!Trascinando || i != IdxTrascina)
         return;
     Trascinando = false;
-    const bool centrata = ZonaX1 <= PosMouseX && PosMouseX <= ZonaX2 && ZonaY1 <= PosMouseY &&
-                          PosMouseY <= ZonaY2;
+    const bool centrata =
+        ZonaX1 <= PosMouseX && PosMouseX <= ZonaX2 && ZonaY1 <= PosMouseY && PosMouseY <= ZonaY2;
     ++Tentativi;
     Etichettabile &tessera = LblVal[IdxTrascina];
     if (centrata) {

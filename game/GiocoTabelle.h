@@ -24,8 +24,8 @@ inline constexpr int NumPulsanti = 10;
 inline constexpr int NumIcone = 8;
 inline constexpr int32_t NessunaIcona = 100;
 
-inline constexpr float LarghezzaChiusa = 10500;  // side panel closed
-inline constexpr float LarghezzaAperta = 13620;  // side panel open
+inline constexpr float LarghezzaChiusa = 10500; // side panel closed
+inline constexpr float LarghezzaAperta = 13620; // side panel open
 inline constexpr float AltezzaFinestra = 10080;
 
 // A label that the rules write to: caption, tag and place.

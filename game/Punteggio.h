@@ -13,7 +13,9 @@ inline const QString FineRiga = QStringLiteral("\r\n");
 int32_t punteggioInDecimi(int32_t esatti, int32_t tentativi);
 
 // Above 7 (strictly) the child is applauded.
-inline bool meritaApplauso(int32_t decimi) { return decimi > 70; }
+inline bool meritaApplauso(int32_t decimi) {
+    return decimi > 70;
+}
 
 // The integer part, then the locale's decimal separator and the tenths digit unless it is 0.
 QString cifraPunteggio(int32_t decimi, const QLocale &locale);

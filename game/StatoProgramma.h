@@ -6,7 +6,7 @@
 namespace numerillo {
 
 struct StatoProgramma {
-    QString PercorsoSuoni;  // the "Suoni" folder beside the executable, ending in a separator
+    QString PercorsoSuoni;   // the "Suoni" folder beside the executable, ending in a separator
     bool SuoniAttivi = true; // the hover cues of the icons are on
 };
 

@@ -29,7 +29,8 @@ QString StrCasuUnico(int32_t &Minimo, int32_t &Massimo, int32_t &Quantita, Casua
     do {
         ++estrazioni;
         const double r = caso.uniforme();
-        const auto n = static_cast<int64_t>(std::floor(double(massimo - minimo + 1) * r + double(minimo)));
+        const auto n =
+            static_cast<int64_t>(std::floor(double(massimo - minimo + 1) * r + double(minimo)));
         const QString campo = campoNumero(n, larghezza);
         // A plain text search over the whole result, as the field alignment allows.
         if (!risultato.contains(campo)) {

@@ -2,7 +2,6 @@
 
 #include "Punteggio.h"
 
-
 namespace numerillo {
 
 QString testoIstruzioni() {
@@ -21,10 +20,12 @@ QString testoIstruzioni() {
     testo += QStringLiteral("maturato, Tutti valori complessivi per le soluzioni date agli ");
     testo += QStringLiteral("esercizi.") + paragrafo;
     testo += QStringLiteral("Per ottenere un singolo punteggio per tabellina, occorre ");
-    testo += QStringLiteral("premere il pulsante di reset tra una tabellina e l'altra.") + paragrafo;
+    testo +=
+        QStringLiteral("premere il pulsante di reset tra una tabellina e l'altra.") + paragrafo;
     testo += QStringLiteral("Si può scegliere in modo casuale ogni tabellina, richiedere ");
     testo += QStringLiteral("una sequenza crescente di tabelline a partire da quella proposta, ");
-    testo += QStringLiteral("oppure selezionare la tabellina premendo l'apposito pulsante verde.") + a_capo;
+    testo += QStringLiteral("oppure selezionare la tabellina premendo l'apposito pulsante verde.") +
+             a_capo;
     return testo;
 }
 

@@ -18,7 +18,9 @@ private:
 
     QPoint centroDi(const QWidget *e) const { return e->geometry().center(); }
     void clicca(const QWidget *e) { QTest::mouseClick(w(), Qt::LeftButton, {}, centroDi(e)); }
-    void sopra(const QWidget *e, QPoint spostamento = {}) { QTest::mouseMove(w(), centroDi(e) + spostamento); }
+    void sopra(const QWidget *e, QPoint spostamento = {}) {
+        QTest::mouseMove(w(), centroDi(e) + spostamento);
+    }
     void clickIcona(int i) { clicca(t->icona(i)); }
     int corniciAccese() const {
         int n = 0;
@@ -31,7 +33,8 @@ private:
         for (int i = 0; i < NumTessere; ++i) {
             if (g->LblVal[i].Caption == g->LblRis[k].Tag) {
                 g->premiTessera(i);
-                g->PosizioneWindowMouse((g->LblRis[k].r.Left + 20) / 15.0, (g->LblRis[k].r.Top + 20) / 15.0);
+                g->PosizioneWindowMouse((g->LblRis[k].r.Left + 20) / 15.0,
+                                        (g->LblRis[k].r.Top + 20) / 15.0);
                 g->rilasciaTessera(i);
             }
         }
@@ -153,7 +156,8 @@ void TestCommands::reportTwice() {
     clicca(t->numeroPulsante(1));
     QCOMPARE(t->prospetto()->toPlainText(), QStringLiteral("- Tabellina del 1\n"));
     clickIcona(3);
-    QCOMPARE(t->prospetto()->toPlainText(), QStringLiteral("- Tabellina del 1\n- Tabellina del 2\n"));
+    QCOMPARE(t->prospetto()->toPlainText(),
+             QStringLiteral("- Tabellina del 1\n- Tabellina del 2\n"));
 }
 
 void TestCommands::instructionsThenReport() {
@@ -170,21 +174,30 @@ void TestCommands::instructionsThenReport() {
 }
 
 void TestCommands::instructionsText() {
-    QCOMPARE(testoIstruzioni(),
-             QStringLiteral(
-                 "Il gioco consiste nel trascinare col mouse in ogni casella il numero corrispondente all'esatto "
-                 "valore della moltiplicazione completando in questo modo la tabellina proposta.\r\n\r\n"
-                 "Man mano che si indovinano le posizioni, la barra del punteggio di colore rosso avanza verso il "
-                 "massimo punteggio che vale 10, o se si sbaglia si allontana dal massimo punteggio avvicinadosi "
-                 "al valore minimo che vale 0.\r\n\r\n"
-                 "E' possibile visualizzare un prospetto informativo con gli errori commessi, con le risposte "
-                 "giuste date, e col punteggio maturato, Tutti valori complessivi per le soluzioni date agli "
-                 "esercizi.\r\n\r\n"
-                 "Per ottenere un singolo punteggio per tabellina, occorre premere il pulsante di reset tra una "
-                 "tabellina e l'altra.\r\n\r\n"
-                 "Si può scegliere in modo casuale ogni tabellina, richiedere una sequenza crescente di tabelline "
-                 "a partire da quella proposta, oppure selezionare la tabellina premendo l'apposito pulsante "
-                 "verde.\r\n"));
+    QCOMPARE(
+        testoIstruzioni(),
+        QStringLiteral(
+            "Il gioco consiste nel trascinare col mouse in ogni casella il numero corrispondente "
+            "all'esatto "
+            "valore della moltiplicazione completando in questo modo la tabellina proposta.\r\n\r\n"
+            "Man mano che si indovinano le posizioni, la barra del punteggio di colore rosso "
+            "avanza verso il "
+            "massimo punteggio che vale 10, o se si sbaglia si allontana dal massimo punteggio "
+            "avvicinadosi "
+            "al valore minimo che vale 0.\r\n\r\n"
+            "E' possibile visualizzare un prospetto informativo con gli errori commessi, con le "
+            "risposte "
+            "giuste date, e col punteggio maturato, Tutti valori complessivi per le soluzioni date "
+            "agli "
+            "esercizi.\r\n\r\n"
+            "Per ottenere un singolo punteggio per tabellina, occorre premere il pulsante di reset "
+            "tra una "
+            "tabellina e l'altra.\r\n\r\n"
+            "Si può scegliere in modo casuale ogni tabellina, richiedere una sequenza crescente di "
+            "tabelline "
+            "a partire da quella proposta, oppure selezionare la tabellina premendo l'apposito "
+            "pulsante "
+            "verde.\r\n"));
 }
 
 void TestCommands::soundSwitch() {

@@ -28,7 +28,9 @@ struct Partita {
     FakeCasuale caso;
     RegistroCue suoni;
     GiocoTabelle gioco;
-    Partita() : gioco(geometriaTabelle(), programma, caso, suoni, QLocale(QLocale::Italian, QLocale::Italy)) {
+    Partita()
+        : gioco(geometriaTabelle(), programma, caso, suoni,
+                QLocale(QLocale::Italian, QLocale::Italy)) {
         gioco.avvio();
     }
 };
@@ -53,8 +55,12 @@ void lascia(GiocoTabelle &g, int i, const Rett &r) {
     g.rilasciaTessera(i);
 }
 
-void posaGiusta(GiocoTabelle &g, int i) { lascia(g, i, g.LblRis[casellaDi(g, i)].r); }
-void posaSbagliata(GiocoTabelle &g, int i) { lascia(g, i, g.LblRis[(casellaDi(g, i) + 1) % NumRighe].r); }
+void posaGiusta(GiocoTabelle &g, int i) {
+    lascia(g, i, g.LblRis[casellaDi(g, i)].r);
+}
+void posaSbagliata(GiocoTabelle &g, int i) {
+    lascia(g, i, g.LblRis[(casellaDi(g, i) + 1) % NumRighe].r);
+}
 
 int libere(const GiocoTabelle &g) {
     int n = 0;
@@ -85,8 +91,9 @@ QStringList prodotti(int tabella) {
 // Tile i lies at the home of tile `casa`, with the size of the slots.
 bool aCasa(const GiocoTabelle &g, int i, int casa) {
     const Rett &r = g.LblVal[i].r;
-    return r.Left == static_cast<float>(g.PosCasa[casa][0]) && r.Top == static_cast<float>(g.PosCasa[casa][1]) &&
-           r.Width == g.LblRis[i].r.Width && r.Height == g.LblRis[i].r.Height;
+    return r.Left == static_cast<float>(g.PosCasa[casa][0]) &&
+           r.Top == static_cast<float>(g.PosCasa[casa][1]) && r.Width == g.LblRis[i].r.Width &&
+           r.Height == g.LblRis[i].r.Height;
 }
 
 bool tutteInAttesa(const GiocoTabelle &g, bool impilate) {
@@ -185,7 +192,8 @@ void TestDealing::orderChanges() {
         g.clickPulsante(6);
         ordini << valoriTessere(g);
     }
-    QVERIFY(std::any_of(ordini.begin(), ordini.end(), [&](const QStringList &o) { return o != ordini.first(); }));
+    QVERIFY(std::any_of(ordini.begin(), ordini.end(),
+                        [&](const QStringList &o) { return o != ordini.first(); }));
 }
 
 void TestDealing::dealtStacked() {
@@ -210,7 +218,8 @@ void TestDealing::repeatedButtons() {
     const float barra = g.ShapeBarra.Width;
     for (const int pulsante : {3, 3, 8})
         g.clickPulsante(pulsante);
-    QCOMPARE(g.Prospetto, QStringLiteral("- Tabellina del 1\r\n- Tabellina del 4\r\n- Tabellina del 4\r\n- Tabellina del 9\r\n"));
+    QCOMPARE(g.Prospetto, QStringLiteral("- Tabellina del 1\r\n- Tabellina del 4\r\n- Tabellina "
+                                         "del 4\r\n- Tabellina del 9\r\n"));
     QCOMPARE(g.Tentativi, 2);
     QCOMPARE(g.Errori, 1);
     QCOMPARE(g.Esatti, 1);

@@ -13,7 +13,9 @@ QPoint px(float xTwips, float yTwips) {
     return {static_cast<int>(xTwips / TwipsPerPixel), static_cast<int>(yTwips / TwipsPerPixel)};
 }
 
-QPoint centro(const Rett &r) { return px(r.Left + r.Width / 2, r.Top + r.Height / 2); }
+QPoint centro(const Rett &r) {
+    return px(r.Left + r.Width / 2, r.Top + r.Height / 2);
+}
 
 } // namespace
 
@@ -52,7 +54,9 @@ private:
             return static_cast<QLabel *>(t->elemento(QString::fromLatin1(nome)))->text();
         };
         // Before the first drop after a reset the counters show nothing, not 0.
-        auto atteso = [tentativi](int n) { return tentativi == 0 ? QString() : QString::number(n); };
+        auto atteso = [tentativi](int n) {
+            return tentativi == 0 ? QString() : QString::number(n);
+        };
         QCOMPARE(testo("LblTentativi"), atteso(tentativi));
         QCOMPARE(testo("LblEsatto"), atteso(esatti));
         QCOMPARE(testo("LblErrori"), atteso(errori));
@@ -161,7 +165,8 @@ void TestDrag::tileFollowsPointer() {
     QCOMPARE(t->tessera(i)->geometry().center(), dove);
     // Carried outside the window it goes on following; a release there is wrong.
     for (int volta = 0; volta < 2; ++volta)
-        QTest::ignoreMessage(QtWarningMsg, "Mouse event at -40, 900 occurs outside target window (700x672).");
+        QTest::ignoreMessage(QtWarningMsg,
+                             "Mouse event at -40, 900 occurs outside target window (700x672).");
     QTest::mouseMove(w(), QPoint(-40, 900));
     QCOMPARE(g->PosMouseX, -600);
     QTest::mouseRelease(w(), Qt::LeftButton, {}, QPoint(-40, 900));
@@ -223,11 +228,13 @@ void TestDrag::lastRightDropScores() {
         trascina(i, centro(g->LblRis[rigaDi(i)].r));
     controllaContatori(11, 11, 0);
     // The eleventh right drop runs the score in the same release.
-    QCOMPARE(b.suono.file().mid(10), (QStringList{QStringLiteral("esatto.wav"), QStringLiteral("drumroll.wav"),
-                                                  QStringLiteral("applauso.wav")}));
+    QCOMPARE(b.suono.file().mid(10),
+             (QStringList{QStringLiteral("esatto.wav"), QStringLiteral("drumroll.wav"),
+                          QStringLiteral("applauso.wav")}));
     QCOMPARE(b.suono.suonati[11].modo, PlayMode::Sync);
     QVERIFY(t->elemento(QStringLiteral("LblPunti"))->isVisible());
-    QCOMPARE(static_cast<QLabel *>(t->elemento(QStringLiteral("LblPunti")))->text(), QStringLiteral("10"));
+    QCOMPARE(static_cast<QLabel *>(t->elemento(QStringLiteral("LblPunti")))->text(),
+             QStringLiteral("10"));
     QVERIFY(t->elemento(QStringLiteral("Image5"))->isVisible());
     QVERIFY(t->interruttore()->isEnabled());
     QVERIFY(g->Prospetto.endsWith(QStringLiteral("10\r\n\r\n\r\n")));
@@ -241,8 +248,8 @@ void TestDrag::lostReleaseSendsTileBack() {
     QTest::mouseMove(w(), QPoint(200, 200));
     QVERIFY(g->Trascinando);
     // The release went elsewhere: the next move arrives with no button held.
-    QMouseEvent mossa(QEvent::MouseMove, QPointF(5, 5), t->tessera(i)->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
-                      Qt::NoButton, Qt::NoModifier);
+    QMouseEvent mossa(QEvent::MouseMove, QPointF(5, 5), t->tessera(i)->mapToGlobal(QPointF(5, 5)),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(t->tessera(i), &mossa);
     QVERIFY(!g->Trascinando);
     QCOMPARE(g->LblVal[i].r, casa);

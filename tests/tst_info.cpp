@@ -1,6 +1,6 @@
 // The information window and the hidden photo window.
-#include "FormInfo.h"
 #include "Fakes.h"
+#include "FormInfo.h"
 #include "MailLink.h"
 
 #include <QtTest>
@@ -66,13 +66,15 @@ private slots:
 
 void TestInfo::mailLink() {
     QCOMPARE(linkMail(QStringLiteral("a@b.it")),
-             QStringLiteral("mailto:a@b.it?cc=&ccn=&subject=Informazioni&body=A proposito del programma 'Numerillo' "));
+             QStringLiteral("mailto:a@b.it?cc=&ccn=&subject=Informazioni&body=A proposito del "
+                            "programma 'Numerillo' "));
     QVERIFY(indirizzoContatto().contains(QLatin1Char('@')));
 }
 
 void TestInfo::layoutAfterLoad() {
     QCOMPARE(info->size(), QSize(700, 672));
-    QCOMPARE(static_cast<Immagine *>(info->elemento(QStringLiteral("ImgSfondo")))->twips(), (Rett{80, 80, 10340, 9920}));
+    QCOMPARE(static_cast<Immagine *>(info->elemento(QStringLiteral("ImgSfondo")))->twips(),
+             (Rett{80, 80, 10340, 9920}));
     QCOMPARE(info->icona(0)->twips().Left, 1268.0F);
     QCOMPARE(info->icona(0)->twips().Top, 7748.0F);
     QCOMPARE(info->icona(1)->twips().Left, 8948.0F);
@@ -81,7 +83,8 @@ void TestInfo::layoutAfterLoad() {
     QVERIFY(!info->cornice(1)->isVisible());
     QCOMPARE(info->evidenza().UltimaIcona, NessunaIconaInfo);
     QCOMPARE(static_cast<QLabel *>(info->elemento(QStringLiteral("LblInfo")))->text(),
-             QStringLiteral("Un programma realizzato da Quarnelio come ausilio all'insegnamento delle tabelline per "
+             QStringLiteral("Un programma realizzato da Quarnelio come ausilio all'insegnamento "
+                            "delle tabelline per "
                             "i bambini piccoli e per... quelli più grandi. "));
     QCOMPARE(info->icona(0)->toolTip(), QStringLiteral("  Inviami una e-mail   "));
     QCOMPARE(info->icona(1)->toolTip(), QStringLiteral("  Ritorna al gioco   "));
@@ -121,11 +124,14 @@ void TestInfo::clicks() {
 
 void TestInfo::hiddenSpot() {
     int aperture = 0;
-    info->apriFoto = [&aperture] { ++aperture; };
+    info->apriFoto = [&aperture] {
+        ++aperture;
+    };
     // Outside the small spot the title picture does nothing.
     QTest::mouseClick(w(), Qt::LeftButton, {}, QPoint(230, 40));
     QCOMPARE(aperture, 0);
-    QTest::mouseClick(w(), Qt::LeftButton, {}, info->elemento(QStringLiteral("Label2"))->geometry().center());
+    QTest::mouseClick(w(), Qt::LeftButton, {},
+                      info->elemento(QStringLiteral("Label2"))->geometry().center());
     QCOMPARE(aperture, 1);
     QVERIFY(info->isVisible());
 }
@@ -171,7 +177,9 @@ void TestInfo::modalFlowFromMainWindow() {
     QVERIFY(b.avvia());
     Tabelle &t = *b.finestra;
     QVERIFY(QTest::qWaitForWindowExposed(&t));
-    t.apriInformazioni = [&] { mostraInformazioni(t, t.gioco().LarghezzaFinestra, AltezzaFinestra, b.servizi, b.programma); };
+    t.apriInformazioni = [&] {
+        mostraInformazioni(t, t.gioco().LarghezzaFinestra, AltezzaFinestra, b.servizi, b.programma);
+    };
     bool fotoVista = false;
     // Info window: open the photo from the hidden spot, close it, then go back to the game.
     quandoModale([&](QWidget *finestra) {
@@ -183,7 +191,8 @@ void TestInfo::modalFlowFromMainWindow() {
             QTest::mouseClick(foto->windowHandle(), Qt::LeftButton, {}, QPoint(100, 100));
             QTimer::singleShot(0, [form] {
                 QCOMPARE(QApplication::activeModalWidget(), form);
-                QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, form->icona(1)->geometry().center());
+                QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
+                                  form->icona(1)->geometry().center());
             });
         });
         QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},

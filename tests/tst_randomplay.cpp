@@ -18,11 +18,17 @@ private slots:
 };
 
 void TestRandomPlay::randomPlay() {
-    const unsigned seme = qEnvironmentVariableIsSet("NUMERILLO_SEED") ? qEnvironmentVariableIntValue("NUMERILLO_SEED") : 20261216;
-    const int passi = qEnvironmentVariableIsSet("NUMERILLO_STEPS") ? qEnvironmentVariableIntValue("NUMERILLO_STEPS") : 20000;
+    const unsigned seme = qEnvironmentVariableIsSet("NUMERILLO_SEED")
+                              ? qEnvironmentVariableIntValue("NUMERILLO_SEED")
+                              : 20261216;
+    const int passi = qEnvironmentVariableIsSet("NUMERILLO_STEPS")
+                          ? qEnvironmentVariableIntValue("NUMERILLO_STEPS")
+                          : 20000;
     qInfo("seed %u, %d steps", seme, passi);
     std::mt19937 rng(seme);
-    auto caso = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    auto caso = [&rng](int n) {
+        return std::uniform_int_distribution<int>(0, n - 1)(rng);
+    };
 
     Banco b;
     QVERIFY(b.avvia());
@@ -38,9 +44,12 @@ void TestRandomPlay::randomPlay() {
     int finite = 0;
 
     auto punto = [&](const Rett &r) {
-        return QPoint(int((r.Left + float(caso(int(r.Width)))) / 15), int((r.Top + float(caso(int(r.Height)))) / 15));
+        return QPoint(int((r.Left + float(caso(int(r.Width)))) / 15),
+                      int((r.Top + float(caso(int(r.Height)))) / 15));
     };
-    auto ovunque = [&] { return QPoint(caso(700), caso(672)); };
+    auto ovunque = [&] {
+        return QPoint(caso(700), caso(672));
+    };
 
     for (int passo = 0; passo < passi; ++passo) {
         const int esattiPrima = g.Esatti;
@@ -90,7 +99,8 @@ void TestRandomPlay::randomPlay() {
             QTest::mouseClick(w, tasti[caso(3)], {}, p);
         }
         // Any dealing brings every tile back to play.
-        if (std::all_of(g.LblVal.begin(), g.LblVal.end(), [](const auto &v) { return v.Tag == QStringLiteral("0"); }))
+        if (std::all_of(g.LblVal.begin(), g.LblVal.end(),
+                        [](const auto &v) { return v.Tag == QStringLiteral("0"); }))
             tessereRiportate = false;
 
         const QString dove = QStringLiteral("step %1 (%2)").arg(passo).arg(cosa);
@@ -101,14 +111,16 @@ void TestRandomPlay::randomPlay() {
             const auto &tessera = g.LblVal[i];
             QVERIFY2(t.tessera(i)->geometry() == pixelDa(tessera.r), qPrintable(dove));
             if (g.tesseraLibera(i)) {
-                QVERIFY2(tessera.r == g.posizioneAttesa(i), qPrintable(dove + QStringLiteral(" free tile %1").arg(i)));
+                QVERIFY2(tessera.r == g.posizioneAttesa(i),
+                         qPrintable(dove + QStringLiteral(" free tile %1").arg(i)));
                 continue;
             }
             int k = 0;
             while (k < NumRighe && g.LblRis[k].Tag != tessera.Caption)
                 ++k;
             QVERIFY2(k < NumRighe, qPrintable(dove));
-            const bool sulSuoPosto = tessera.r.Left == g.LblRis[k].r.Left && tessera.r.Top == g.LblRis[k].r.Top;
+            const bool sulSuoPosto =
+                tessera.r.Left == g.LblRis[k].r.Left && tessera.r.Top == g.LblRis[k].r.Top;
             QVERIFY2(sulSuoPosto || (tessereRiportate && tessera.r == g.posizioneAttesa(i)),
                      qPrintable(dove + QStringLiteral(" placed tile %1").arg(i)));
         }

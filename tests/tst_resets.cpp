@@ -25,7 +25,9 @@ struct Partita {
     FakeCasuale caso;
     RegistroCue suoni;
     GiocoTabelle gioco;
-    Partita() : gioco(geometriaTabelle(), programma, caso, suoni, QLocale(QLocale::Italian, QLocale::Italy)) {
+    Partita()
+        : gioco(geometriaTabelle(), programma, caso, suoni,
+                QLocale(QLocale::Italian, QLocale::Italy)) {
         gioco.avvio();
     }
 };
@@ -51,8 +53,12 @@ void lascia(GiocoTabelle &g, int i, const Rett &r) {
     g.rilasciaTessera(i);
 }
 
-void posaGiusta(GiocoTabelle &g, int i) { lascia(g, i, g.LblRis[casellaDi(g, i)].r); }
-void posaSbagliata(GiocoTabelle &g, int i) { lascia(g, i, g.LblRis[(casellaDi(g, i) + 1) % NumRighe].r); }
+void posaGiusta(GiocoTabelle &g, int i) {
+    lascia(g, i, g.LblRis[casellaDi(g, i)].r);
+}
+void posaSbagliata(GiocoTabelle &g, int i) {
+    lascia(g, i, g.LblRis[(casellaDi(g, i) + 1) % NumRighe].r);
+}
 
 void finisci(GiocoTabelle &g) {
     for (int i = primaLibera(g); i >= 0; i = primaLibera(g))
@@ -62,8 +68,9 @@ void finisci(GiocoTabelle &g) {
 // Tile i lies at the home of tile `casa`, with the size of the slots.
 bool aCasa(const GiocoTabelle &g, int i, int casa) {
     const Rett &r = g.LblVal[i].r;
-    return r.Left == static_cast<float>(g.PosCasa[casa][0]) && r.Top == static_cast<float>(g.PosCasa[casa][1]) &&
-           r.Width == g.LblRis[i].r.Width && r.Height == g.LblRis[i].r.Height;
+    return r.Left == static_cast<float>(g.PosCasa[casa][0]) &&
+           r.Top == static_cast<float>(g.PosCasa[casa][1]) && r.Width == g.LblRis[i].r.Width &&
+           r.Height == g.LblRis[i].r.Height;
 }
 
 bool tutteInAttesa(const GiocoTabelle &g, bool impilate) {
@@ -175,7 +182,8 @@ void TestResets::reset() {
 }
 
 void TestResets::soundSettingsKept_data() {
-    QTest::addColumn<int>("quale"); // 0 Reset, 1 ResetTentativi, 2 the switch toggled, 3 the clear icon
+    QTest::addColumn<int>(
+        "quale"); // 0 Reset, 1 ResetTentativi, 2 the switch toggled, 3 the clear icon
     QTest::addColumn<bool>("suoniAttivi");
     for (const bool suoni : {true, false}) {
         const char *stato = suoni ? "sounds on" : "sounds off";
@@ -259,8 +267,9 @@ void TestResets::resetTentativiMidTable() {
     QCOMPARE(g.Tentativi, 9);
     QCOMPARE(g.Esatti, 8);
     QCOMPARE(g.LblPunti, QStringLiteral("8,8"));
-    QCOMPARE(g.Prospetto, QStringLiteral("    Tentativi...9\r\n    Errori......1\r\n    Esatti......8\r\n"
-                                         " Punti globali..8,8\r\n\r\n\r\n"));
+    QCOMPARE(g.Prospetto,
+             QStringLiteral("    Tentativi...9\r\n    Errori......1\r\n    Esatti......8\r\n"
+                            " Punti globali..8,8\r\n\r\n\r\n"));
 }
 
 void TestResets::resetTentativiAfterFinish_data() {
@@ -317,7 +326,8 @@ void TestResets::lostCapture() {
     const Rett casella = g.LblRis[casellaDi(g, i)].r;
 
     g.premiTessera(i);
-    QVERIFY(g.PosizioneWindowMouse((casella.Left + casella.Width / 2) / 15.0, (casella.Top + casella.Height / 2) / 15.0));
+    QVERIFY(g.PosizioneWindowMouse((casella.Left + casella.Width / 2) / 15.0,
+                                   (casella.Top + casella.Height / 2) / 15.0));
     QVERIFY(!aCasa(g, i, spuntato ? 1 : i));
     p.suoni.cues.clear();
 

@@ -63,10 +63,14 @@ void lascia(GiocoTabelle &g, int i, const Rett &r) {
     g.rilasciaTessera(i);
 }
 
-void posaGiusta(GiocoTabelle &g, int i) { lascia(g, i, g.LblRis[casellaDi(g, i)].r); }
+void posaGiusta(GiocoTabelle &g, int i) {
+    lascia(g, i, g.LblRis[casellaDi(g, i)].r);
+}
 
 // Released over the slot of the next row.
-void posaSbagliata(GiocoTabelle &g, int i) { lascia(g, i, g.LblRis[(casellaDi(g, i) + 1) % NumRighe].r); }
+void posaSbagliata(GiocoTabelle &g, int i) {
+    lascia(g, i, g.LblRis[(casellaDi(g, i) + 1) % NumRighe].r);
+}
 
 // `sbagliate` wrong drops, then right drops until `restano` tiles are still free.
 void gioca(GiocoTabelle &g, int sbagliate, int restano = 0) {
@@ -77,7 +81,8 @@ void gioca(GiocoTabelle &g, int sbagliate, int restano = 0) {
 }
 
 QString blocco(int tentativi, int errori, int esatti, const QString &cifra) {
-    return QStringLiteral("    Tentativi...%1\r\n    Errori......%2\r\n    Esatti......%3\r\n Punti globali..%4\r\n\r\n\r\n")
+    return QStringLiteral("    Tentativi...%1\r\n    Errori......%2\r\n    Esatti......%3\r\n "
+                          "Punti globali..%4\r\n\r\n\r\n")
         .arg(tentativi)
         .arg(errori)
         .arg(esatti)
@@ -114,15 +119,24 @@ void TestScore::score_data() {
     QTest::addColumn<QString>("italiano");
     QTest::addColumn<QString>("inglese");
     QTest::addColumn<bool>("applauso");
-    QTest::newRow("11/14 rounds down") << 11 << 14 << 78 << "7,8" << "7.8" << true;
-    QTest::newRow("22/31 is exactly 7") << 22 << 31 << 70 << "7" << "7" << false;
-    QTest::newRow("22/30 above 7") << 22 << 30 << 73 << "7,3" << "7.3" << true;
-    QTest::newRow("71/100 just above 7") << 71 << 100 << 71 << "7,1" << "7.1" << true;
-    QTest::newRow("33/50 exact tenth") << 33 << 50 << 66 << "6,6" << "6.6" << false;
-    QTest::newRow("77/100 exact tenth") << 77 << 100 << 77 << "7,7" << "7.7" << true;
-    QTest::newRow("11/11 full marks") << 11 << 11 << 100 << "10" << "10" << true;
-    QTest::newRow("0/5 nothing right") << 0 << 5 << 0 << "0" << "0" << false;
-    QTest::newRow("counters past 16 bits") << 40000 << 50000 << 80 << "8" << "8" << true;
+    QTest::newRow("11/14 rounds down") << 11 << 14 << 78 << "7,8"
+                                       << "7.8" << true;
+    QTest::newRow("22/31 is exactly 7") << 22 << 31 << 70 << "7"
+                                        << "7" << false;
+    QTest::newRow("22/30 above 7") << 22 << 30 << 73 << "7,3"
+                                   << "7.3" << true;
+    QTest::newRow("71/100 just above 7") << 71 << 100 << 71 << "7,1"
+                                         << "7.1" << true;
+    QTest::newRow("33/50 exact tenth") << 33 << 50 << 66 << "6,6"
+                                       << "6.6" << false;
+    QTest::newRow("77/100 exact tenth") << 77 << 100 << 77 << "7,7"
+                                        << "7.7" << true;
+    QTest::newRow("11/11 full marks") << 11 << 11 << 100 << "10"
+                                      << "10" << true;
+    QTest::newRow("0/5 nothing right") << 0 << 5 << 0 << "0"
+                                       << "0" << false;
+    QTest::newRow("counters past 16 bits") << 40000 << 50000 << 80 << "8"
+                                           << "8" << true;
 }
 
 void TestScore::score() {
@@ -180,7 +194,8 @@ void TestScore::reportExample() {
     QVERIFY(g.ShapeBarra.Width == 5015.625F);
     QVERIFY(!g.pannelloPunteggio);
     gioca(g, 0, 0);
-    QCOMPARE(g.Prospetto, QStringLiteral("- Tabellina del 1\r\n- Tabellina del 7\r\n") + blocco(14, 3, 11, cifra));
+    QCOMPARE(g.Prospetto, QStringLiteral("- Tabellina del 1\r\n- Tabellina del 7\r\n") +
+                              blocco(14, 3, 11, cifra));
     // The next table dealt adds its header as line 9.
     g.clickPulsante(2);
     const QStringList righe = g.Prospetto.split(QStringLiteral("\r\n"));
@@ -201,7 +216,8 @@ void TestScore::finishingTable_data() {
     QTest::newRow("no wrong drop: 10") << QList<int>{0} << "10" << true << 8025.0F << 11 << 0;
     QTest::newRow("11 of 14: 7,8") << QList<int>{3} << "7,8" << true << 6305.35742F << 14 << 3;
     QTest::newRow("11 of 16: 6,8") << QList<int>{5} << "6,8" << false << 5517.1875F << 16 << 5;
-    QTest::newRow("22 of 31: exactly 7") << QList<int>{9, 0} << "7" << false << 5695.16113F << 31 << 9;
+    QTest::newRow("22 of 31: exactly 7")
+        << QList<int>{9, 0} << "7" << false << 5695.16113F << 31 << 9;
     QTest::newRow("22 of 30: 7,3") << QList<int>{8, 0} << "7,3" << true << 5885.0F << 30 << 8;
 }
 
@@ -252,8 +268,10 @@ void TestScore::secondBlockRunningTotals() {
     g.clickPulsante(1);
     gioca(g, 1);
     // 22 right of 26: 84.6... rounds down to 8,4.
-    QCOMPARE(g.Prospetto, QStringLiteral("- Tabellina del 1\r\n- Tabellina del 7\r\n") + blocco(14, 3, 11, QStringLiteral("7,8")) +
-                              QStringLiteral("- Tabellina del 2\r\n") + blocco(26, 4, 22, QStringLiteral("8,4")));
+    QCOMPARE(g.Prospetto, QStringLiteral("- Tabellina del 1\r\n- Tabellina del 7\r\n") +
+                              blocco(14, 3, 11, QStringLiteral("7,8")) +
+                              QStringLiteral("- Tabellina del 2\r\n") +
+                              blocco(26, 4, 22, QStringLiteral("8,4")));
     QCOMPARE(g.LblPunti, QStringLiteral("8,4"));
 }
 

@@ -38,7 +38,8 @@ QList<int> campi(const QString &testo, int larghezza) {
         const QString campo = testo.mid(p, larghezza);
         bool ok = false;
         const int n = campo.trimmed().toInt(&ok);
-        if (!ok || campo != QString(larghezza - QString::number(n).size(), QLatin1Char(' ')) + QString::number(n))
+        if (!ok || campo != QString(larghezza - QString::number(n).size(), QLatin1Char(' ')) +
+                                QString::number(n))
             return {};
         numeri << n;
     }
@@ -86,7 +87,8 @@ void TestShuffle::wholeRange_data() {
     QTest::addColumn<int>("massimoDopo");
     QTest::newRow("0..10, Quantita 11") << 0 << 10 << 11 << 33 << 3 << 11 << 11 << -1;
     QTest::newRow("0..10, Quantita 0 becomes 11") << 0 << 10 << 0 << 33 << 3 << 11 << 11 << -1;
-    QTest::newRow("0..10, Quantita 5 does not cut it short") << 0 << 10 << 5 << 22 << 2 << 5 << 11 << -1;
+    QTest::newRow("0..10, Quantita 5 does not cut it short")
+        << 0 << 10 << 5 << 22 << 2 << 5 << 11 << -1;
     QTest::newRow("1..5, Quantita 0 becomes 5") << 1 << 5 << 0 << 10 << 2 << 5 << 6 << 0;
 }
 
@@ -113,7 +115,8 @@ void TestShuffle::wholeRange() {
         QCOMPARE(q, quantitaDopo);
         // The bounds are found by a text search: with two-character fields " 1" followed by
         // "10" also reads as "11", so Minimo climbs one step further.
-        QCOMPARE(mi, testo.contains(QStringLiteral(" 110")) && larghezza == 2 ? minimoDopo + 1 : minimoDopo);
+        QCOMPARE(mi, testo.contains(QStringLiteral(" 110")) && larghezza == 2 ? minimoDopo + 1
+                                                                              : minimoDopo);
         QCOMPARE(ma, massimoDopo);
     }
 }
@@ -197,7 +200,8 @@ void TestShuffle::everyNumberReachesEveryPosition() {
     }
     for (int n = 0; n <= 10; ++n)
         for (int p = 0; p < 11; ++p)
-            QVERIFY2(visto[n][p] > 0, qPrintable(QStringLiteral("%1 never at position %2").arg(n).arg(p)));
+            QVERIFY2(visto[n][p] > 0,
+                     qPrintable(QStringLiteral("%1 never at position %2").arg(n).arg(p)));
 }
 
 QTEST_GUILESS_MAIN(TestShuffle)

@@ -60,9 +60,10 @@ void TestStartup::displayWarningText() {
     QVERIFY(!b.avvia(false));
     QCOMPARE(b.messaggi.titoli.value(0), QStringLiteral("Errore di risoluzione Video-Grafica"));
     QCOMPARE(b.messaggi.testi.value(0),
-             QStringLiteral("Attenzione! La risoluzione grafica impostata come 800 x 600 risulta troppo "
-                            "bassa per il programma!\r\nLa risoluzione minima consigliata è 1024x760\r\n\r\n"
-                            "Vuoi accedere alla modifica della risoluzione video ?"));
+             QStringLiteral(
+                 "Attenzione! La risoluzione grafica impostata come 800 x 600 risulta troppo "
+                 "bassa per il programma!\r\nLa risoluzione minima consigliata è 1024x760\r\n\r\n"
+                 "Vuoi accedere alla modifica della risoluzione video ?"));
 }
 
 void TestStartup::displaySettingsElsewhere() {
@@ -87,9 +88,11 @@ void TestStartup::soundFolder_data() {
     QTest::addColumn<QChar>("separatore");
     QTest::addColumn<QString>("atteso");
     QTest::newRow("windows root") << "C:\\" << QChar('\\') << "C:\\Suoni\\";
-    QTest::newRow("windows folder") << "C:\\Giochi\\Numerillo" << QChar('\\') << "C:\\Giochi\\Numerillo\\Suoni\\";
+    QTest::newRow("windows folder")
+        << "C:\\Giochi\\Numerillo" << QChar('\\') << "C:\\Giochi\\Numerillo\\Suoni\\";
     QTest::newRow("unix root") << "/" << QChar('/') << "/Suoni/";
-    QTest::newRow("unix folder") << "/opt/numerillo/bin" << QChar('/') << "/opt/numerillo/bin/Suoni/";
+    QTest::newRow("unix folder") << "/opt/numerillo/bin" << QChar('/')
+                                 << "/opt/numerillo/bin/Suoni/";
 }
 
 void TestStartup::soundFolder() {
@@ -171,10 +174,13 @@ void TestStartup::elementsAfterStartup() {
     QCOMPARE(sfondo->twips(), (Rett{80, 80, 10340, 9920}));
     QCOMPARE(t.windowTitle(), QStringLiteral("Zivozaver"));
     QVERIFY(t.windowFlags().testFlag(Qt::FramelessWindowHint));
-    QCOMPARE(t.icona(2)->toolTip(), QStringLiteral("  Prova con tutte le tabelline in sequenza   "));
-    QCOMPARE(t.icona(3)->toolTip(), QStringLiteral("  Apre e chiude il prospetto dei  risultati conseguiti  "));
+    QCOMPARE(t.icona(2)->toolTip(),
+             QStringLiteral("  Prova con tutte le tabelline in sequenza   "));
+    QCOMPARE(t.icona(3)->toolTip(),
+             QStringLiteral("  Apre e chiude il prospetto dei  risultati conseguiti  "));
     QCOMPARE(t.icona(4)->accessibleName(), QStringLiteral("Informazioni"));
-    QCOMPARE(t.interruttore()->toolTip(), QStringLiteral("  E' difficile con i risultati sovrapposti  "));
+    QCOMPARE(t.interruttore()->toolTip(),
+             QStringLiteral("  E' difficile con i risultati sovrapposti  "));
     QVERIFY(t.interruttore()->hasFocus() || !QGuiApplication::focusWindow());
 }
 

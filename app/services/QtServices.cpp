@@ -38,10 +38,13 @@ void QtMailService::openMailLink(const QString &link) {
     QDesktopServices::openUrl(QUrl(link, QUrl::TolerantMode));
 }
 
-void QtBeepService::beep() { QApplication::beep(); }
+void QtBeepService::beep() {
+    QApplication::beep();
+}
 
 void QtCasuale::semeDaOrologio() {
-    const auto ora = static_cast<uint64_t>(QDateTime::currentDateTime().time().msecsSinceStartOfDay());
+    const auto ora =
+        static_cast<uint64_t>(QDateTime::currentDateTime().time().msecsSinceStartOfDay());
     const auto fine = static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoch());
     std::seed_seq seme{static_cast<uint32_t>(ora), static_cast<uint32_t>(fine >> 32),
                        static_cast<uint32_t>(motore_()), static_cast<uint32_t>(motore_() >> 32)};

@@ -5,13 +5,11 @@
 
 namespace numerillo {
 
-InputHold::InputHold()
-{
+InputHold::InputHold() {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-InputHold::~InputHold()
-{
+InputHold::~InputHold() {
     QCoreApplication::instance()->removeEventFilter(this);
     for (HeldEvent &held : held_) {
         if (held.receiver)
@@ -19,8 +17,7 @@ InputHold::~InputHold()
     }
 }
 
-bool InputHold::isUserInput(const QEvent &event)
-{
+bool InputHold::isUserInput(const QEvent &event) {
     switch (event.type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -43,8 +40,7 @@ bool InputHold::isUserInput(const QEvent &event)
     }
 }
 
-bool InputHold::eventFilter(QObject *receiver, QEvent *event)
-{
+bool InputHold::eventFilter(QObject *receiver, QEvent *event) {
     if (!isUserInput(*event))
         return false;
     held_.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});

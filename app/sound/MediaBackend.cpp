@@ -5,8 +5,7 @@
 
 namespace numerillo {
 
-void chooseMediaBackend()
-{
+void chooseMediaBackend() {
     if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", QByteArrayLiteral("ffmpeg"));
 }

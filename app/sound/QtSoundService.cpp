@@ -24,8 +24,7 @@ using namespace std::chrono_literals;
 // queued for the sound card; a Sync play waits this long more so the end is heard.
 constexpr auto outputDrain = 200ms;
 
-bool haveAudioOutput()
-{
+bool haveAudioOutput() {
     // Playing with no output at all crashes Qt 6.4's FFmpeg backend: never try.
     return !QMediaDevices::audioOutputs().isEmpty();
 }
@@ -36,21 +35,18 @@ QtSoundService::QtSoundService(BeepService &beep) : beep_(beep) {}
 
 QtSoundService::~QtSoundService() = default;
 
-void QtSoundService::warmUp()
-{
+void QtSoundService::warmUp() {
     makePlayer();
 }
 
-bool QtSoundService::isPlaying() const
-{
+bool QtSoundService::isPlaying() const {
     if (!player_ || failed_)
         return false;
-    return player_->playbackState() == QMediaPlayer::PlayingState
-           || (endedFor_.isValid() && endedFor_.elapsed() < outputDrain.count());
+    return player_->playbackState() == QMediaPlayer::PlayingState ||
+           (endedFor_.isValid() && endedFor_.elapsed() < outputDrain.count());
 }
 
-bool QtSoundService::makePlayer()
-{
+bool QtSoundService::makePlayer() {
     if (!haveAudioOutput())
         return false;
     if (player_) {
@@ -89,8 +85,7 @@ bool QtSoundService::makePlayer()
     return true;
 }
 
-void QtSoundService::play(const QString &path, PlayMode mode)
-{
+void QtSoundService::play(const QString &path, PlayMode mode) {
     QElapsedTimer clock;
     clock.start();
 
@@ -116,13 +111,13 @@ void QtSoundService::play(const QString &path, PlayMode mode)
     player_->play();
 
     if (mode == PlayMode::Sync) {
-        const auto limit = header->duration() + syncMargin - std::chrono::milliseconds(clock.elapsed());
+        const auto limit =
+            header->duration() + syncMargin - std::chrono::milliseconds(clock.elapsed());
         waitForEnd(limit);
     }
 }
 
-void QtSoundService::waitForEnd(std::chrono::milliseconds limit)
-{
+void QtSoundService::waitForEnd(std::chrono::milliseconds limit) {
     if (limit <= 0ms)
         return;
 
@@ -142,7 +137,8 @@ void QtSoundService::waitForEnd(std::chrono::milliseconds limit)
         if (plays_ != play || failed_)
             return true; // another cue took over, or this one could not play (and beeped)
         if (endedFor_.isValid() && !drained.isActive())
-            drained.start(std::max(0ms, outputDrain - std::chrono::milliseconds(endedFor_.elapsed())));
+            drained.start(
+                std::max(0ms, outputDrain - std::chrono::milliseconds(endedFor_.elapsed())));
         return false;
     };
     if (over())

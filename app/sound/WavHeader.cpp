@@ -20,26 +20,22 @@ constexpr int maxChannels = 8;
 constexpr int minRate = 8000;
 constexpr int maxRate = 192000;
 
-quint16 u16(const QByteArray &bytes, int at)
-{
+quint16 u16(const QByteArray &bytes, int at) {
     return qFromLittleEndian<quint16>(bytes.constData() + at);
 }
 
-quint32 u32(const QByteArray &bytes, int at)
-{
+quint32 u32(const QByteArray &bytes, int at) {
     return qFromLittleEndian<quint32>(bytes.constData() + at);
 }
 
 } // namespace
 
-std::chrono::milliseconds WavHeader::duration() const
-{
+std::chrono::milliseconds WavHeader::duration() const {
     const qint64 bytesPerSecond = qint64{sampleRate} * channels * (bitsPerSample / 8);
     return std::chrono::milliseconds(bytesPerSecond > 0 ? dataBytes * 1000 / bytesPerSecond : 0);
 }
 
-std::optional<WavHeader> readWavHeader(const QString &path)
-{
+std::optional<WavHeader> readWavHeader(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -68,9 +64,10 @@ std::optional<WavHeader> readWavHeader(const QString &path)
             header = WavHeader{u16(fmt, 2), static_cast<int>(u32(fmt, 4)), u16(fmt, 14), 0};
             // Beyond these no sound of ours goes, and Qt 6.4's FFmpeg backend crashes
             // on some of them (hundreds of channels).
-            if (header->channels < 1 || header->channels > maxChannels || header->sampleRate < minRate
-                || header->sampleRate > maxRate || header->bitsPerSample < 8 || header->bitsPerSample > 32
-                || header->bitsPerSample % 8 != 0)
+            if (header->channels < 1 || header->channels > maxChannels ||
+                header->sampleRate < minRate || header->sampleRate > maxRate ||
+                header->bitsPerSample < 8 || header->bitsPerSample > 32 ||
+                header->bitsPerSample % 8 != 0)
                 return std::nullopt;
         } else if (id == "data") {
             if (!header)

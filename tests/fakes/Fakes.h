@@ -58,7 +58,8 @@ struct FakeSound final : SoundService {
     };
     std::vector<Suonato> suonati;
     void play(const QString &path, PlayMode mode) override {
-        suonati.push_back({path.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1), path, mode});
+        suonati.push_back(
+            {path.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1), path, mode});
     }
     QStringList file() const {
         QStringList f;
@@ -110,7 +111,9 @@ struct Banco {
     bool avvia(bool mostra = true) {
         sostituisciCaratteri();
         finestra = std::make_unique<Tabelle>(servizi, programma);
-        finestra->apriInformazioni = [this] { ++informazioniAperte; };
+        finestra->apriInformazioni = [this] {
+            ++informazioniAperte;
+        };
         const bool ok = finestra->carica();
         if (ok && mostra) {
             finestra->show();

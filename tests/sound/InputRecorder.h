@@ -22,8 +22,7 @@ public:
     int paintsWhileBusy = 0;
 
 protected:
-    bool event(QEvent *event) override
-    {
+    bool event(QEvent *event) override {
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:

@@ -11,8 +11,7 @@ namespace numerillo::soundcheck {
 
 namespace {
 
-std::uint32_t littleEndian(const std::string &bytes, std::size_t at, int count)
-{
+std::uint32_t littleEndian(const std::string &bytes, std::size_t at, int count) {
     std::uint32_t value = 0;
     for (int i = count - 1; i >= 0; --i)
         value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
@@ -21,8 +20,7 @@ std::uint32_t littleEndian(const std::string &bytes, std::size_t at, int count)
 
 } // namespace
 
-std::optional<PcmLevels> readPcmLevels(const std::filesystem::path &path)
-{
+std::optional<PcmLevels> readPcmLevels(const std::filesystem::path &path) {
     std::ifstream file(path, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
@@ -49,7 +47,8 @@ std::optional<PcmLevels> readPcmLevels(const std::filesystem::path &path)
             for (std::size_t frame = body; frame + frameBytes <= body + size; frame += frameBytes) {
                 double level = 0.0;
                 for (int c = 0; c < channels; ++c) {
-                    const auto sample = static_cast<std::int16_t>(littleEndian(bytes, frame + 2 * static_cast<std::size_t>(c), 2));
+                    const auto sample = static_cast<std::int16_t>(
+                        littleEndian(bytes, frame + 2 * static_cast<std::size_t>(c), 2));
                     level = std::max(level, std::abs(sample / 32768.0));
                 }
                 pcm.levels.push_back(level);
@@ -61,8 +60,7 @@ std::optional<PcmLevels> readPcmLevels(const std::filesystem::path &path)
     return std::nullopt;
 }
 
-AudibleSpan audibleSpan(const PcmLevels &pcm, double fraction)
-{
+AudibleSpan audibleSpan(const PcmLevels &pcm, double fraction) {
     AudibleSpan span;
     if (pcm.levels.empty() || pcm.sampleRate <= 0)
         return span;
@@ -70,7 +68,9 @@ AudibleSpan audibleSpan(const PcmLevels &pcm, double fraction)
     if (span.peak <= 0.0)
         return span;
     const double threshold = fraction * span.peak;
-    const auto loud = [threshold](double level) { return level >= threshold; };
+    const auto loud = [threshold](double level) {
+        return level >= threshold;
+    };
     const auto first = std::find_if(pcm.levels.begin(), pcm.levels.end(), loud);
     const auto last = std::find_if(pcm.levels.rbegin(), pcm.levels.rend(), loud);
     span.startSeconds = static_cast<double>(first - pcm.levels.begin()) / pcm.sampleRate;

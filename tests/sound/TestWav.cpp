@@ -11,30 +11,27 @@ namespace numerillo::testwav {
 
 namespace {
 
-void append16(QByteArray &bytes, quint16 value)
-{
+void append16(QByteArray &bytes, quint16 value) {
     char le[2];
     qToLittleEndian(value, le);
     bytes.append(le, 2);
 }
 
-void append32(QByteArray &bytes, quint32 value)
-{
+void append32(QByteArray &bytes, quint32 value) {
     char le[4];
     qToLittleEndian(value, le);
     bytes.append(le, 4);
 }
 
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
+bool writeAll(const QString &path, const QByteArray &bytes) {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
 }
 
 } // namespace
 
-bool writeTone(const QString &path, std::chrono::milliseconds length, Layout layout)
-{
+bool writeTone(const QString &path, std::chrono::milliseconds length, Layout layout) {
     const quint32 rate = layout.sampleRate;
     const quint32 frameBytes = 2u * layout.channels;
     const auto frames = static_cast<quint32>(length.count() * rate / 1000);
@@ -58,19 +55,20 @@ bool writeTone(const QString &path, std::chrono::milliseconds length, Layout lay
         const double edge = std::min({1.0, i / fade, (frames - 1 - i) / fade});
         const double sample = 0.5 * edge * std::sin(2.0 * std::numbers::pi * 440.0 * i / rate);
         for (quint16 c = 0; c < layout.channels; ++c)
-            append16(bytes, static_cast<quint16>(static_cast<qint16>(std::lround(sample * 32767.0))));
+            append16(bytes,
+                     static_cast<quint16>(static_cast<qint16>(std::lround(sample * 32767.0))));
     }
     return writeAll(path, bytes);
 }
 
-bool writeUndecodable(const QString &path)
-{
+bool writeUndecodable(const QString &path) {
     return writeTone(path, std::chrono::milliseconds(300), Layout{0xFFFE, 1, 44100});
 }
 
-bool writeGarbage(const QString &path)
-{
-    return writeAll(path, QByteArray("this is not a sound file, just some text standing in for one.\n").repeated(20));
+bool writeGarbage(const QString &path) {
+    return writeAll(
+        path,
+        QByteArray("this is not a sound file, just some text standing in for one.\n").repeated(20));
 }
 
 } // namespace numerillo::testwav

@@ -9,12 +9,11 @@
 namespace {
 
 constexpr double toleranceSeconds = 0.030;
-constexpr double silentBelow = 0.05;     // a recording this quiet heard nothing
+constexpr double silentBelow = 0.05; // a recording this quiet heard nothing
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     using namespace numerillo::soundcheck;
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s CUE.wav RECORDING.wav\n", argv[0]);
@@ -30,7 +29,8 @@ int main(int argc, char **argv)
     const AudibleSpan heard = audibleSpan(*recording);
     const double difference = heard.seconds() - expected.seconds();
     std::printf("file %4.0f ms, recorded %4.0f ms (difference %+4.0f ms, recorded peak %.2f)\n",
-                1000.0 * expected.seconds(), 1000.0 * heard.seconds(), 1000.0 * difference, heard.peak);
+                1000.0 * expected.seconds(), 1000.0 * heard.seconds(), 1000.0 * difference,
+                heard.peak);
     if (heard.peak < silentBelow) {
         std::printf("the recording is silent\n");
         return 1;

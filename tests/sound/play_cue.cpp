@@ -13,8 +13,7 @@
 
 #include <cstdio>
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     numerillo::chooseMediaBackend();
     const QApplication app(argc, argv);
     if (argc != 2) {

@@ -22,18 +22,16 @@ private slots:
     void eventsForDeletedWidgetsAreDropped();
 };
 
-void TestInputHold::heldThenDeliveredInOrder_data()
-{
+void TestInputHold::heldThenDeliveredInOrder_data() {
     QTest::addColumn<QList<int>>("types");
     QTest::newRow("key") << QList<int>{QEvent::KeyPress, QEvent::KeyRelease};
     QTest::newRow("click") << QList<int>{QEvent::MouseButtonPress, QEvent::MouseButtonRelease};
     QTest::newRow("wheel") << QList<int>{QEvent::Wheel};
-    QTest::newRow("mixed") << QList<int>{QEvent::MouseButtonPress, QEvent::KeyPress, QEvent::MouseButtonRelease,
-                                         QEvent::KeyRelease};
+    QTest::newRow("mixed") << QList<int>{QEvent::MouseButtonPress, QEvent::KeyPress,
+                                         QEvent::MouseButtonRelease, QEvent::KeyRelease};
 }
 
-void TestInputHold::heldThenDeliveredInOrder()
-{
+void TestInputHold::heldThenDeliveredInOrder() {
     QFETCH(QList<int>, types);
     InputRecorder widget;
 
@@ -42,7 +40,8 @@ void TestInputHold::heldThenDeliveredInOrder()
         widget.busy = true;
         QTimer::singleShot(0, &widget, [&] {
             for (const int type : types)
-                QCoreApplication::postEvent(&widget, numerillo::synthetic::make(QEvent::Type(type)).release());
+                QCoreApplication::postEvent(
+                    &widget, numerillo::synthetic::make(QEvent::Type(type)).release());
         });
         QEventLoop loop;
         QTimer::singleShot(50, &loop, &QEventLoop::quit);
@@ -58,8 +57,7 @@ void TestInputHold::heldThenDeliveredInOrder()
     }
 }
 
-void TestInputHold::otherEventsPassThrough()
-{
+void TestInputHold::otherEventsPassThrough() {
     InputRecorder widget;
     widget.resize(40, 40);
     widget.show();
@@ -71,14 +69,14 @@ void TestInputHold::otherEventsPassThrough()
     QTRY_VERIFY(widget.paints > paintsBefore);
 }
 
-void TestInputHold::eventsForDeletedWidgetsAreDropped()
-{
+void TestInputHold::eventsForDeletedWidgetsAreDropped() {
     InputRecorder survivor;
     {
         std::optional<InputRecorder> gone(std::in_place);
         const InputHold hold;
         QCoreApplication::postEvent(&*gone, numerillo::synthetic::make(QEvent::KeyPress).release());
-        QCoreApplication::postEvent(&survivor, numerillo::synthetic::make(QEvent::KeyPress).release());
+        QCoreApplication::postEvent(&survivor,
+                                    numerillo::synthetic::make(QEvent::KeyPress).release());
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         gone.reset();
     }

@@ -30,13 +30,11 @@ namespace {
 // on top of the player's own limit.
 constexpr auto schedulingSlack = 50ms;
 
-std::chrono::milliseconds elapsedOf(const QElapsedTimer &clock)
-{
+std::chrono::milliseconds elapsedOf(const QElapsedTimer &clock) {
     return std::chrono::milliseconds(clock.elapsed());
 }
 
-bool haveAudio()
-{
+bool haveAudio() {
     return !QMediaDevices::audioOutputs().isEmpty();
 }
 
@@ -70,22 +68,20 @@ private:
     QTemporaryDir dir_;
 };
 
-void TestSoundPlayer::initTestCase()
-{
+void TestSoundPlayer::initTestCase() {
     QVERIFY(dir_.isValid());
-    qInfo("audio output: %s", haveAudio() ? qPrintable(QMediaDevices::defaultAudioOutput().description()) : "none");
+    qInfo("audio output: %s",
+          haveAudio() ? qPrintable(QMediaDevices::defaultAudioOutput().description()) : "none");
 }
 
-QString TestSoundPlayer::tone(const QString &name, std::chrono::milliseconds length)
-{
+QString TestSoundPlayer::tone(const QString &name, std::chrono::milliseconds length) {
     const QString path = dir_.filePath(name);
     if (!numerillo::testwav::writeTone(path, length))
         qFatal("cannot write %s", qPrintable(path));
     return path;
 }
 
-void TestSoundPlayer::unplayableFileBeepsOnce_data()
-{
+void TestSoundPlayer::unplayableFileBeepsOnce_data() {
     QTest::addColumn<QString>("content"); // "" = no file at all
     QTest::addColumn<PlayMode>("mode");
     QTest::newRow("missing, async") << QString() << PlayMode::Async;
@@ -98,11 +94,11 @@ void TestSoundPlayer::unplayableFileBeepsOnce_data()
     QTest::newRow("one sample a second, sync") << QStringLiteral("1 Hz") << PlayMode::Sync;
 }
 
-void TestSoundPlayer::unplayableFileBeepsOnce()
-{
+void TestSoundPlayer::unplayableFileBeepsOnce() {
     QFETCH(QString, content);
     QFETCH(PlayMode, mode);
-    const QString path = dir_.filePath(QStringLiteral("unplayable-%1.wav").arg(QTest::currentDataTag()));
+    const QString path =
+        dir_.filePath(QStringLiteral("unplayable-%1.wav").arg(QTest::currentDataTag()));
     if (content == QLatin1String("garbage"))
         QVERIFY(numerillo::testwav::writeGarbage(path));
     else if (content == QLatin1String("empty"))
@@ -124,15 +120,13 @@ void TestSoundPlayer::unplayableFileBeepsOnce()
     QCOMPARE(beep.count, 1);
 }
 
-void TestSoundPlayer::undecodableFileBeepsOnce_data()
-{
+void TestSoundPlayer::undecodableFileBeepsOnce_data() {
     QTest::addColumn<PlayMode>("mode");
     QTest::newRow("async") << PlayMode::Async;
     QTest::newRow("sync") << PlayMode::Sync;
 }
 
-void TestSoundPlayer::undecodableFileBeepsOnce()
-{
+void TestSoundPlayer::undecodableFileBeepsOnce() {
     QFETCH(PlayMode, mode);
     if (!haveAudio())
         QSKIP("no audio output: nothing is handed to the decoder, and silence is right");
@@ -152,8 +146,7 @@ void TestSoundPlayer::undecodableFileBeepsOnce()
     QCOMPARE(beep.count, 1);
 }
 
-void TestSoundPlayer::noAudioOutputIsSilentAndImmediate()
-{
+void TestSoundPlayer::noAudioOutputIsSilentAndImmediate() {
     if (haveAudio())
         QSKIP("an audio output exists here; this is about machines without one");
     const QString path = tone(QStringLiteral("silent.wav"), 1000ms);
@@ -170,16 +163,14 @@ void TestSoundPlayer::noAudioOutputIsSilentAndImmediate()
     QCOMPARE(beep.count, 0);
 }
 
-void TestSoundPlayer::syncPlayLastsAsLongAsTheFile_data()
-{
+void TestSoundPlayer::syncPlayLastsAsLongAsTheFile_data() {
     QTest::addColumn<int>("milliseconds");
     QTest::newRow("0.1 s") << 100;
     QTest::newRow("0.4 s") << 400;
     QTest::newRow("1.0 s") << 1000;
 }
 
-void TestSoundPlayer::syncPlayLastsAsLongAsTheFile()
-{
+void TestSoundPlayer::syncPlayLastsAsLongAsTheFile() {
     QFETCH(int, milliseconds);
     const std::chrono::milliseconds length(milliseconds);
     const QString path = tone(QStringLiteral("sync-%1.wav").arg(milliseconds), length);
@@ -191,18 +182,20 @@ void TestSoundPlayer::syncPlayLastsAsLongAsTheFile()
     clock.start();
     sound.play(path, PlayMode::Sync);
     const auto elapsed = elapsedOf(clock);
-    qInfo("a %d ms file: Sync play returned after %lld ms", milliseconds, static_cast<long long>(elapsed.count()));
+    qInfo("a %d ms file: Sync play returned after %lld ms", milliseconds,
+          static_cast<long long>(elapsed.count()));
 
     QCOMPARE(beep.count, 0);
-    QVERIFY2(elapsed <= length + QtSoundService::syncMargin + schedulingSlack, "waited past the end of the file");
+    QVERIFY2(elapsed <= length + QtSoundService::syncMargin + schedulingSlack,
+             "waited past the end of the file");
     if (!haveAudio())
-        QSKIP("no audio output: the play returned at once, as it should; its length can't be shown");
+        QSKIP(
+            "no audio output: the play returned at once, as it should; its length can't be shown");
     QVERIFY2(elapsed >= length, "returned before the sound could have ended");
     QVERIFY(!sound.isPlaying());
 }
 
-void TestSoundPlayer::asyncPlayReturnsAtOnce()
-{
+void TestSoundPlayer::asyncPlayReturnsAtOnce() {
     const auto length = 1000ms;
     const QString path = tone(QStringLiteral("async.wav"), length);
     CountingBeep beep;
@@ -220,15 +213,13 @@ void TestSoundPlayer::asyncPlayReturnsAtOnce()
     QTRY_VERIFY_WITH_TIMEOUT(!sound.isPlaying(), int((2 * length).count())); // and ends by itself
 }
 
-void TestSoundPlayer::newPlayStopsTheOldOne_data()
-{
+void TestSoundPlayer::newPlayStopsTheOldOne_data() {
     QTest::addColumn<PlayMode>("oldMode");
     QTest::newRow("old one async") << PlayMode::Async;
     QTest::newRow("old one sync") << PlayMode::Sync; // the new one comes from a timer meanwhile
 }
 
-void TestSoundPlayer::newPlayStopsTheOldOne()
-{
+void TestSoundPlayer::newPlayStopsTheOldOne() {
     QFETCH(PlayMode, oldMode);
     if (!haveAudio())
         QSKIP("no audio output: nothing plays, so nothing can be stopped");
@@ -255,15 +246,13 @@ void TestSoundPlayer::newPlayStopsTheOldOne()
     QCOMPARE(beep.count, 0);
 }
 
-void TestSoundPlayer::inputDuringSyncPlayArrivesAfterwards_data()
-{
+void TestSoundPlayer::inputDuringSyncPlayArrivesAfterwards_data() {
     QTest::addColumn<QList<int>>("types");
     QTest::newRow("key") << QList<int>{QEvent::KeyPress, QEvent::KeyRelease};
     QTest::newRow("click") << QList<int>{QEvent::MouseButtonPress, QEvent::MouseButtonRelease};
 }
 
-void TestSoundPlayer::inputDuringSyncPlayArrivesAfterwards()
-{
+void TestSoundPlayer::inputDuringSyncPlayArrivesAfterwards() {
     QFETCH(QList<int>, types);
     if (!haveAudio())
         QSKIP("no audio output: a Sync play returns at once, so no input can come during it");
@@ -275,7 +264,8 @@ void TestSoundPlayer::inputDuringSyncPlayArrivesAfterwards()
 
     QTimer::singleShot(0, &widget, [&] {
         for (const int type : types)
-            QCoreApplication::postEvent(&widget, numerillo::synthetic::make(QEvent::Type(type)).release());
+            QCoreApplication::postEvent(&widget,
+                                        numerillo::synthetic::make(QEvent::Type(type)).release());
     });
     widget.busy = true;
     sound.play(path, PlayMode::Sync);
@@ -287,8 +277,7 @@ void TestSoundPlayer::inputDuringSyncPlayArrivesAfterwards()
         QCOMPARE(int(widget.received[i].type), types[qsizetype(i)]);
 }
 
-void TestSoundPlayer::windowsRepaintDuringSyncPlay()
-{
+void TestSoundPlayer::windowsRepaintDuringSyncPlay() {
     if (!haveAudio())
         QSKIP("no audio output: a Sync play returns at once, so nothing can happen during it");
     const QString path = tone(QStringLiteral("paint.wav"), 400ms);
@@ -307,8 +296,7 @@ void TestSoundPlayer::windowsRepaintDuringSyncPlay()
     QVERIFY(widget.paintsWhileBusy > 0);
 }
 
-void TestSoundPlayer::replacedFileIsReadAfresh()
-{
+void TestSoundPlayer::replacedFileIsReadAfresh() {
     // Works with or without audio: whether the file can be played at all is
     // decided anew at every play.
     const QString path = dir_.filePath(QStringLiteral("replaced.wav"));
@@ -326,8 +314,7 @@ void TestSoundPlayer::replacedFileIsReadAfresh()
     QCOMPARE(beep.count, 1);
 }
 
-void TestSoundPlayer::replacedFileIsHeardAfresh()
-{
+void TestSoundPlayer::replacedFileIsHeardAfresh() {
     if (!haveAudio())
         QSKIP("no audio output: how long a file plays can't be seen");
     const QString path = dir_.filePath(QStringLiteral("grown.wav"));
@@ -343,12 +330,12 @@ void TestSoundPlayer::replacedFileIsHeardAfresh()
     clock.start();
     sound.play(path, PlayMode::Sync);
     // The old file could have held the play this long at most.
-    QVERIFY2(elapsedOf(clock) > shortLength + QtSoundService::syncMargin, "the old, shorter file was played");
+    QVERIFY2(elapsedOf(clock) > shortLength + QtSoundService::syncMargin,
+             "the old, shorter file was played");
     QCOMPARE(beep.count, 0);
 }
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     numerillo::chooseMediaBackend();
     QApplication app(argc, argv);
     TestSoundPlayer test;

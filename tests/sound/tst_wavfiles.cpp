@@ -27,23 +27,19 @@ namespace {
 
 constexpr int headerBytes = 44;
 
-quint16 u16(const QByteArray &bytes, int at)
-{
+quint16 u16(const QByteArray &bytes, int at) {
     return qFromLittleEndian<quint16>(bytes.constData() + at);
 }
 
-quint32 u32(const QByteArray &bytes, int at)
-{
+quint32 u32(const QByteArray &bytes, int at) {
     return qFromLittleEndian<quint32>(bytes.constData() + at);
 }
 
-qint16 sampleAt(const QByteArray &bytes, qsizetype index)
-{
+qint16 sampleAt(const QByteArray &bytes, qsizetype index) {
     return qFromLittleEndian<qint16>(bytes.constData() + headerBytes + 2 * index);
 }
 
-void addCueRows()
-{
+void addCueRows() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<double>("shortest");
     QTest::addColumn<double>("longest");
@@ -56,21 +52,18 @@ void addCueRows()
 
 } // namespace
 
-QByteArray TestWavFiles::load(const QString &name)
-{
+QByteArray TestWavFiles::load(const QString &name) {
     QFile file(QStringLiteral(NUMERILLO_SOUNDS_DIR "/") + name);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
 }
 
-void TestWavFiles::isCanonicalMonoPcm_data()
-{
+void TestWavFiles::isCanonicalMonoPcm_data() {
     addCueRows();
 }
 
-void TestWavFiles::isCanonicalMonoPcm()
-{
+void TestWavFiles::isCanonicalMonoPcm() {
     QFETCH(QString, name);
     QFETCH(double, shortest);
     QFETCH(double, longest);
@@ -80,12 +73,12 @@ void TestWavFiles::isCanonicalMonoPcm()
     QCOMPARE(bytes.left(4), QByteArray("RIFF"));
     QCOMPARE(u32(bytes, 4), quint32(bytes.size() - 8));
     QCOMPARE(bytes.mid(8, 8), QByteArray("WAVEfmt "));
-    QCOMPARE(u32(bytes, 16), 16u);           // plain PCM fmt chunk
-    QCOMPARE(u16(bytes, 20), quint16(1));    // PCM
-    QCOMPARE(u16(bytes, 22), quint16(1));    // mono
+    QCOMPARE(u32(bytes, 16), 16u);        // plain PCM fmt chunk
+    QCOMPARE(u16(bytes, 20), quint16(1)); // PCM
+    QCOMPARE(u16(bytes, 22), quint16(1)); // mono
     QCOMPARE(u32(bytes, 24), 44100u);
-    QCOMPARE(u32(bytes, 28), 44100u * 2);    // bytes per second
-    QCOMPARE(u16(bytes, 32), quint16(2));    // bytes per frame
+    QCOMPARE(u32(bytes, 28), 44100u * 2); // bytes per second
+    QCOMPARE(u16(bytes, 32), quint16(2)); // bytes per frame
     QCOMPARE(u16(bytes, 34), quint16(16));
     QCOMPARE(bytes.mid(36, 4), QByteArray("data"));
     QCOMPARE(u32(bytes, 40), quint32(bytes.size() - headerBytes));
@@ -95,13 +88,11 @@ void TestWavFiles::isCanonicalMonoPcm()
              qPrintable(QStringLiteral("%1 lasts %2 s").arg(name).arg(seconds)));
 }
 
-void TestWavFiles::levelAndEdges_data()
-{
+void TestWavFiles::levelAndEdges_data() {
     addCueRows();
 }
 
-void TestWavFiles::levelAndEdges()
-{
+void TestWavFiles::levelAndEdges() {
     QFETCH(QString, name);
 
     const QByteArray bytes = load(name);
@@ -111,11 +102,13 @@ void TestWavFiles::levelAndEdges()
     int peak = 0;
     for (qsizetype i = 0; i < count; ++i) {
         const int sample = sampleAt(bytes, i);
-        QVERIFY2(sample > -32768 && sample < 32767, qPrintable(QStringLiteral("clipped at sample %1").arg(i)));
+        QVERIFY2(sample > -32768 && sample < 32767,
+                 qPrintable(QStringLiteral("clipped at sample %1").arg(i)));
         peak = std::max(peak, std::abs(sample));
     }
     const double peakDb = 20.0 * std::log10(peak / 32768.0);
-    QVERIFY2(peakDb >= -2.0 && peakDb <= -0.5, qPrintable(QStringLiteral("peak %1 dBFS").arg(peakDb)));
+    QVERIFY2(peakDb >= -2.0 && peakDb <= -0.5,
+             qPrintable(QStringLiteral("peak %1 dBFS").arg(peakDb)));
 
     // Starting or stopping away from zero makes a speaker click.
     const int nearZero = 33; // 0.1% of full scale
@@ -124,13 +117,17 @@ void TestWavFiles::levelAndEdges()
 
     // Sound from the first milliseconds to the last ones, no silent lead-in or tail:
     // that is what lets a recording show whether a cue was played whole.
-    const auto pcm = numerillo::soundcheck::readPcmLevels(QStringLiteral(NUMERILLO_SOUNDS_DIR "/").append(name).toStdString());
+    const auto pcm = numerillo::soundcheck::readPcmLevels(
+        QStringLiteral(NUMERILLO_SOUNDS_DIR "/").append(name).toStdString());
     QVERIFY(pcm);
-    const auto span = numerillo::soundcheck::audibleSpan(*pcm, numerillo::soundcheck::audibleFraction);
+    const auto span =
+        numerillo::soundcheck::audibleSpan(*pcm, numerillo::soundcheck::audibleFraction);
     const double seconds = static_cast<double>(count) / 44100.0;
-    QVERIFY2(span.startSeconds <= 0.005, qPrintable(QStringLiteral("heard from %1 s").arg(span.startSeconds)));
-    QVERIFY2(span.endSeconds >= seconds - 0.025,
-             qPrintable(QStringLiteral("heard until %1 s of %2 s").arg(span.endSeconds).arg(seconds)));
+    QVERIFY2(span.startSeconds <= 0.005,
+             qPrintable(QStringLiteral("heard from %1 s").arg(span.startSeconds)));
+    QVERIFY2(
+        span.endSeconds >= seconds - 0.025,
+        qPrintable(QStringLiteral("heard until %1 s of %2 s").arg(span.endSeconds).arg(seconds)));
 }
 
 QTEST_APPLESS_MAIN(TestWavFiles)

@@ -23,7 +23,8 @@ void giocaTabella(GiocoTabelle &g, int sbagli) {
         for (int k = 0; k < NumRighe; ++k) {
             if (g.LblRis[k].Tag == g.LblVal[i].Caption) {
                 g.premiTessera(i);
-                g.PosizioneWindowMouse((g.LblRis[k].r.Left + 200) / 15.0, (g.LblRis[k].r.Top + 200) / 15.0);
+                g.PosizioneWindowMouse((g.LblRis[k].r.Left + 200) / 15.0,
+                                       (g.LblRis[k].r.Top + 200) / 15.0);
                 g.rilasciaTessera(i);
             }
         }
@@ -48,9 +49,11 @@ int main(int argc, char **argv) {
     salva(t, cartella, "main-window.png");
 
     // Table 7 with three mistakes, then table 8 without: the report holds two blocks.
-    QTest::mouseClick(t.windowHandle(), Qt::LeftButton, {}, t.numeroPulsante(6)->geometry().center());
+    QTest::mouseClick(t.windowHandle(), Qt::LeftButton, {},
+                      t.numeroPulsante(6)->geometry().center());
     giocaTabella(b.gioco(), 3);
-    QTest::mouseClick(t.windowHandle(), Qt::LeftButton, {}, t.numeroPulsante(7)->geometry().center());
+    QTest::mouseClick(t.windowHandle(), Qt::LeftButton, {},
+                      t.numeroPulsante(7)->geometry().center());
     giocaTabella(b.gioco(), 0);
     t.aggiornaVista();
     QTest::mouseClick(t.windowHandle(), Qt::LeftButton, {}, t.icona(3)->geometry().center());

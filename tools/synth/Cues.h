@@ -110,9 +110,9 @@ struct ApplausoParams {
     int people = 40;
     double slowestRate = 3.5; // claps per second
     double fastestRate = 5.5;
-    double joinBy = 0.45;    // everyone has started by then
-    double leaveFrom = 1.7;  // the first ones stop then...
-    double leaveBy = 3.4;    // ...the last ones then (some clap on to the very end)
+    double joinBy = 0.45;     // everyone has started by then
+    double leaveFrom = 1.7;   // the first ones stop then...
+    double leaveBy = 3.4;     // ...the last ones then (some clap on to the very end)
     double swellStart = 0.35; // overall level at the start, rising to 1
     double swellSeconds = 0.5;
     double fadeFrom = 1.8;

@@ -7,8 +7,7 @@
 
 namespace numerillo::synth {
 
-StateVariableFilter::Outputs StateVariableFilter::process(double input, double cutoffHz, double q)
-{
+StateVariableFilter::Outputs StateVariableFilter::process(double input, double cutoffHz, double q) {
     // Keep the cutoff below Nyquist so tan() stays finite.
     const double cutoff = std::clamp(cutoffHz, 10.0, 0.45 * sampleRate);
     const double g = std::tan(std::numbers::pi * cutoff / sampleRate);
@@ -26,12 +25,9 @@ StateVariableFilter::Outputs StateVariableFilter::process(double input, double c
 }
 
 OnePoleLowPass::OnePoleLowPass(double cutoffHz)
-    : coefficient_(1.0 - std::exp(-twoPi * cutoffHz / sampleRate))
-{
-}
+    : coefficient_(1.0 - std::exp(-twoPi * cutoffHz / sampleRate)) {}
 
-double OnePoleLowPass::process(double input)
-{
+double OnePoleLowPass::process(double input) {
     state_ += coefficient_ * (input - state_);
     return state_;
 }

@@ -11,16 +11,14 @@ namespace numerillo::synth {
 namespace {
 
 // WAV is little-endian whatever the machine is.
-void putLittleEndian(std::string &bytes, std::uint32_t value, int byteCount)
-{
+void putLittleEndian(std::string &bytes, std::uint32_t value, int byteCount) {
     for (int i = 0; i < byteCount; ++i)
         bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
 }
 
 } // namespace
 
-bool writeWav(const std::filesystem::path &path, const Signal &signal)
-{
+bool writeWav(const std::filesystem::path &path, const Signal &signal) {
     constexpr std::uint32_t channels = 1;
     constexpr std::uint32_t bitsPerSample = 16;
     constexpr std::uint32_t blockAlign = channels * bitsPerSample / 8;
@@ -41,7 +39,8 @@ bool writeWav(const std::filesystem::path &path, const Signal &signal)
     bytes += "data";
     putLittleEndian(bytes, dataBytes, 4);
     for (const double sample : signal) {
-        const auto value = static_cast<std::int32_t>(std::lround(std::clamp(sample, -1.0, 1.0) * 32767.0));
+        const auto value =
+            static_cast<std::int32_t>(std::lround(std::clamp(sample, -1.0, 1.0) * 32767.0));
         putLittleEndian(bytes, static_cast<std::uint32_t>(value), 2);
     }
 

@@ -14,13 +14,14 @@ namespace {
 
 using numerillo::synth::Signal;
 
-void describe(const std::string &name, const Signal &signal)
-{
+void describe(const std::string &name, const Signal &signal) {
     double peak = 0.0;
     for (const double s : signal)
         peak = std::max(peak, std::abs(s));
     // "Audible" as the recording test measures it: above 2% of the peak.
-    const auto loud = [peak](double s) { return std::abs(s) >= 0.02 * peak; };
+    const auto loud = [peak](double s) {
+        return std::abs(s) >= 0.02 * peak;
+    };
     const auto first = std::find_if(signal.begin(), signal.end(), loud);
     const auto last = std::find_if(signal.rbegin(), signal.rend(), loud);
     const double rate = numerillo::synth::sampleRate;
@@ -32,8 +33,7 @@ void describe(const std::string &name, const Signal &signal)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
         return 2;
@@ -44,13 +44,34 @@ int main(int argc, char **argv)
 
     namespace s = numerillo::synth;
     const std::pair<std::string, std::function<Signal()>> cues[] = {
-        {"click.wav", [] { return s::click(); }},
-        {"movimento.wav", [] { return s::movimento(); }},
-        {"spalma.wav", [] { return s::spalma(); }},
-        {"esatto.wav", [] { return s::esatto(); }},
-        {"errore.wav", [] { return s::errore(); }},
-        {"drumroll.wav", [] { return s::drumroll(); }},
-        {"applauso.wav", [] { return s::applauso(); }},
+        {"click.wav",
+         [] {
+             return s::click();
+         }},
+        {"movimento.wav",
+         [] {
+             return s::movimento();
+         }},
+        {"spalma.wav",
+         [] {
+             return s::spalma();
+         }},
+        {"esatto.wav",
+         [] {
+             return s::esatto();
+         }},
+        {"errore.wav",
+         [] {
+             return s::errore();
+         }},
+        {"drumroll.wav",
+         [] {
+             return s::drumroll();
+         }},
+        {"applauso.wav",
+         [] {
+             return s::applauso();
+         }},
     };
     for (const auto &[name, make] : cues) {
         const Signal signal = make();

@@ -24,14 +24,15 @@ struct Carattere {
 QFont fontDa(const Carattere &c);
 
 struct Aspetto {
-    QString testo;   // caption of a label or switch, tooltip of an image
-    QColor colore;   // text, border or line colour
+    QString testo; // caption of a label or switch, tooltip of an image
+    QColor colore; // text, border or line colour
     Carattere carattere;
     bool centrato = true;
     bool bordo3d = false; // sunken frame of the answer slots
 
-    QString figura;       // picture resource of an image
-    bool stirata = false; // stretched to the element's size; else the element has the picture's size
+    QString figura; // picture resource of an image
+    bool stirata =
+        false; // stretched to the element's size; else the element has the picture's size
 
     bool arrotondata = false;
     float spessore = 1; // border or line width in pixels
@@ -46,7 +47,7 @@ struct VoceLayout {
     QString nome;
     int indice = -1; // index inside an array of elements, -1 for a single element
     Tipo tipo = Tipo::Etichetta;
-    Rett r;          // for a line: (X1, Y1) in Left/Top and (X2, Y2) in Width/Height
+    Rett r; // for a line: (X1, Y1) in Left/Top and (X2, Y2) in Width/Height
     Aspetto a;
 };
 

@@ -11,7 +11,8 @@ namespace numerillo {
 namespace {
 
 // Smooth noise: a random grid at `passo` pixels, interpolated with a smoothstep.
-void aggiungiRumore(std::vector<float> &h, int w, int alt, int passo, float ampiezza, std::mt19937 &rng) {
+void aggiungiRumore(std::vector<float> &h, int w, int alt, int passo, float ampiezza,
+                    std::mt19937 &rng) {
     const int gw = w / passo + 2;
     const int gh = alt / passo + 2;
     std::uniform_real_distribution<float> u(-1.0F, 1.0F);
@@ -27,15 +28,18 @@ void aggiungiRumore(std::vector<float> &h, int w, int alt, int passo, float ampi
             float fx = float(x % passo) / float(passo);
             fx = fx * fx * (3 - 2 * fx);
             const float a = griglia[size_t(gy * gw + gx)], b = griglia[size_t(gy * gw + gx + 1)];
-            const float c = griglia[size_t((gy + 1) * gw + gx)], d = griglia[size_t((gy + 1) * gw + gx + 1)];
-            h[size_t(y * w + x)] += ampiezza * ((a * (1 - fx) + b * fx) * (1 - fy) + (c * (1 - fx) + d * fx) * fy);
+            const float c = griglia[size_t((gy + 1) * gw + gx)],
+                        d = griglia[size_t((gy + 1) * gw + gx + 1)];
+            h[size_t(y * w + x)] +=
+                ampiezza * ((a * (1 - fx) + b * fx) * (1 - fy) + (c * (1 - fx) + d * fx) * fy);
         }
     }
 }
 
 // Creases: ridges along random straight lines.
 void aggiungiPieghe(std::vector<float> &h, int w, int alt, int quante, std::mt19937 &rng) {
-    std::uniform_real_distribution<float> ux(0.0F, float(w)), uy(0.0F, float(alt)), ua(0.0F, 3.14159F);
+    std::uniform_real_distribution<float> ux(0.0F, float(w)), uy(0.0F, float(alt)),
+        ua(0.0F, 3.14159F);
     std::uniform_real_distribution<float> uf(0.4F, 1.0F);
     for (int n = 0; n < quante; ++n) {
         const float cx = ux(rng), cy = uy(rng), angolo = ua(rng), forza = uf(rng);
@@ -77,7 +81,9 @@ QImage cartaStropicciata(QSize px, QColor colore, bool quadretti, unsigned seme)
             float luce = 1.0F + 0.16F * (prima - dopo);
             if (quadretti && ((x / lato + y / lato) % 2 == 0))
                 luce -= 0.035F;
-            auto canale = [luce](float c) { return std::clamp(int(c * luce), 0, 255); };
+            auto canale = [luce](float c) {
+                return std::clamp(int(c * luce), 0, 255);
+            };
             riga[x] = qRgb(canale(r0), canale(g0), canale(b0));
         }
     }

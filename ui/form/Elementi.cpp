@@ -7,7 +7,9 @@
 namespace numerillo {
 
 namespace {
-QString chiave(const QString &nome, int indice) { return nome + QLatin1Char('#') + QString::number(indice); }
+QString chiave(const QString &nome, int indice) {
+    return nome + QLatin1Char('#') + QString::number(indice);
+}
 } // namespace
 
 Elementi::Elementi(const std::vector<VoceLayout> &layout, QWidget *finestra,

@@ -19,8 +19,7 @@ public:
 
     QWidget *trova(const QString &nome, int indice = -1) const;
 
-    template <class T>
-    T *trova(const QString &nome, int indice = -1) const {
+    template <class T> T *trova(const QString &nome, int indice = -1) const {
         return static_cast<T *>(trova(nome, indice));
     }
 

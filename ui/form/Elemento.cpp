@@ -39,7 +39,8 @@ Immagine::Immagine(const VoceLayout &voce, QWidget *genitore)
 
 void Immagine::paintEvent(QPaintEvent *) {
     const qreal rapporto = devicePixelRatioF();
-    if (disegno_.deviceIndependentSize().toSize() != size() || disegno_.devicePixelRatio() != rapporto)
+    if (disegno_.deviceIndependentSize().toSize() != size() ||
+        disegno_.devicePixelRatio() != rapporto)
         disegno_ = Immagini::disegno(figura_, size(), rapporto);
     QPainter p(this);
     p.drawPixmap(0, 0, disegno_);
@@ -53,7 +54,8 @@ void installaAccessibilitaImmagini() {
     });
 }
 
-Forma::Forma(const VoceLayout &voce, QWidget *genitore) : Elemento(voce, genitore), aspetto_(voce.a) {
+Forma::Forma(const VoceLayout &voce, QWidget *genitore)
+    : Elemento(voce, genitore), aspetto_(voce.a) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setTwips(voce.r);
 }
@@ -68,7 +70,8 @@ void Forma::paintEvent(QPaintEvent *) {
     p.setRenderHint(QPainter::Antialiasing, aspetto_.arrotondata);
     const qreal spessore = aspetto_.bordo ? aspetto_.spessore : 0.0;
     // The border lies inside the element's bounds.
-    const QRectF dentro = QRectF(rect()).adjusted(spessore / 2, spessore / 2, -spessore / 2, -spessore / 2);
+    const QRectF dentro =
+        QRectF(rect()).adjusted(spessore / 2, spessore / 2, -spessore / 2, -spessore / 2);
     const qreal raggio = aspetto_.arrotondata ? std::min(dentro.width(), dentro.height()) / 4 : 0.0;
 
     QPainterPath forma;
@@ -90,7 +93,8 @@ void Forma::paintEvent(QPaintEvent *) {
     }
 }
 
-Linea::Linea(const VoceLayout &voce, QWidget *genitore) : Elemento(voce, genitore), aspetto_(voce.a) {
+Linea::Linea(const VoceLayout &voce, QWidget *genitore)
+    : Elemento(voce, genitore), aspetto_(voce.a) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     // The element covers the line and its width; the line is drawn in its own pixels.
     const float x1 = voce.r.Left, y1 = voce.r.Top, x2 = voce.r.Width, y2 = voce.r.Height;
@@ -99,7 +103,8 @@ Linea::Linea(const VoceLayout &voce, QWidget *genitore) : Elemento(voce, genitor
                    std::abs(x2 - x1) + 2 * margine, std::abs(y2 - y1) + 2 * margine};
     setTwips(box);
     const QPointF origine = pixelDa(box).topLeft();
-    linea_ = QLineF(QPointF(x1, y1) / TwipsPerPixel - origine, QPointF(x2, y2) / TwipsPerPixel - origine);
+    linea_ = QLineF(QPointF(x1, y1) / TwipsPerPixel - origine,
+                    QPointF(x2, y2) / TwipsPerPixel - origine);
 }
 
 void Linea::paintEvent(QPaintEvent *) {

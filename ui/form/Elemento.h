@@ -20,13 +20,13 @@ struct GestoriMouse {
     std::function<void()> cliccato; // pressed and released over the element
 };
 
-template <class Base>
-class Elemento : public Base {
+template <class Base> class Elemento : public Base {
 public:
     Elemento(const VoceLayout &voce, QWidget *genitore)
         : Base(genitore), nome_(voce.nome), indice_(voce.indice) {
-        Base::setObjectName(voce.indice < 0 ? voce.nome
-                                            : voce.nome + QLatin1Char('_') + QString::number(voce.indice));
+        Base::setObjectName(voce.indice < 0
+                                ? voce.nome
+                                : voce.nome + QLatin1Char('_') + QString::number(voce.indice));
     }
 
     const QString &nome() const { return nome_; }

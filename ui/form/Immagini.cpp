@@ -52,7 +52,8 @@ void prepara(std::vector<Richiesta> richieste, qreal rapporto) {
     anticipo() = std::async(std::launch::async, [richieste = std::move(richieste), rapporto] {
         QHash<QString, QImage> fatte;
         for (const Richiesta &r : richieste)
-            fatte.insert(chiave(r.nome, r.px, rapporto), disegna(r.nome, (QSizeF(r.px) * rapporto).toSize()));
+            fatte.insert(chiave(r.nome, r.px, rapporto),
+                         disegna(r.nome, (QSizeF(r.px) * rapporto).toSize()));
         return fatte;
     });
 }

@@ -9,10 +9,12 @@ namespace numerillo {
 
 void centraSulloSchermo(QWidget &finestra, const ScreenService &schermo) {
     const QSize px = schermo.sizePx();
-    const QSizeF schermoTwips(px.width() * schermo.twipsPerPixelX(), px.height() * schermo.twipsPerPixelY());
+    const QSizeF schermoTwips(px.width() * schermo.twipsPerPixelX(),
+                              px.height() * schermo.twipsPerPixelY());
     const QSizeF finestraTwips(finestra.width() * TwipsPerPixel, finestra.height() * TwipsPerPixel);
     const QPointF angolo = CentraForm(schermoTwips, finestraTwips);
-    finestra.move(pixelDa({static_cast<float>(angolo.x()), static_cast<float>(angolo.y()), 0, 0}).topLeft());
+    finestra.move(
+        pixelDa({static_cast<float>(angolo.x()), static_cast<float>(angolo.y()), 0, 0}).topLeft());
 }
 
 void mostraInformazioni(QWidget &genitore, float larghezza, float altezza, Servizi &servizi,
@@ -28,8 +30,8 @@ void mostraInformazioni(QWidget &genitore, float larghezza, float altezza, Servi
 }
 
 FormInfo::FormInfo(Servizi &servizi, StatoProgramma &programma, QWidget *genitore)
-    : QDialog(genitore, Qt::Dialog | Qt::FramelessWindowHint), servizi_(servizi), programma_(programma),
-      suoni_(programma, servizi.suono) {
+    : QDialog(genitore, Qt::Dialog | Qt::FramelessWindowHint), servizi_(servizi),
+      programma_(programma), suoni_(programma, servizi.suono) {
     setObjectName(QStringLiteral("FormInfo"));
     setModal(true);
     QPalette p = palette();
@@ -39,14 +41,23 @@ FormInfo::FormInfo(Servizi &servizi, StatoProgramma &programma, QWidget *genitor
     elementi_ = std::make_unique<Elementi>(layoutInfo(), this);
 
     for (int i = 0; i < 2; ++i) {
-        icona(i)->setGestori({{}, [this, i](QMouseEvent *) { sopraIcona(i); }, {}, [this, i] { clickIcona(i); }},
+        icona(i)->setGestori({{},
+                              [this, i](QMouseEvent *) { sopraIcona(i); },
+                              {},
+                              [this, i] {
+                                  clickIcona(i);
+                              }},
                              true);
     }
-    elementi_->trova<Etichetta>(QStringLiteral("Label2"))->setGestori({{}, {}, {}, [this] {
-                                                                          if (apriFoto)
-                                                                              apriFoto();
-                                                                      }},
-                                                                     false);
+    elementi_->trova<Etichetta>(QStringLiteral("Label2"))
+        ->setGestori({{},
+                      {},
+                      {},
+                      [this] {
+                          if (apriFoto)
+                              apriFoto();
+                      }},
+                     false);
 }
 
 QString FormInfo::testoInformazioni() {
@@ -104,11 +115,18 @@ FrmTrilla::FrmTrilla(Servizi &servizi, StatoProgramma &programma, QWidget *genit
     setWindowTitle(QStringLiteral("Ninnola e Duzu"));
     QIcon icona;
     for (int lato : {16, 32})
-        icona.addPixmap(Immagini::disegno(QStringLiteral(":/pictures/icon-running.svg"), {lato, lato}, 1.0));
+        icona.addPixmap(
+            Immagini::disegno(QStringLiteral(":/pictures/icon-running.svg"), {lato, lato}, 1.0));
     setWindowIcon(icona);
     setFixedSize(pixelDa({0, 0, LarghezzaFoto, AltezzaFoto}).size());
     elementi_ = std::make_unique<Elementi>(layoutFoto(), this);
-    foto()->setGestori({{}, {}, {}, [this] { accept(); }}, false);
+    foto()->setGestori({{},
+                        {},
+                        {},
+                        [this] {
+                            accept();
+                        }},
+                       false);
 }
 
 void FrmTrilla::carica() {

@@ -27,7 +27,8 @@ VoceLayout cornice(int i, float left) {
 
 VoceLayout icona(int i, Rett r, const char *figura, const char *suggerimento) {
     VoceLayout v = voce("Img", i, Tipo::Immagine, r);
-    v.a.figura = QStringLiteral(":/pictures/") + QString::fromLatin1(figura) + QStringLiteral(".svg");
+    v.a.figura =
+        QStringLiteral(":/pictures/") + QString::fromLatin1(figura) + QStringLiteral(".svg");
     v.a.testo = QString::fromLatin1(suggerimento);
     return v;
 }
@@ -35,14 +36,16 @@ VoceLayout icona(int i, Rett r, const char *figura, const char *suggerimento) {
 std::vector<VoceLayout> costruisciInfo() {
     std::vector<VoceLayout> l;
     l.push_back(voce("Label2", -1, Tipo::Etichetta, {4680, 1350, 735, 555}));
-    l.push_back(riquadro("Shape3", {7425, 6525, 1815, 645}, QColor(0x00, 0xC0, 0xC0), QColor(0x80, 0xFF, 0x80)));
+    l.push_back(riquadro("Shape3", {7425, 6525, 1815, 645}, QColor(0x00, 0xC0, 0xC0),
+                         QColor(0x80, 0xFF, 0x80)));
     {
         VoceLayout v = voce("LblInfo", -1, Tipo::Etichetta, {1710, 5580, 6765, 1170});
         v.a.colore = QColor(0xE0, 0xE0, 0xE0);
         v.a.carattere = {"MS Sans Serif", 12, true, false};
         l.push_back(v);
     }
-    l.push_back(riquadro("Shape2", {1440, 5400, 7395, 1545}, QColor(0x80, 0xFF, 0x80), QColor(0x00, 0xC0, 0x00)));
+    l.push_back(riquadro("Shape2", {1440, 5400, 7395, 1545}, QColor(0x80, 0xFF, 0x80),
+                         QColor(0x00, 0xC0, 0x00)));
     l.push_back(cornice(1, 8760));
     l.push_back(icona(1, {8850, 7740, 720, 720}, "icon-home", "  Ritorna al gioco   "));
     l.push_back(icona(0, {1260, 7740, 720, 720}, "icon-mail", "  Inviami una e-mail   "));
@@ -59,7 +62,8 @@ std::vector<VoceLayout> costruisciInfo() {
         v.a.figura = QStringLiteral(":/pictures/info-title.svg");
         l.push_back(v);
     }
-    l.push_back(riquadro("Shape1", {2700, 2970, 4965, 1815}, QColor(0xFF, 0xFF, 0x00), QColor(0xFF, 0x80, 0x00)));
+    l.push_back(riquadro("Shape1", {2700, 2970, 4965, 1815}, QColor(0xFF, 0xFF, 0x00),
+                         QColor(0xFF, 0x80, 0x00)));
     {
         VoceLayout v = voce("ImgSfondo", -1, Tipo::Immagine, {0, 0, 12975, 9600});
         v.a.figura = QStringLiteral("carta:grigia");

@@ -19,11 +19,15 @@ constexpr Carattere SansGrande{"MS Sans Serif", 18, true, false};
 constexpr Carattere ArialNumeri{"Arial", 27.75F, true, false};
 constexpr Carattere SansDidascalia{"MS Sans Serif", 13.5F, true, false};
 
-constexpr std::array<float, 11> TopRiga{1260, 1770, 2265, 2775, 3270, 3750, 4290, 4785, 5295, 5790, 6300};
+constexpr std::array<float, 11> TopRiga{1260, 1770, 2265, 2775, 3270, 3750,
+                                        4290, 4785, 5295, 5790, 6300};
 constexpr std::array<float, 4> LeftColonna{390, 960, 1530, 2100};
-constexpr std::array<float, 11> LeftTessera{3525, 5340, 5940, 5985, 3930, 4125, 4965, 4740, 5475, 4440, 3420};
-constexpr std::array<float, 11> TopTessera{6030, 6030, 6030, 6480, 6480, 6030, 6480, 6030, 6480, 6480, 6480};
-constexpr std::array<float, 10> LeftNumero{1170, 1425, 1695, 1950, 2205, 2475, 2730, 2985, 3255, 3510};
+constexpr std::array<float, 11> LeftTessera{3525, 5340, 5940, 5985, 3930, 4125,
+                                            4965, 4740, 5475, 4440, 3420};
+constexpr std::array<float, 11> TopTessera{6030, 6030, 6030, 6480, 6480, 6030,
+                                           6480, 6030, 6480, 6480, 6480};
+constexpr std::array<float, 10> LeftNumero{1170, 1425, 1695, 1950, 2205,
+                                           2475, 2730, 2985, 3255, 3510};
 
 struct Icona {
     const char *suggerimento;
@@ -34,8 +38,14 @@ struct Icona {
 const std::array<Icona, 8> Icone{{
     {"  Azzera e riparti di nuovo  ", {300, 8625, 720, 720}, 225, "icon-reset"},
     {"  Prova una tabellina a caso  ", {1500, 8700, 720, 720}, 1500, "icon-random"},
-    {"  Prova con tutte le tabelline in sequenza   ", {2925, 8625, 720, 720}, 2775, "icon-sequence"},
-    {"  Apre e chiude il prospetto dei  risultati conseguiti  ", {4200, 8700, 555, 720}, 4050, "icon-report"},
+    {"  Prova con tutte le tabelline in sequenza   ",
+     {2925, 8625, 720, 720},
+     2775,
+     "icon-sequence"},
+    {"  Apre e chiude il prospetto dei  risultati conseguiti  ",
+     {4200, 8700, 555, 720},
+     4050,
+     "icon-report"},
     {"   Informazioni   ", {5550, 8625, 720, 720}, 5325, "icon-info"},
     {"  Spiegazioni  ", {6825, 8700, 705, 720}, 6600, "icon-help"},
     {"  Attiv/Disattiva i toni pulsanti  ", {7950, 8700, 690, 690}, 7875, "icon-sound"},
@@ -65,8 +75,8 @@ VoceLayout immagine(const char *nome, int indice, Rett r, const QString &pic, bo
     return v;
 }
 
-VoceLayout forma(const char *nome, int indice, Rett r, bool arrotondata, QColor bordo, float spessore,
-                 Riempimento riempimento, QColor sfondo) {
+VoceLayout forma(const char *nome, int indice, Rett r, bool arrotondata, QColor bordo,
+                 float spessore, Riempimento riempimento, QColor sfondo) {
     VoceLayout v{QString::fromLatin1(nome), indice, Tipo::Forma, r, {}};
     v.a.arrotondata = arrotondata;
     v.a.colore = bordo;
@@ -78,7 +88,8 @@ VoceLayout forma(const char *nome, int indice, Rett r, bool arrotondata, QColor 
 }
 
 VoceLayout cornice(int i) {
-    return forma("shape", i, {Icone[i].cornice, 8550, 1095, 1095}, false, Rosso, 5, Riempimento::Nessuno, {});
+    return forma("shape", i, {Icone[i].cornice, 8550, 1095, 1095}, false, Rosso, 5,
+                 Riempimento::Nessuno, {});
 }
 
 VoceLayout icona(int i) {
@@ -109,7 +120,9 @@ VoceLayout linea(const char *nome, float y) {
 
 std::vector<VoceLayout> costruisci() {
     std::vector<VoceLayout> l;
-    auto add = [&l](VoceLayout v) { l.push_back(std::move(v)); };
+    auto add = [&l](VoceLayout v) {
+        l.push_back(std::move(v));
+    };
 
     // 1. The native controls, the sound icon and its frame.
     {
@@ -122,7 +135,8 @@ std::vector<VoceLayout> costruisci() {
         add(v);
     }
     {
-        VoceLayout v{QStringLiteral("TxtProspetto"), -1, Tipo::CasellaTesto, {10500, 90, 2990, 9870}, {}};
+        VoceLayout v{
+            QStringLiteral("TxtProspetto"), -1, Tipo::CasellaTesto, {10500, 90, 2990, 9870}, {}};
         v.a.sfondo = QColor(0xFF, 0xFF, 0xC0);
         v.a.colore = QColor(0x80, 0x00, 0x00);
         v.a.carattere = {"Courier", 9.75F, false, false};
@@ -138,7 +152,8 @@ std::vector<VoceLayout> costruisci() {
                       QColor(0xFF, 0xFF, 0xFF), {"Arial", 11.25F, true, false}));
     add(immagine("ImgPuls", 10, {270, 7830, 435, 450}, figura("button-red"), false));
     for (int i = 9; i >= 0; --i)
-        add(immagine("ImgPuls", i, {810.0F + 940.0F * float(i), 7920, 435, 450}, figura("button-green"), false));
+        add(immagine("ImgPuls", i, {810.0F + 940.0F * float(i), 7920, 435, 450},
+                     figura("button-green"), false));
 
     // 4-5. A decoration above the tiles, then the tiles.
     add(immagine("Image1", -1, {5760, 4230, 1995, 1545}, figura("figure-wizard"), true));
@@ -149,17 +164,19 @@ std::vector<VoceLayout> costruisci() {
     // 6. Table-number box, information icon, reward picture, score box, upper rule.
     add(etichetta("Label6", -1, {4050, 2700, 1695, 495}, QStringLiteral("Tabellina del numero"),
                   QColor(0x80, 0x00, 0x00), {"MS Sans Serif", 9.75F, true, false}));
-    add(etichetta("LblNrTab", -1, {3960, 3240, 1845, 615}, QStringLiteral("888"), Blu, ArialNumeri));
-    add(forma("Shape7", -1, {3870, 2520, 2055, 1425}, true, Blu, 2, Riempimento::Pieno, QColor(0xC0, 0xFF, 0xFF)));
+    add(etichetta("LblNrTab", -1, {3960, 3240, 1845, 615}, QStringLiteral("888"), Blu,
+                  ArialNumeri));
+    add(forma("Shape7", -1, {3870, 2520, 2055, 1425}, true, Blu, 2, Riempimento::Pieno,
+              QColor(0xC0, 0xFF, 0xFF)));
     add(cornice(4));
     add(icona(4));
     add(immagine("Image5", -1, {8280, 5040, 1920, 1935}, figura("reward"), true));
-    add(etichetta("LblPunti", -1, {7290, 6150, 1215, 615}, QStringLiteral("888"), QColor(0xC0, 0x40, 0x00),
-                  ArialNumeri));
-    add(etichetta("Label4", -1, {6660, 5850, 1695, 495}, QStringLiteral("Punteggio"), Blu, SansDidascalia,
-                  false));
-    add(forma("Shape6", -1, {6570, 5850, 2055, 975}, true, QColor(0x00, 0x00, 0x00), 1, Riempimento::Pieno,
-              QColor(0x80, 0xFF, 0x80)));
+    add(etichetta("LblPunti", -1, {7290, 6150, 1215, 615}, QStringLiteral("888"),
+                  QColor(0xC0, 0x40, 0x00), ArialNumeri));
+    add(etichetta("Label4", -1, {6660, 5850, 1695, 495}, QStringLiteral("Punteggio"), Blu,
+                  SansDidascalia, false));
+    add(forma("Shape6", -1, {6570, 5850, 2055, 975}, true, QColor(0x00, 0x00, 0x00), 1,
+              Riempimento::Pieno, QColor(0x80, 0xFF, 0x80)));
     add(linea("Line2", 7020));
 
     // 7. The other command icons.
@@ -167,22 +184,26 @@ std::vector<VoceLayout> costruisci() {
         add(icona(i));
 
     // 8. Score scale and bar, frame of icon 0, author box, title banner.
-    add(forma("ShapeGradazione", -1, {195, 7470, 8025, 195}, false, QColor(), 1, Riempimento::LineeVerticali, Blu));
-    add(forma("ShapeBarra", -1, {180, 7110, 7665, 285}, false, Giallo, 2, Riempimento::Pieno, Rosso));
+    add(forma("ShapeGradazione", -1, {195, 7470, 8025, 195}, false, QColor(), 1,
+              Riempimento::LineeVerticali, Blu));
+    add(forma("ShapeBarra", -1, {180, 7110, 7665, 285}, false, Giallo, 2, Riempimento::Pieno,
+              Rosso));
     add(cornice(0));
     add(etichetta("Label8", -1, {8640, 270, 1605, 255}, QStringLiteral("di Quarnelio"), RossoScuro,
                   {"MS Sans Serif", 9.75F, false, true}));
-    add(forma("Shape5", -1, {8640, 180, 1575, 495}, true, Rosso, 2, Riempimento::Pieno, QColor(0xC0, 0xFF, 0xC0)));
+    add(forma("Shape5", -1, {8640, 180, 1575, 495}, true, Rosso, 2, Riempimento::Pieno,
+              QColor(0xC0, 0xFF, 0xC0)));
     add(etichetta("Label7", -1, {360, 360, 9465, 495}, QStringLiteral("Numerillo"), Blu,
                   {"Arial", 21.75F, true, false}));
-    add(forma("Shape4", -1, {270, 270, 9735, 735}, true, Giallo, 2, Riempimento::Pieno, QColor(0xFF, 0xC0, 0x80)));
+    add(forma("Shape4", -1, {270, 270, 9735, 735}, true, Giallo, 2, Riempimento::Pieno,
+              QColor(0xFF, 0xC0, 0x80)));
 
     // 9. The grid and the answer slots.
     for (int i : {5, 16, 27})
         add(grigliaTab(i));
     add(casella(5));
-    for (int i : {38, 0, 2, 1, 4, 3, 7, 6, 8, 9, 10, 11, 13, 12, 15, 14, 17, 21, 18, 20, 19, 22, 23, 24, 28,
-                  25, 26, 30, 29, 31, 32})
+    for (int i : {38, 0,  2,  1,  4,  3,  7,  6,  8,  9,  10, 11, 13, 12, 15, 14,
+                  17, 21, 18, 20, 19, 22, 23, 24, 28, 25, 26, 30, 29, 31, 32})
         add(grigliaTab(i));
     for (int i : {0, 1, 3, 4, 2, 7, 6, 8, 10})
         add(casella(i));
@@ -197,15 +218,20 @@ std::vector<VoceLayout> costruisci() {
     // 11. Counters and the lower rule.
     const QColor Magenta(0xFF, 0x00, 0xFF);
     const QColor Viola(0xC0, 0x00, 0xC0);
-    add(etichetta("LblEsatto", -1, {7920, 4140, 1215, 615}, QStringLiteral("888"), Rosso, ArialNumeri));
-    add(etichetta("Label5", -1, {7320, 3840, 1695, 495}, QStringLiteral("Esatto"), Grigio, SansDidascalia, false));
+    add(etichetta("LblEsatto", -1, {7920, 4140, 1215, 615}, QStringLiteral("888"), Rosso,
+                  ArialNumeri));
+    add(etichetta("Label5", -1, {7320, 3840, 1695, 495}, QStringLiteral("Esatto"), Grigio,
+                  SansDidascalia, false));
     add(forma("Shape3", -1, {7200, 3840, 2055, 975}, true, Viola, 1, Riempimento::Pieno, Giallo));
-    add(etichetta("LblErrori", -1, {7920, 2970, 1215, 615}, QStringLiteral("888"), Rosso, ArialNumeri));
-    add(etichetta("Label3", -1, {7320, 2640, 1695, 495}, QStringLiteral("Errori"), Grigio, SansDidascalia, false));
+    add(etichetta("LblErrori", -1, {7920, 2970, 1215, 615}, QStringLiteral("888"), Rosso,
+                  ArialNumeri));
+    add(etichetta("Label3", -1, {7320, 2640, 1695, 495}, QStringLiteral("Errori"), Grigio,
+                  SansDidascalia, false));
     add(forma("Shape2", -1, {7200, 2640, 2055, 975}, true, Viola, 1, Riempimento::Pieno, Giallo));
-    add(etichetta("LblTentativi", -1, {7920, 1710, 1215, 615}, QStringLiteral("888"), Rosso, ArialNumeri));
-    add(etichetta("Label1", -1, {7320, 1440, 1695, 495}, QStringLiteral("Tentativi"), Grigio, SansDidascalia,
-                  false));
+    add(etichetta("LblTentativi", -1, {7920, 1710, 1215, 615}, QStringLiteral("888"), Rosso,
+                  ArialNumeri));
+    add(etichetta("Label1", -1, {7320, 1440, 1695, 495}, QStringLiteral("Tentativi"), Grigio,
+                  SansDidascalia, false));
     add(forma("Shape1", -1, {7200, 1440, 2055, 975}, true, Magenta, 1, Riempimento::Pieno, Giallo));
     add(linea("Line1", 7740));
 

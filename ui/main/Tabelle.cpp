@@ -24,7 +24,8 @@ QSize pixelFinestra(float larghezza) {
 constexpr float MargineSfondo = 80; // the background lies this far inside every edge
 
 Rett sfondoAdattato(float larghezza) {
-    return {MargineSfondo, MargineSfondo, larghezza - 2 * MargineSfondo, AltezzaFinestra - 2 * MargineSfondo};
+    return {MargineSfondo, MargineSfondo, larghezza - 2 * MargineSfondo,
+            AltezzaFinestra - 2 * MargineSfondo};
 }
 
 // The art is drawn on another thread while the window is built.
@@ -78,31 +79,32 @@ Tabelle::Tabelle(Servizi &servizi, StatoProgramma &programma, QWidget *genitore)
 }
 
 void Tabelle::costruisci() {
-    elementi_ = std::make_unique<Elementi>(layoutTabelle(), this, [this](const VoceLayout &v) -> QWidget * {
-        if (v.tipo == Tipo::CasellaTesto) {
-            TxtProspetto_ = new QPlainTextEdit(this);
-            TxtProspetto_->setObjectName(v.nome);
-            TxtProspetto_->setReadOnly(true);
-            TxtProspetto_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            TxtProspetto_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            TxtProspetto_->setFont(fontDa(v.a.carattere));
-            QPalette p = TxtProspetto_->palette();
-            p.setColor(QPalette::Base, v.a.sfondo);
-            p.setColor(QPalette::Text, v.a.colore);
-            TxtProspetto_->setPalette(p);
-            TxtProspetto_->setGeometry(pixelDa(v.r));
-            TxtProspetto_->setAccessibleName(QStringLiteral("Prospetto"));
-            return TxtProspetto_;
-        }
-        Check1_ = new QPushButton(v.a.testo, this);
-        Check1_->setObjectName(v.nome);
-        Check1_->setCheckable(true);
-        Check1_->setFont(fontDa(v.a.carattere));
-        Check1_->setStyleSheet(stileInterruttore(v.a));
-        Check1_->setToolTip(v.a.suggerimento);
-        Check1_->setGeometry(pixelDa(v.r));
-        return Check1_;
-    });
+    elementi_ =
+        std::make_unique<Elementi>(layoutTabelle(), this, [this](const VoceLayout &v) -> QWidget * {
+            if (v.tipo == Tipo::CasellaTesto) {
+                TxtProspetto_ = new QPlainTextEdit(this);
+                TxtProspetto_->setObjectName(v.nome);
+                TxtProspetto_->setReadOnly(true);
+                TxtProspetto_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+                TxtProspetto_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                TxtProspetto_->setFont(fontDa(v.a.carattere));
+                QPalette p = TxtProspetto_->palette();
+                p.setColor(QPalette::Base, v.a.sfondo);
+                p.setColor(QPalette::Text, v.a.colore);
+                TxtProspetto_->setPalette(p);
+                TxtProspetto_->setGeometry(pixelDa(v.r));
+                TxtProspetto_->setAccessibleName(QStringLiteral("Prospetto"));
+                return TxtProspetto_;
+            }
+            Check1_ = new QPushButton(v.a.testo, this);
+            Check1_->setObjectName(v.nome);
+            Check1_->setCheckable(true);
+            Check1_->setFont(fontDa(v.a.carattere));
+            Check1_->setStyleSheet(stileInterruttore(v.a));
+            Check1_->setToolTip(v.a.suggerimento);
+            Check1_->setGeometry(pixelDa(v.r));
+            return Check1_;
+        });
     const auto &e = *elementi_;
     for (int i = 0; i < 4 * NumRighe; ++i)
         LblTab_[i] = e.trova<Etichetta>(QStringLiteral("LblTab"), i);
@@ -121,10 +123,14 @@ void Tabelle::costruisci() {
     setTabOrder(TxtProspetto_, Check1_);
 }
 
-QWidget *Tabelle::elemento(const QString &nome) const { return elementi_->trova(nome); }
+QWidget *Tabelle::elemento(const QString &nome) const {
+    return elementi_->trova(nome);
+}
 
 void Tabelle::collega() {
-    const auto mosso = [this](QMouseEvent *e) { posizioneMouse(e); };
+    const auto mosso = [this](QMouseEvent *e) {
+        posizioneMouse(e);
+    };
     for (int i = 0; i < NumTessere; ++i) {
         LblVal_[i]->setGestori({[this, i](QMouseEvent *) {
                                     gioco_.premiTessera(i);
@@ -142,7 +148,8 @@ void Tabelle::collega() {
         e->setGestori({{}, mosso, {}, {}}, true);
     for (Etichetta *e : LblTab_)
         e->setGestori({{}, mosso, {}, {}}, true);
-    static_cast<Immagine *>(elemento(QStringLiteral("Image1")))->setGestori({{}, mosso, {}, {}}, true);
+    static_cast<Immagine *>(elemento(QStringLiteral("Image1")))
+        ->setGestori({{}, mosso, {}, {}}, true);
 
     for (int i = 0; i < NumIcone; ++i) {
         Img_[i]->setGestori({{},
@@ -152,11 +159,16 @@ void Tabelle::collega() {
                                      shape_[k]->setVisible(gioco_.icone.accesa(k));
                              },
                              {},
-                             [this, i] { clickIcona(i); }},
+                             [this, i] {
+                                 clickIcona(i);
+                             }},
                             true);
     }
     for (int i = 0; i < NumPulsanti; ++i) {
-        LblNum_[i]->setGestori({{}, {}, {}, [this, i] {
+        LblNum_[i]->setGestori({{},
+                                {},
+                                {},
+                                [this, i] {
                                     gioco_.clickPulsante(i);
                                     aggiornaVista();
                                 }},
@@ -177,7 +189,8 @@ bool Tabelle::carica() {
     resize(pixelFinestra(gioco_.LarghezzaFinestra));
 
     // The background lies inside the window; the blue window shows as a frame around it.
-    static_cast<Immagine *>(elemento(QStringLiteral("ImgSfondo")))->setTwips(sfondoAdattato(gioco_.LarghezzaFinestra));
+    static_cast<Immagine *>(elemento(QStringLiteral("ImgSfondo")))
+        ->setTwips(sfondoAdattato(gioco_.LarghezzaFinestra));
 
     for (int i = 0; i < NumIcone; ++i) {
         const Rett &cornice = shape_[i]->twips();
@@ -260,7 +273,8 @@ void Tabelle::aggiornaProspetto() {
         if (cambiaFont || TxtProspetto_->toPlainText() != testo) {
             prospettoCourier_ = gioco_.TxtProspettoCourier;
             QFont font = TxtProspetto_->font();
-            font.setFamily(prospettoCourier_ ? QStringLiteral("Courier") : QStringLiteral("MS Sans Serif"));
+            font.setFamily(prospettoCourier_ ? QStringLiteral("Courier")
+                                             : QStringLiteral("MS Sans Serif"));
             TxtProspetto_->setFont(font);
             QTextOption opzione = TxtProspetto_->document()->defaultTextOption();
             opzione.setAlignment(prospettoCourier_ ? Qt::AlignLeft : Qt::AlignHCenter);
