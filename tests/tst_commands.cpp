@@ -44,10 +44,8 @@ private:
 private slots:
     void init() {
         QVERIFY(b.avvia());
-        QVERIFY(QTest::qWaitForWindowExposed(b.finestra.get()));
         t = b.finestra.get();
         g = &b.gioco();
-        b.suono.svuota();
     }
 
     // Every icon click: click cue, panel closed, window 10500 wide and centred.

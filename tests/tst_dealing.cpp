@@ -3,6 +3,7 @@
 #include "Fakes.h"
 #include "GiocoTabelle.h"
 #include "LayoutTabelle.h"
+#include "Partita.h"
 
 #include <QtTest>
 
@@ -16,58 +17,6 @@ namespace {
 
 const QString Facile = QStringLiteral("  E' più facile con i risultati tutti visibili  ");
 const QString Difficile = QStringLiteral("  E' più difficile con i risultati sovrapposti  ");
-
-struct RegistroCue final : SuonoCue {
-    std::vector<Cue> cues;
-    void suona(Cue cue) override { cues.push_back(cue); }
-};
-
-// The rules of the main window on fakes, after start-up.
-struct Partita {
-    StatoProgramma programma;
-    FakeCasuale caso;
-    RegistroCue suoni;
-    GiocoTabelle gioco;
-    Partita()
-        : gioco(geometriaTabelle(), programma, caso, suoni,
-                QLocale(QLocale::Italian, QLocale::Italy)) {
-        gioco.avvio();
-    }
-};
-
-int casellaDi(const GiocoTabelle &g, int i) {
-    for (int k = 0; k < NumRighe; ++k)
-        if (g.LblRis[k].Tag == g.LblVal[i].Caption)
-            return k;
-    return -1;
-}
-
-int primaLibera(const GiocoTabelle &g) {
-    for (int i = 0; i < NumTessere; ++i)
-        if (g.tesseraLibera(i))
-            return i;
-    return -1;
-}
-
-void lascia(GiocoTabelle &g, int i, const Rett &r) {
-    g.premiTessera(i);
-    g.PosizioneWindowMouse((r.Left + r.Width / 2) / 15.0, (r.Top + r.Height / 2) / 15.0);
-    g.rilasciaTessera(i);
-}
-
-void posaGiusta(GiocoTabelle &g, int i) {
-    lascia(g, i, g.LblRis[casellaDi(g, i)].r);
-}
-void posaSbagliata(GiocoTabelle &g, int i) {
-    lascia(g, i, g.LblRis[(casellaDi(g, i) + 1) % NumRighe].r);
-}
-
-int libere(const GiocoTabelle &g) {
-    int n = 0;
-    for (int i = 0; i < NumTessere; ++i)
-        n += g.tesseraLibera(i) ? 1 : 0;
-    return n;
-}
 
 void finisci(GiocoTabelle &g) {
     for (int i = primaLibera(g); i >= 0; i = primaLibera(g))
@@ -86,21 +35,6 @@ QStringList prodotti(int tabella) {
     for (int k = 0; k <= 10; ++k)
         v << QString::number(tabella * k);
     return v;
-}
-
-// Tile i lies at the home of tile `casa`, with the size of the slots.
-bool aCasa(const GiocoTabelle &g, int i, int casa) {
-    const Rett &r = g.LblVal[i].r;
-    return r.Left == static_cast<float>(g.PosCasa[casa][0]) &&
-           r.Top == static_cast<float>(g.PosCasa[casa][1]) && r.Width == g.LblRis[i].r.Width &&
-           r.Height == g.LblRis[i].r.Height;
-}
-
-bool tutteInAttesa(const GiocoTabelle &g, bool impilate) {
-    for (int i = 0; i < NumTessere; ++i)
-        if (!aCasa(g, i, impilate ? 1 : i))
-            return false;
-    return true;
 }
 
 } // namespace

@@ -64,12 +64,9 @@ private:
 
 private slots:
     void init() {
-        b.suono.svuota();
         QVERIFY(b.avvia());
-        QVERIFY(QTest::qWaitForWindowExposed(b.finestra.get()));
         t = b.finestra.get();
         g = &b.gioco();
-        b.suono.svuota();
     }
 
     // A tile released inside its own slot snaps onto it, stays, and counts as right.

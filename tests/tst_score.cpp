@@ -3,6 +3,7 @@
 #include "Fakes.h"
 #include "GiocoTabelle.h"
 #include "LayoutTabelle.h"
+#include "Partita.h"
 #include "Punteggio.h"
 
 #include <QtTest>
@@ -17,61 +18,7 @@ namespace {
 const QLocale Italiano(QLocale::Italian, QLocale::Italy);
 const QLocale Inglese(QLocale::English, QLocale::UnitedStates);
 
-struct RegistroCue final : SuonoCue {
-    std::vector<Cue> cues;
-    void suona(Cue cue) override { cues.push_back(cue); }
-};
-
-// The rules of the main window on fakes, after start-up.
-struct Partita {
-    StatoProgramma programma;
-    FakeCasuale caso;
-    RegistroCue suoni;
-    GiocoTabelle gioco;
-    explicit Partita(const QLocale &locale = Italiano)
-        : gioco(geometriaTabelle(), programma, caso, suoni, locale) {
-        gioco.avvio();
-    }
-};
-
-// The slot whose Tag is tile i's value.
-int casellaDi(const GiocoTabelle &g, int i) {
-    for (int k = 0; k < NumRighe; ++k)
-        if (g.LblRis[k].Tag == g.LblVal[i].Caption)
-            return k;
-    return -1;
-}
-
-int primaLibera(const GiocoTabelle &g) {
-    for (int i = 0; i < NumTessere; ++i)
-        if (g.tesseraLibera(i))
-            return i;
-    return -1;
-}
-
-int libere(const GiocoTabelle &g) {
-    int n = 0;
-    for (int i = 0; i < NumTessere; ++i)
-        n += g.tesseraLibera(i) ? 1 : 0;
-    return n;
-}
-
-// Press tile i, move to the centre of `r` (twips) and release there.
-void lascia(GiocoTabelle &g, int i, const Rett &r) {
-    g.premiTessera(i);
-    g.PosizioneWindowMouse((r.Left + r.Width / 2) / 15.0, (r.Top + r.Height / 2) / 15.0);
-    g.rilasciaTessera(i);
-}
-
-void posaGiusta(GiocoTabelle &g, int i) {
-    lascia(g, i, g.LblRis[casellaDi(g, i)].r);
-}
-
 // Released over the slot of the next row.
-void posaSbagliata(GiocoTabelle &g, int i) {
-    lascia(g, i, g.LblRis[(casellaDi(g, i) + 1) % NumRighe].r);
-}
-
 // `sbagliate` wrong drops, then right drops until `restano` tiles are still free.
 void gioca(GiocoTabelle &g, int sbagliate, int restano = 0) {
     for (int s = 0; s < sbagliate; ++s)

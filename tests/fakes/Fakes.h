@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QPair>
 #include <QStringList>
+#include <QTest>
 #include <memory>
 #include <random>
 #include <vector>
@@ -107,7 +108,8 @@ struct Banco {
     std::unique_ptr<Tabelle> finestra;
     int informazioniAperte = 0;
 
-    // Builds and loads the main window; true when start-up went through.
+    // Builds and loads the main window, and shows it unless told not to; true when
+    // start-up went through. The cues of start-up are forgotten.
     bool avvia(bool mostra = true) {
         sostituisciCaratteri();
         finestra = std::make_unique<Tabelle>(servizi, programma);
@@ -118,7 +120,10 @@ struct Banco {
         if (ok && mostra) {
             finestra->show();
             finestra->activateWindow();
+            if (!QTest::qWaitForWindowExposed(finestra.get()))
+                return false;
         }
+        suono.svuota();
         return ok;
     }
     GiocoTabelle &gioco() { return finestra->gioco(); }
