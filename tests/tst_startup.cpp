@@ -25,6 +25,10 @@ private slots:
     void elementsAfterStartup();
     void centring_data();
     void centring();
+    // A carried tile passes over the grid, the slots, the counters and the bar, and
+    // under the decoration, the table buttons, their numbers and the sound icon.
+    void stacking_data();
+    void stacking();
 };
 
 void TestStartup::displayCheck_data() {
@@ -195,6 +199,59 @@ void TestStartup::centring() {
     QFETCH(float, larghezza);
     QFETCH(QPointF, angolo);
     QCOMPARE(CentraForm({15360, 11520}, {larghezza, 10080}), angolo);
+}
+
+void TestStartup::stacking_data() {
+    QTest::addColumn<QString>("sopra");
+    QTest::addColumn<QString>("sotto");
+    QTest::newRow("tile over slot") << "LblVal_0"
+                                    << "LblRis_5";
+    QTest::newRow("tile over grid") << "LblVal_0"
+                                    << "LblTab_38";
+    QTest::newRow("tile over counter box") << "LblVal_0"
+                                           << "Shape1";
+    QTest::newRow("tile over score box") << "LblVal_0"
+                                         << "Shape6";
+    QTest::newRow("tile over bar") << "LblVal_0"
+                                   << "ShapeBarra";
+    QTest::newRow("decoration over tile") << "Image1"
+                                          << "LblVal_10";
+    QTest::newRow("green button over tile") << "ImgPuls_0"
+                                            << "LblVal_10";
+    QTest::newRow("number over red marker") << "LblNum_0"
+                                            << "ImgPuls_10";
+    QTest::newRow("red marker over green") << "ImgPuls_10"
+                                           << "ImgPuls_9";
+    QTest::newRow("sound icon over tile") << "Img_6"
+                                          << "LblVal_10";
+    QTest::newRow("author box over banner") << "Label8"
+                                            << "Label7";
+    QTest::newRow("figure over counter box") << "Image3"
+                                             << "Shape2";
+    QTest::newRow("switch over all") << "Check1"
+                                     << "Img_6";
+    QTest::newRow("report over all") << "TxtProspetto"
+                                     << "shape_6";
+    QTest::newRow("all over background") << "shape_7"
+                                         << "ImgSfondo";
+}
+
+void TestStartup::stacking() {
+    QFETCH(QString, sopra);
+    QFETCH(QString, sotto);
+    Banco b;
+    QVERIFY(b.avvia(false));
+    const QObjectList figli = b.finestra->children();
+    const auto posto = [&figli](const QString &nome) {
+        for (qsizetype i = 0; i < figli.size(); ++i)
+            if (figli[i]->objectName() == nome)
+                return i;
+        return qsizetype(-1);
+    };
+    QVERIFY(posto(sopra) >= 0);
+    QVERIFY(posto(sotto) >= 0);
+    // Later children are painted over earlier ones.
+    QVERIFY(posto(sopra) > posto(sotto));
 }
 
 QTEST_MAIN(TestStartup)

@@ -39,6 +39,12 @@ QImage disegna(const QString &nome, QSize fisica) {
     return immagine;
 }
 
+// Pictures ready to paint, by key; used on the GUI thread only.
+QHash<QString, QPixmap> &fatte() {
+    static QHash<QString, QPixmap> cache;
+    return cache;
+}
+
 // Pictures drawn ahead on another thread, by key.
 std::future<QHash<QString, QImage>> &anticipo() {
     static std::future<QHash<QString, QImage>> lavoro;
@@ -49,23 +55,26 @@ std::future<QHash<QString, QImage>> &anticipo() {
 
 void prepara(std::vector<Richiesta> richieste, qreal rapporto) {
     registraFigure();
+    // Pictures already drawn for an earlier window are not drawn again.
+    std::erase_if(richieste, [rapporto](const Richiesta &r) {
+        return fatte().contains(chiave(r.nome, r.px, rapporto));
+    });
     anticipo() = std::async(std::launch::async, [richieste = std::move(richieste), rapporto] {
-        QHash<QString, QImage> fatte;
+        QHash<QString, QImage> disegnate;
         for (const Richiesta &r : richieste)
-            fatte.insert(chiave(r.nome, r.px, rapporto),
-                         disegna(r.nome, (QSizeF(r.px) * rapporto).toSize()));
-        return fatte;
+            disegnate.insert(chiave(r.nome, r.px, rapporto),
+                             disegna(r.nome, (QSizeF(r.px) * rapporto).toSize()));
+        return disegnate;
     });
 }
 
 QPixmap disegno(const QString &nome, QSize px, qreal rapporto) {
-    static QHash<QString, QPixmap> fatte;
     static QHash<QString, QImage> anticipate;
     if (anticipo().valid())
         anticipate = anticipo().get();
 
     const QString k = chiave(nome, px, rapporto);
-    if (const auto trovata = fatte.constFind(k); trovata != fatte.cend())
+    if (const auto trovata = fatte().constFind(k); trovata != fatte().cend())
         return *trovata;
     registraFigure();
     QImage immagine = anticipate.take(k);
@@ -73,7 +82,7 @@ QPixmap disegno(const QString &nome, QSize px, qreal rapporto) {
         immagine = disegna(nome, (QSizeF(px) * rapporto).toSize());
     QPixmap pixmap = QPixmap::fromImage(std::move(immagine));
     pixmap.setDevicePixelRatio(rapporto);
-    fatte.insert(k, pixmap);
+    fatte().insert(k, pixmap);
     return pixmap;
 }
 
