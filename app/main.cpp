@@ -3,9 +3,9 @@
 #include "ModuloComune.h"
 #include "PrimoFotogramma.h"
 #include "QtServices.h"
+#include "SuonoDifferito.h"
 #include "Tabelle.h"
 #include "sound/MediaBackend.h"
-#include "sound/QtSoundService.h"
 
 #include <QApplication>
 #include <QFont>
@@ -55,7 +55,7 @@ int main(int argc, char *argv[]) {
     numerillo::QtCommandService comandi;
     numerillo::QtMailService posta;
     numerillo::QtBeepService beep;
-    numerillo::QtSoundService suono(beep);
+    numerillo::SuonoDifferito suono(beep, QCoreApplication::applicationDirPath());
     numerillo::QtCasuale caso;
     numerillo::Servizi servizi{schermo, messaggi, comandi, posta, beep, suono, caso};
     numerillo::StatoProgramma programma;
@@ -69,7 +69,7 @@ int main(int argc, char *argv[]) {
         return 0;
     numerillo::misuraPrimoFotogramma(tabelle);
     tabelle.show();
-    // The audio device is opened once the window is on screen, not before.
+    // The sound module is loaded and the audio device opened once the window is on screen.
     QTimer::singleShot(0, &tabelle, [&suono] { suono.warmUp(); });
     return app.exec();
 }

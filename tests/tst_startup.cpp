@@ -241,6 +241,7 @@ void TestStartup::stacking() {
     QFETCH(QString, sotto);
     Banco b;
     QVERIFY(b.avvia(false));
+    b.finestra->prospetto(); // made at its first use, in its place
     const QObjectList figli = b.finestra->children();
     const auto posto = [&figli](const QString &nome) {
         for (qsizetype i = 0; i < figli.size(); ++i)

@@ -33,12 +33,13 @@ Elementi::Elementi(const std::vector<VoceLayout> &layout, QWidget *finestra,
             break;
         case Tipo::CasellaTesto:
         case Tipo::Interruttore:
+            // The window may make a native control later, in its place in the stack.
             if (nativo)
                 w = nativo(v);
+            if (!w)
+                continue;
             break;
         }
-        if (!w)
-            throw std::logic_error("element kind without a builder");
         perNome_.insert(chiave(v.nome, v.indice), w);
     }
 }

@@ -13,7 +13,8 @@ namespace numerillo {
 
 class Elementi {
 public:
-    // `nativo` builds the native controls (text box, switch) the kit does not draw.
+    // `nativo` builds the native controls (text box, switch) the kit does not draw, or
+    // returns null for one the window makes later itself.
     Elementi(const std::vector<VoceLayout> &layout, QWidget *finestra,
              const std::function<QWidget *(const VoceLayout &)> &nativo = {});
 

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QPainter>
+#include <QSet>
 #include <QSvgRenderer>
 #include <future>
 #include <memory>
@@ -45,33 +46,45 @@ QHash<QString, QPixmap> &fatte() {
     return cache;
 }
 
-// Pictures drawn ahead on another thread, by key.
-std::future<QHash<QString, QImage>> &anticipo() {
-    static std::future<QHash<QString, QImage>> lavoro;
-    return lavoro;
+// Pictures drawn ahead on other threads, by key.
+std::vector<std::future<QHash<QString, QImage>>> &anticipo() {
+    static std::vector<std::future<QHash<QString, QImage>>> lavori;
+    return lavori;
 }
 
 } // namespace
 
 void prepara(std::vector<Richiesta> richieste, qreal rapporto) {
     registraFigure();
-    // Pictures already drawn for an earlier window are not drawn again.
+    // Pictures drawn or asked for already are not drawn again.
+    static QSet<QString> chieste;
     std::erase_if(richieste, [rapporto](const Richiesta &r) {
-        return fatte().contains(chiave(r.nome, r.px, rapporto));
+        const QString k = chiave(r.nome, r.px, rapporto);
+        if (fatte().contains(k) || chieste.contains(k))
+            return true;
+        chieste.insert(k);
+        return false;
     });
-    anticipo() = std::async(std::launch::async, [richieste = std::move(richieste), rapporto] {
-        QHash<QString, QImage> disegnate;
-        for (const Richiesta &r : richieste)
-            disegnate.insert(chiave(r.nome, r.px, rapporto),
-                             disegna(r.nome, (QSizeF(r.px) * rapporto).toSize()));
-        return disegnate;
-    });
+    // Two threads, each taking every other picture.
+    for (size_t primo : {size_t{0}, size_t{1}}) {
+        std::vector<Richiesta> parte;
+        for (size_t i = primo; i < richieste.size(); i += 2)
+            parte.push_back(richieste[i]);
+        anticipo().push_back(std::async(std::launch::async, [parte = std::move(parte), rapporto] {
+            QHash<QString, QImage> disegnate;
+            for (const Richiesta &r : parte)
+                disegnate.insert(chiave(r.nome, r.px, rapporto),
+                                 disegna(r.nome, (QSizeF(r.px) * rapporto).toSize()));
+            return disegnate;
+        }));
+    }
 }
 
 QPixmap disegno(const QString &nome, QSize px, qreal rapporto) {
     static QHash<QString, QImage> anticipate;
-    if (anticipo().valid())
-        anticipate = anticipo().get();
+    for (auto &lavoro : anticipo())
+        anticipate.insert(lavoro.get());
+    anticipo().clear();
 
     const QString k = chiave(nome, px, rapporto);
     if (const auto trovata = fatte().constFind(k); trovata != fatte().cend())

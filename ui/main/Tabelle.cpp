@@ -28,21 +28,6 @@ Rett sfondoAdattato(float larghezza) {
             AltezzaFinestra - 2 * MargineSfondo};
 }
 
-// The art is drawn on another thread while the window is built.
-void preparaFigure() {
-    std::vector<Immagini::Richiesta> richieste;
-    for (const VoceLayout &v : layoutTabelle()) {
-        if (v.tipo != Tipo::Immagine)
-            continue;
-        const Rett r = v.nome == QLatin1String("ImgSfondo") ? sfondoAdattato(LarghezzaChiusa) : v.r;
-        richieste.push_back({v.a.figura, pixelDa(r).size()});
-    }
-    for (int lato : {16, 32, 64})
-        richieste.push_back({FiguraIcona, {lato, lato}});
-    const QScreen *schermo = QGuiApplication::primaryScreen();
-    Immagini::prepara(std::move(richieste), schermo ? schermo->devicePixelRatio() : 1.0);
-}
-
 QString stileInterruttore(const Aspetto &a) {
     const QString sfondo = a.sfondo.name();
     const QString premuto = a.sfondo.darker(112).name();
@@ -56,6 +41,19 @@ QString stileInterruttore(const Aspetto &a) {
 
 } // namespace
 
+void Tabelle::preparaFigure(qreal rapporto) {
+    std::vector<Immagini::Richiesta> richieste;
+    for (const VoceLayout &v : layoutTabelle()) {
+        if (v.tipo != Tipo::Immagine)
+            continue;
+        const Rett r = v.nome == QLatin1String("ImgSfondo") ? sfondoAdattato(LarghezzaChiusa) : v.r;
+        richieste.push_back({v.a.figura, pixelDa(r).size()});
+    }
+    for (int lato : {16, 32, 64})
+        richieste.push_back({FiguraIcona, {lato, lato}});
+    Immagini::prepara(std::move(richieste), rapporto);
+}
+
 void Tabelle::CueConVista::suona(Cue cue) {
     if (voceSuono(cue).modo == PlayMode::Sync)
         finestra_.aggiornaVista();
@@ -67,7 +65,8 @@ Tabelle::Tabelle(Servizi &servizi, StatoProgramma &programma, QWidget *genitore)
       programma_(programma), suoni_(programma, servizi.suono), cue_(*this, suoni_),
       gioco_(geometriaTabelle(), programma, servizi.caso, cue_) {
     setObjectName(QStringLiteral("Tabelle"));
-    preparaFigure();
+    const QScreen *schermo = QGuiApplication::primaryScreen();
+    preparaFigure(schermo ? schermo->devicePixelRatio() : 1.0);
     setWindowTitle(QStringLiteral("Zivozaver"));
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(0x00, 0x00, 0xFF));
@@ -82,19 +81,9 @@ void Tabelle::costruisci() {
     elementi_ =
         std::make_unique<Elementi>(layoutTabelle(), this, [this](const VoceLayout &v) -> QWidget * {
             if (v.tipo == Tipo::CasellaTesto) {
-                TxtProspetto_ = new QPlainTextEdit(this);
-                TxtProspetto_->setObjectName(v.nome);
-                TxtProspetto_->setReadOnly(true);
-                TxtProspetto_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-                TxtProspetto_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-                TxtProspetto_->setFont(fontDa(v.a.carattere));
-                QPalette p = TxtProspetto_->palette();
-                p.setColor(QPalette::Base, v.a.sfondo);
-                p.setColor(QPalette::Text, v.a.colore);
-                TxtProspetto_->setPalette(p);
-                TxtProspetto_->setGeometry(pixelDa(v.r));
-                TxtProspetto_->setAccessibleName(QStringLiteral("Prospetto"));
-                return TxtProspetto_;
+                // Made when first opened: laying out its text is the costliest part of
+                // building the window, and it starts hidden.
+                return nullptr;
             }
             Check1_ = new QPushButton(v.a.testo, this);
             Check1_->setObjectName(v.nome);
@@ -120,7 +109,29 @@ void Tabelle::costruisci() {
         Img_[i] = e.trova<Immagine>(QStringLiteral("Img"), i);
         shape_[i] = e.trova<Forma>(QStringLiteral("shape"), i);
     }
+}
+
+QPlainTextEdit *Tabelle::prospetto() {
+    if (TxtProspetto_)
+        return TxtProspetto_;
+    const VoceLayout &v = voceTabelle(QStringLiteral("TxtProspetto"));
+    TxtProspetto_ = new QPlainTextEdit(this);
+    TxtProspetto_->setObjectName(v.nome);
+    TxtProspetto_->hide();
+    TxtProspetto_->setReadOnly(true);
+    TxtProspetto_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    TxtProspetto_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TxtProspetto_->setFont(fontDa(v.a.carattere));
+    QPalette p = TxtProspetto_->palette();
+    p.setColor(QPalette::Base, v.a.sfondo);
+    p.setColor(QPalette::Text, v.a.colore);
+    TxtProspetto_->setPalette(p);
+    TxtProspetto_->setGeometry(pixelDa(v.r));
+    TxtProspetto_->setAccessibleName(QStringLiteral("Prospetto"));
+    // Second from the top, under the switch; first in the tab order.
+    TxtProspetto_->stackUnder(Check1_);
     setTabOrder(TxtProspetto_, Check1_);
+    return TxtProspetto_;
 }
 
 QWidget *Tabelle::elemento(const QString &nome) const {
@@ -266,6 +277,9 @@ void Tabelle::clickIcona(int indice) {
 
 void Tabelle::aggiornaProspetto() {
     const bool mostra = gioco_.TxtProspettoVisibile;
+    if (!mostra && !TxtProspetto_)
+        return;
+    prospetto();
     if (mostra) {
         QString testo = gioco_.TxtProspettoTesto;
         testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -20,6 +20,10 @@ class Tabelle final : public QWidget {
 public:
     Tabelle(Servizi &servizi, StatoProgramma &programma, QWidget *genitore = nullptr);
 
+    // Starts drawing the window's art on other threads, for screens of the given pixel
+    // ratio, while the window is being built.
+    static void preparaFigure(qreal rapporto);
+
     // The start-up procedure. False when the display is too small: the program then ends.
     bool carica();
 
@@ -41,7 +45,8 @@ public:
     Forma *cornice(int i) const { return shape_.at(i); }
     QWidget *elemento(const QString &nome) const;
     QPushButton *interruttore() const { return Check1_; }
-    QPlainTextEdit *prospetto() const { return TxtProspetto_; }
+    // The report box, made at its first use.
+    QPlainTextEdit *prospetto();
 
     // Opens the information window modally; replaceable for tests.
     std::function<void()> apriInformazioni;
