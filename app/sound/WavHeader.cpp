@@ -1,7 +1,6 @@
 #include "WavHeader.h"
 
 #include <QFile>
-#include <QtEndian>
 
 #include <algorithm>
 
@@ -20,12 +19,15 @@ constexpr int maxChannels = 8;
 constexpr int minRate = 8000;
 constexpr int maxRate = 192000;
 
+// Byte by byte, little-endian; callers have checked the length.
+quint32 octetto(const QByteArray &bytes, int at) { return static_cast<quint8>(bytes.at(at)); }
+
 quint16 u16(const QByteArray &bytes, int at) {
-    return qFromLittleEndian<quint16>(bytes.constData() + at);
+    return static_cast<quint16>(octetto(bytes, at) | octetto(bytes, at + 1) << 8);
 }
 
 quint32 u32(const QByteArray &bytes, int at) {
-    return qFromLittleEndian<quint32>(bytes.constData() + at);
+    return u16(bytes, at) | quint32{u16(bytes, at + 2)} << 16;
 }
 
 } // namespace
