@@ -11,19 +11,18 @@ namespace {
 
 class Osservatore final : public QObject {
 public:
-    Osservatore(qint64 inizio, QObject *genitore) : QObject(genitore), inizio_(inizio) {}
+    Osservatore(std::function<void()> azione, QObject *finestra)
+        : QObject(finestra), azione_(std::move(azione)) {}
 
-    bool eventFilter(QObject *, QEvent *e) override {
-        if (e->type() == QEvent::Paint && !visto_) {
-            visto_ = true;
+    bool eventFilter(QObject *oggetto, QEvent *e) override {
+        if (e->type() == QEvent::Paint) {
+            oggetto->removeEventFilter(this);
             // Queued: it runs once the frame has been painted and flushed.
             QMetaObject::invokeMethod(
-                qApp,
-                [inizio = inizio_] {
-                    const qint64 ora = QDateTime::currentMSecsSinceEpoch() * 1000000;
-                    std::printf("first frame %.1f ms\n", double(ora - inizio) / 1e6);
-                    std::fflush(stdout);
-                    QCoreApplication::quit();
+                this,
+                [this] {
+                    azione_();
+                    deleteLater();
                 },
                 Qt::QueuedConnection);
         }
@@ -31,17 +30,26 @@ public:
     }
 
 private:
-    qint64 inizio_;
-    bool visto_ = false;
+    std::function<void()> azione_;
 };
 
 } // namespace
 
+void dopoPrimoFotogramma(QWidget &finestra, std::function<void()> azione) {
+    finestra.installEventFilter(new Osservatore(std::move(azione), &finestra));
+}
+
 void misuraPrimoFotogramma(QWidget &finestra) {
     bool ok = false;
     const qint64 inizio = qEnvironmentVariable("NUMERILLO_FIRST_FRAME_T0").toLongLong(&ok);
-    if (ok)
-        finestra.installEventFilter(new Osservatore(inizio, &finestra));
+    if (!ok)
+        return;
+    dopoPrimoFotogramma(finestra, [inizio] {
+        const qint64 ora = QDateTime::currentMSecsSinceEpoch() * 1000000;
+        std::printf("first frame %.1f ms\n", double(ora - inizio) / 1e6);
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    });
 }
 
 } // namespace numerillo

@@ -1,11 +1,16 @@
-// Start-up measurement: when NUMERILLO_FIRST_FRAME_T0 holds the launch time (nanoseconds
+// The first painted frame of a window: what should wait until it is on screen, and the
+// start-up measurement. When NUMERILLO_FIRST_FRAME_T0 holds the launch time (nanoseconds
 // since the epoch, as `date +%s%N` prints it), the program prints the milliseconds from
-// launch to its first painted frame and quits. bench/run.sh uses it.
+// launch to its first painted frame and quits; bench/run.sh uses it.
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 namespace numerillo {
+
+// Runs `azione` once, right after the window's first frame has been painted.
+void dopoPrimoFotogramma(QWidget &finestra, std::function<void()> azione);
 
 void misuraPrimoFotogramma(QWidget &finestra);
 

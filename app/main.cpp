@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
-#include <QTimer>
 #include <cstdio>
 #include <future>
 
@@ -67,9 +66,10 @@ int main(int argc, char *argv[]) {
     };
     if (!tabelle.carica())
         return 0;
+    // The sound module is loaded and the audio device opened once the window is on screen.
+    numerillo::dopoPrimoFotogramma(tabelle, [&suono] { suono.warmUp(); });
+    // Installed last, so it is told first (bench/run.sh).
     numerillo::misuraPrimoFotogramma(tabelle);
     tabelle.show();
-    // The sound module is loaded and the audio device opened once the window is on screen.
-    QTimer::singleShot(0, &tabelle, [&suono] { suono.warmUp(); });
     return app.exec();
 }
