@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
-#include <QScrollBar>
 #include <QTextOption>
 
 namespace numerillo {
@@ -219,7 +218,7 @@ bool Tabelle::carica() {
     // Taken from the art drawn meanwhile on the other thread.
     QIcon icona;
     for (int lato : {16, 32, 64})
-        icona.addPixmap(Immagini::disegno(FiguraIcona, {lato, lato}, 1.0));
+        icona.addPixmap(Immagini::disegno(FiguraIcona, {lato, lato}, devicePixelRatioF()));
     setWindowIcon(icona);
     aggiornaVista();
     centra();
