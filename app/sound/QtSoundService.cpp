@@ -7,6 +7,7 @@
 #include <QAudioOutput>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QTimer>
@@ -20,6 +21,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Quiet unless asked for (QT_LOGGING_RULES="numerillo.sound.info=true").
+Q_LOGGING_CATEGORY(lcSound, "numerillo.sound", QtWarningMsg)
+
 // The backend reports the end of a cue while the last ~50-80 ms of it are still
 // queued for the sound card; a Sync play waits this long more so the end is heard.
 constexpr auto outputDrain = 200ms;
@@ -31,7 +35,15 @@ bool haveAudioOutput() {
 
 } // namespace
 
-QtSoundService::QtSoundService(BeepService &beep) : beep_(beep) {}
+QtSoundService::QtSoundService(BeepService &beep) : beep_(beep) {
+    overdue_.setSingleShot(true);
+    QObject::connect(&overdue_, &QTimer::timeout, [this] {
+        if (player_ && player_->playbackState() == QMediaPlayer::PlayingState) {
+            qCInfo(lcSound, "the player did not report the end of the cue: stopped");
+            player_->stop();
+        }
+    });
+}
 
 QtSoundService::~QtSoundService() = default;
 
@@ -109,6 +121,8 @@ void QtSoundService::play(const QString &path, PlayMode mode) {
     if (failed_)
         return; // beeped already
     player_->play();
+    // By then the whole file has been heard, however late the player reports it.
+    overdue_.start(header->duration() + syncMargin);
 
     if (mode == PlayMode::Sync) {
         const auto limit =

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <QTimer>
 
 #include <chrono>
 #include <memory>
@@ -45,6 +46,9 @@ private:
     // Destroyed in reverse: the player goes before the output it plays into.
     std::unique_ptr<QAudioOutput> output_;
     std::unique_ptr<QMediaPlayer> player_;
+    // Stops a cue the backend forgets to end: now and then Qt 6.4's FFmpeg backend
+    // never reports the end of a file and stays "playing" for good.
+    QTimer overdue_;
     // Time since the player stopped at the end of the current cue; invalid while it plays.
     QElapsedTimer endedFor_;
     bool failed_ = false; // the backend could not play the current cue
