@@ -3,17 +3,14 @@
 # a bare Qt window of the same size (median of RUNS runs, ratio, peak memory), then the
 # drag benchmark. Usage: bench/run.sh [build folder] [runs]
 set -euo pipefail
-ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
 BUILD="${1:-$ROOT/build}"
 RUNS="${2:-15}"
 BIN="$BUILD/bin"
 for p in numerillo numerillo_bare_window numerillo_drag_bench; do
     [ -x "$BIN/$p" ] || { echo "bench: $BIN/$p is missing: build first (scripts/test.sh or cmake --build)" >&2; exit 1; }
 done
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-    export XDG_RUNTIME_DIR="/tmp/numerillo-runtime-$(id -u)"
-    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-fi
+private_runtime_dir
 
 if [ -z "${NUMERILLO_BENCH_INSIDE:-}" ]; then
     exec env NUMERILLO_BENCH_INSIDE=1 xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "$BUILD" "$RUNS"

@@ -1,5 +1,5 @@
 // The command icons, the table buttons and the side panel.
-#include "Fakes.h"
+#include "Partita.h"
 #include "Testi.h"
 
 #include <QtTest>
@@ -30,14 +30,9 @@ private:
     }
     // Plays one right drop of the tile that belongs in row k.
     void posaRiga(int k) {
-        for (int i = 0; i < NumTessere; ++i) {
-            if (g->LblVal[i].Caption == g->LblRis[k].Tag) {
-                g->premiTessera(i);
-                g->PosizioneWindowMouse((g->LblRis[k].r.Left + 20) / 15.0,
-                                        (g->LblRis[k].r.Top + 20) / 15.0);
-                g->rilasciaTessera(i);
-            }
-        }
+        for (int i = 0; i < NumTessere; ++i)
+            if (casellaDi(*g, i) == k)
+                posaGiusta(*g, i);
         t->aggiornaVista();
     }
 

@@ -1,5 +1,5 @@
 // Dragging the value tiles through the real widgets with the mouse.
-#include "Fakes.h"
+#include "Partita.h"
 
 #include <QtTest>
 
@@ -30,13 +30,6 @@ private:
     // element under the pointer and gives the pressed one the pointer until release.
     QWindow *w() const { return t->windowHandle(); }
 
-    // The slot where tile i belongs.
-    int rigaDi(int i) const {
-        for (int k = 0; k < NumRighe; ++k)
-            if (g->LblRis[k].Tag == g->LblVal[i].Caption)
-                return k;
-        return -1;
-    }
     // Presses tile i where it lies, carries it to `dove` (window pixels) and releases it.
     void trascina(int i, QPoint dove, Qt::MouseButton tasto = Qt::LeftButton) {
         const QPoint da = centro(g->LblVal[i].r);
@@ -103,7 +96,7 @@ void TestDrag::rightDrop() {
     QFETCH(int, dy);
     QFETCH(int, tasto);
     const int i = 4;
-    const int k = rigaDi(i);
+    const int k = casellaDi(*g, i);
     const Rett slot = g->LblRis[k].r;
     trascina(i, px(slot.Left, slot.Top) + QPoint(dx, dy), Qt::MouseButton(tasto));
     QCOMPARE(b.suono.file(), QStringList{QStringLiteral("esatto.wav")});
@@ -133,7 +126,7 @@ void TestDrag::wrongDrop() {
     QFETCH(int, dy);
     QFETCH(bool, altraRiga);
     const int i = 7;
-    const int k = altraRiga ? (rigaDi(i) + 1) % NumRighe : rigaDi(i);
+    const int k = altraRiga ? (casellaDi(*g, i) + 1) % NumRighe : casellaDi(*g, i);
     const Rett slot = g->LblRis[k].r;
     const Rett casa = g->LblVal[i].r;
     trascina(i, px(slot.Left, slot.Top) + QPoint(dx, dy));
@@ -187,7 +180,7 @@ void TestDrag::stackedWrongDropGoesToStack() {
 
 void TestDrag::placedTileIgnored() {
     const int i = 0;
-    const int k = rigaDi(i);
+    const int k = casellaDi(*g, i);
     trascina(i, centro(g->LblRis[k].r));
     QCOMPARE(g->Esatti, 1);
     b.suono.svuota();
@@ -222,7 +215,7 @@ void TestDrag::movesOverOtherPartsNotTracked() {
 
 void TestDrag::lastRightDropScores() {
     for (int i = 0; i < NumTessere; ++i)
-        trascina(i, centro(g->LblRis[rigaDi(i)].r));
+        trascina(i, centro(g->LblRis[casellaDi(*g, i)].r));
     controllaContatori(11, 11, 0);
     // The eleventh right drop runs the score in the same release.
     QCOMPARE(b.suono.file().mid(10),
@@ -259,7 +252,7 @@ void TestDrag::otherWindowTakesMouse() {
     const Rett casa = g->LblVal[i].r;
     QTest::mouseMove(w(), centro(casa));
     QTest::mousePress(w(), Qt::LeftButton, {}, centro(casa));
-    QTest::mouseMove(w(), centro(g->LblRis[rigaDi(i)].r));
+    QTest::mouseMove(w(), centro(g->LblRis[casellaDi(*g, i)].r));
     QWidget altra;
     altra.resize(100, 100);
     altra.show();

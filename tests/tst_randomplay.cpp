@@ -1,7 +1,7 @@
 // Random play on every control of the main window but the information and exit icons:
 // presses, moves and releases anywhere, hovers, icon clicks, table buttons and the switch,
 // checking after every step that the game's books balance and every tile lies where it must.
-#include "Fakes.h"
+#include "Partita.h"
 #include "Punteggio.h"
 
 #include <QtTest>
@@ -66,10 +66,8 @@ void TestRandomPlay::randomPlay() {
             QTest::mousePress(w, tasto, {}, da);
             for (int m = caso(4); m > 0; --m)
                 QTest::mouseMove(w, ovunque());
-            int k = 0;
-            while (k < NumRighe && g.LblRis[k].Tag != g.LblVal[i].Caption)
-                ++k;
-            const QPoint a = (caso(2) == 0 && k < NumRighe) ? punto(g.LblRis[k].r) : ovunque();
+            const int k = casellaDi(g, i);
+            const QPoint a = (caso(2) == 0 && k >= 0) ? punto(g.LblRis[k].r) : ovunque();
             QTest::mouseMove(w, a);
             QTest::mouseRelease(w, tasto, {}, a);
         } else if (azione == 18) {
@@ -115,10 +113,8 @@ void TestRandomPlay::randomPlay() {
                          qPrintable(dove + QStringLiteral(" free tile %1").arg(i)));
                 continue;
             }
-            int k = 0;
-            while (k < NumRighe && g.LblRis[k].Tag != tessera.Caption)
-                ++k;
-            QVERIFY2(k < NumRighe, qPrintable(dove));
+            const int k = casellaDi(g, i);
+            QVERIFY2(k >= 0, qPrintable(dove));
             const bool sulSuoPosto =
                 tessera.r.Left == g.LblRis[k].r.Left && tessera.r.Top == g.LblRis[k].r.Top;
             QVERIFY2(sulSuoPosto || (tessereRiportate && tessera.r == g.posizioneAttesa(i)),

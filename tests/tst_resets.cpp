@@ -189,7 +189,7 @@ void TestResets::resetTentativiMidTable() {
     p.suoni.cues.clear();
     for (const int i : posate) {
         QCOMPARE(g.LblVal[i].Tag, QStringLiteral("1"));
-        lascia(g, i, g.LblRis[casellaDi(g, i)].r);
+        posaGiusta(g, i);
         QVERIFY(!g.Trascinando);
         QVERIFY(aCasa(g, i, i));
         QCOMPARE(g.LblVal[i].Tag, QStringLiteral("1"));
@@ -235,7 +235,7 @@ void TestResets::resetTentativiAfterFinish() {
     QVERIFY(tutteInAttesa(g, spuntato));
     p.suoni.cues.clear();
     for (int i = 0; i < NumTessere; ++i) {
-        lascia(g, i, g.LblRis[casellaDi(g, i)].r);
+        posaGiusta(g, i);
         QVERIFY(!g.Trascinando);
         QVERIFY(aCasa(g, i, spuntato ? 1 : i));
     }

@@ -122,12 +122,11 @@ void QtSoundService::play(const QString &path, PlayMode mode) {
         return; // beeped already
     player_->play();
     // By then the whole file has been heard, however late the player reports it.
-    overdue_.start(header->duration() + syncMargin);
+    const auto heardBy = header->duration() + syncMargin;
+    overdue_.start(heardBy);
 
     if (mode == PlayMode::Sync) {
-        const auto limit =
-            header->duration() + syncMargin - std::chrono::milliseconds(clock.elapsed());
-        waitForEnd(limit);
+        waitForEnd(heardBy - std::chrono::milliseconds(clock.elapsed()));
     }
 }
 

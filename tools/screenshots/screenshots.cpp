@@ -1,8 +1,8 @@
 // Makes the README's pictures of the windows: the game after start-up, the report after
 // two finished tables, the instructions, the information window and the photo window.
 // Usage: numerillo_screenshots <folder>
-#include "Fakes.h"
 #include "FormInfo.h"
+#include "Partita.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,21 +14,10 @@ namespace {
 
 // Places every tile of the table dealt, with `sbagli` wrong drops first.
 void giocaTabella(GiocoTabelle &g, int sbagli) {
-    for (int s = 0; s < sbagli; ++s) {
-        g.premiTessera(s);
-        g.PosizioneWindowMouse(20, 20);
-        g.rilasciaTessera(s);
-    }
-    for (int i = 0; i < NumTessere; ++i) {
-        for (int k = 0; k < NumRighe; ++k) {
-            if (g.LblRis[k].Tag == g.LblVal[i].Caption) {
-                g.premiTessera(i);
-                g.PosizioneWindowMouse((g.LblRis[k].r.Left + 200) / 15.0,
-                                       (g.LblRis[k].r.Top + 200) / 15.0);
-                g.rilasciaTessera(i);
-            }
-        }
-    }
+    for (int s = 0; s < sbagli; ++s)
+        test::posaSbagliata(g, s);
+    for (int i = 0; i < NumTessere; ++i)
+        test::posaGiusta(g, i);
 }
 
 void salva(QWidget &w, const QDir &cartella, const char *nome) {

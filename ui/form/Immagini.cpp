@@ -54,6 +54,10 @@ std::vector<std::future<QHash<QString, QImage>>> &anticipo() {
 
 } // namespace
 
+QString figura(const char *nome) {
+    return QStringLiteral(":/pictures/") + QString::fromLatin1(nome) + QStringLiteral(".svg");
+}
+
 void prepara(std::vector<Richiesta> richieste, qreal rapporto) {
     registraFigure();
     // Pictures drawn or asked for already are not drawn again.
@@ -97,6 +101,13 @@ QPixmap disegno(const QString &nome, QSize px, qreal rapporto) {
     pixmap.setDevicePixelRatio(rapporto);
     fatte().insert(k, pixmap);
     return pixmap;
+}
+
+QIcon icona(const QString &nome, qreal rapporto) {
+    QIcon risultato;
+    for (const int lato : LatiIcona)
+        risultato.addPixmap(disegno(nome, {lato, lato}, rapporto));
+    return risultato;
 }
 
 } // namespace numerillo::Immagini

@@ -2,9 +2,11 @@
 // size an element needs and cached; the paper backgrounds are made in code.
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
+#include <array>
 #include <vector>
 
 namespace numerillo::Immagini {
@@ -13,16 +15,26 @@ namespace numerillo::Immagini {
 inline const QString CartaAzzurra = QStringLiteral("carta:azzurra");
 inline const QString CartaGrigia = QStringLiteral("carta:grigia");
 
+// The resource path of the SVG picture of that name: "icon-home" gives
+// ":/pictures/icon-home.svg".
+QString figura(const char *nome);
+
+// The sizes in pixels a window icon is drawn at.
+inline constexpr std::array LatiIcona{16, 32, 64};
+
 struct Richiesta {
     QString nome;
     QSize px;
 };
 
-// Starts drawing these pictures on a thread of their own, while the window is being
+// Starts drawing these pictures on two threads of their own, while the window is being
 // built; disegno() then takes them from there.
 void prepara(std::vector<Richiesta> richieste, qreal rapporto);
 
 // The picture drawn at `px` logical pixels for a screen of the given pixel ratio.
 QPixmap disegno(const QString &nome, QSize px, qreal rapporto);
+
+// A window icon: the picture at every size of LatiIcona.
+QIcon icona(const QString &nome, qreal rapporto);
 
 } // namespace numerillo::Immagini

@@ -113,11 +113,7 @@ FrmTrilla::FrmTrilla(Servizi &servizi, StatoProgramma &programma, QWidget *genit
     setObjectName(QStringLiteral("FrmTrilla"));
     setModal(true);
     setWindowTitle(QStringLiteral("Ninnola e Duzu"));
-    QIcon icona;
-    for (int lato : {16, 32})
-        icona.addPixmap(
-            Immagini::disegno(QStringLiteral(":/pictures/icon-running.svg"), {lato, lato}, 1.0));
-    setWindowIcon(icona);
+    setWindowIcon(Immagini::icona(Immagini::figura("icon-running"), devicePixelRatioF()));
     setFixedSize(pixelDa({0, 0, LarghezzaFoto, AltezzaFoto}).size());
     elementi_ = std::make_unique<Elementi>(layoutFoto(), this);
     foto()->setGestori({{},

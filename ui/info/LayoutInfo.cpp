@@ -1,5 +1,7 @@
 #include "LayoutInfo.h"
 
+#include "Immagini.h"
+
 namespace numerillo {
 
 namespace {
@@ -27,8 +29,7 @@ VoceLayout cornice(int i, float left) {
 
 VoceLayout icona(int i, Rett r, const char *figura, const char *suggerimento) {
     VoceLayout v = voce("Img", i, Tipo::Immagine, r);
-    v.a.figura =
-        QStringLiteral(":/pictures/") + QString::fromLatin1(figura) + QStringLiteral(".svg");
+    v.a.figura = Immagini::figura(figura);
     v.a.testo = QString::fromLatin1(suggerimento);
     return v;
 }
@@ -59,14 +60,14 @@ std::vector<VoceLayout> costruisciInfo() {
     }
     {
         VoceLayout v = voce("Image2", -1, Tipo::Immagine, {3060, 450, 4275, 3015});
-        v.a.figura = QStringLiteral(":/pictures/info-title.svg");
+        v.a.figura = Immagini::figura("info-title");
         l.push_back(v);
     }
     l.push_back(riquadro("Shape1", {2700, 2970, 4965, 1815}, QColor(0xFF, 0xFF, 0x00),
                          QColor(0xFF, 0x80, 0x00)));
     {
         VoceLayout v = voce("ImgSfondo", -1, Tipo::Immagine, {0, 0, 12975, 9600});
-        v.a.figura = QStringLiteral("carta:grigia");
+        v.a.figura = Immagini::CartaGrigia;
         v.a.stirata = true;
         l.push_back(v);
     }
@@ -75,7 +76,7 @@ std::vector<VoceLayout> costruisciInfo() {
 
 std::vector<VoceLayout> costruisciFoto() {
     VoceLayout v = voce("Image1", -1, Tipo::Immagine, {45, 30, 3195, 2970});
-    v.a.figura = QStringLiteral(":/pictures/photo-family.svg");
+    v.a.figura = Immagini::figura("photo-family");
     v.a.stirata = true;
     v.a.testo = QStringLiteral("  Ninnola e Duzu  ");
     return {v};

@@ -1,5 +1,7 @@
 #include "LayoutTabelle.h"
 
+#include "Immagini.h"
+
 #include <QHash>
 #include <array>
 #include <stdexcept>
@@ -7,6 +9,8 @@
 namespace numerillo {
 
 namespace {
+
+using Immagini::figura;
 
 const QColor Blu(0x00, 0x00, 0xFF);
 const QColor BluNotte(0x00, 0x00, 0x80);
@@ -51,10 +55,6 @@ const std::array<Icona, 8> Icone{{
     {"  Attiv/Disattiva i toni pulsanti  ", {7950, 8700, 690, 690}, 7875, "icon-sound"},
     {"  Fine del programma  ", {9225, 8730, 720, 720}, 9150, "icon-home"},
 }};
-
-QString figura(const char *nome) {
-    return QStringLiteral(":/pictures/") + QString::fromLatin1(nome) + QStringLiteral(".svg");
-}
 
 VoceLayout etichetta(const char *nome, int indice, Rett r, const QString &testo, QColor colore,
                      Carattere carattere, bool centrato = true) {
@@ -240,7 +240,7 @@ std::vector<VoceLayout> costruisci() {
         add(cornice(i));
 
     // 13. The background, fitted at start-up.
-    add(immagine("ImgSfondo", -1, {90, 75, 10305, 9870}, QStringLiteral("carta:azzurra"), true));
+    add(immagine("ImgSfondo", -1, {90, 75, 10305, 9870}, Immagini::CartaAzzurra, true));
     return l;
 }
 

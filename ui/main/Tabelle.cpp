@@ -6,7 +6,6 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QScreen>
 #include <QTextOption>
 
@@ -14,7 +13,7 @@ namespace numerillo {
 
 namespace {
 
-const QString FiguraIcona = QStringLiteral(":/pictures/icon-window.svg");
+const QString FiguraIcona = Immagini::figura("icon-window");
 
 QSize pixelFinestra(float larghezza) {
     return pixelDa({0, 0, larghezza, AltezzaFinestra}).size();
@@ -48,7 +47,7 @@ void Tabelle::preparaFigure(qreal rapporto) {
         const Rett r = v.nome == QLatin1String("ImgSfondo") ? sfondoAdattato(LarghezzaChiusa) : v.r;
         richieste.push_back({v.a.figura, pixelDa(r).size()});
     }
-    for (int lato : {16, 32, 64})
+    for (const int lato : Immagini::LatiIcona)
         richieste.push_back({FiguraIcona, {lato, lato}});
     Immagini::prepara(std::move(richieste), rapporto);
 }
@@ -216,10 +215,7 @@ bool Tabelle::carica() {
         LblNum_[i]->setTwips(r);
     }
     // Taken from the art drawn meanwhile on the other thread.
-    QIcon icona;
-    for (int lato : {16, 32, 64})
-        icona.addPixmap(Immagini::disegno(FiguraIcona, {lato, lato}, devicePixelRatioF()));
-    setWindowIcon(icona);
+    setWindowIcon(Immagini::icona(FiguraIcona, devicePixelRatioF()));
     aggiornaVista();
     centra();
     Check1_->setFocus();
