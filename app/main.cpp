@@ -5,6 +5,7 @@
 #include "QtServices.h"
 #include "SuonoDifferito.h"
 #include "Tabelle.h"
+#include "TraduzioniQt.h"
 #include "sound/MediaBackend.h"
 
 #include <QApplication>
@@ -43,11 +44,11 @@ int main(int argc, char *argv[]) {
     numerillo::chooseMediaBackend();
     QApplication app(argc, argv);
     sostituisciCaratteri();
+    numerillo::installaTraduzioniQt(app);
     // Reading the system's font list is the slowest step of a cold start: it is done on
     // another thread while the window is built (the font database is thread-safe).
     auto caratteri =
         std::async(std::launch::async, [] { return QFontDatabase::families().size(); });
-    numerillo::installaAccessibilitaImmagini();
 
     numerillo::QtScreenService schermo;
     numerillo::QtMessageBoxService messaggi;

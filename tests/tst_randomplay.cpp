@@ -1,9 +1,11 @@
 // Random play on every control of the main window but the information and exit icons:
 // presses, moves and releases anywhere, hovers, icon clicks, table buttons and the switch,
+// fingers dragging and tapping, and the keyboard (Tab, Space, Enter, arrows, Escape),
 // checking after every step that the game's books balance and every tile lies where it must.
 #include "Partita.h"
 #include "Punteggio.h"
 
+#include <QPointingDevice>
 #include <QtTest>
 #include <random>
 
@@ -38,6 +40,9 @@ void TestRandomPlay::randomPlay() {
     QWindow *w = t.windowHandle();
 
     const Qt::MouseButton tasti[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
+    const Qt::Key chiavi[] = {Qt::Key_Tab,   Qt::Key_Backtab, Qt::Key_Space, Qt::Key_Return,
+                              Qt::Key_Enter, Qt::Key_Up,      Qt::Key_Down,  Qt::Key_Escape};
+    QPointingDevice *dito = QTest::createTouchDevice();
     const int icone[] = {0, 1, 2, 3, 5, 6};
     bool tessereRiportate = false; // placed tiles sent home by the counters' reset
     QString prospetto = g.Prospetto;
@@ -53,7 +58,7 @@ void TestRandomPlay::randomPlay() {
 
     for (int passo = 0; passo < passi; ++passo) {
         const int esattiPrima = g.Esatti;
-        const int azione = caso(24);
+        const int azione = caso(30);
         QString cosa;
         bool azzerato = false;
         if (azione < 18) {
@@ -90,6 +95,48 @@ void TestRandomPlay::randomPlay() {
             cosa = QStringLiteral("switch");
             azzerato = t.interruttore()->isEnabled();
             QTest::mouseClick(w, Qt::LeftButton, {}, t.interruttore()->geometry().center());
+        } else if (azione >= 24 && azione < 28) {
+            // A key to whatever has the focus; never one that ends the game.
+            QWidget *fuoco = QApplication::focusWidget();
+            const Qt::Key chiave = chiavi[caso(8)];
+            cosa = QStringLiteral("key %1 on %2")
+                       .arg(chiave)
+                       .arg(fuoco ? fuoco->objectName() : QString());
+            const bool attiva =
+                chiave == Qt::Key_Space || chiave == Qt::Key_Return || chiave == Qt::Key_Enter;
+            if (attiva && fuoco == t.icona(0))
+                tessereRiportate = azzerato = true;
+            if (attiva && fuoco == t.interruttore())
+                azzerato = t.interruttore()->isEnabled();
+            if (fuoco && fuoco != t.icona(7) && fuoco != t.icona(4))
+                QTest::keyClick(fuoco, chiave);
+        } else if (azione == 28) {
+            // A finger carries a tile, sometimes to its slot; now and then a second finger
+            // lands meanwhile.
+            const int i = caso(NumTessere);
+            const QPoint da = punto(g.LblVal[i].r);
+            const int k = casellaDi(g, i);
+            const QPoint a = (caso(2) == 0 && k >= 0) ? punto(g.LblRis[k].r) : ovunque();
+            cosa = QStringLiteral("finger drags tile %1").arg(i);
+            QTest::touchEvent(w, dito).press(0, da, w);
+            QTest::touchEvent(w, dito).move(0, (da + a) / 2, w);
+            if (caso(3) == 0) {
+                const QPoint altro = ovunque();
+                QTest::touchEvent(w, dito).move(0, (da + a) / 2, w).press(1, altro, w);
+                QTest::touchEvent(w, dito).move(0, (da + a) / 2, w).release(1, altro, w);
+            }
+            QTest::touchEvent(w, dito).move(0, a, w);
+            QTest::touchEvent(w, dito).release(0, a, w);
+        } else if (azione == 29) {
+            const int i = icone[caso(6)];
+            cosa = QStringLiteral("finger taps icon %1").arg(i);
+            const QPoint p = t.icona(i)->geometry().center();
+            QTest::touchEvent(w, dito).press(0, p, w);
+            QTest::touchEvent(w, dito).release(0, p, w);
+            if (i == 0) {
+                tessereRiportate = true;
+                azzerato = true;
+            }
         } else {
             // Anywhere above the switch, the table buttons and the icons.
             cosa = QStringLiteral("press and release somewhere");
@@ -103,11 +150,20 @@ void TestRandomPlay::randomPlay() {
 
         const QString dove = QStringLiteral("step %1 (%2)").arg(passo).arg(cosa);
         QVERIFY2(g.Tentativi == g.Esatti + g.Errori, qPrintable(dove));
-        QVERIFY2(!g.Trascinando, qPrintable(dove));
+        // Only the keyboard leaves a tile in the air between steps, over a slot.
+        const int riga = t.rigaTastiera();
+        QVERIFY2(!g.Trascinando || riga >= 0, qPrintable(dove));
+        if (g.Trascinando) {
+            const int i = g.IdxTrascina;
+            QVERIFY2(t.tessera(i)->geometry().center() == pixelDa(g.LblRis[riga].r).center(),
+                     qPrintable(dove));
+        }
         QVERIFY2(g.Esatti >= esattiPrima || g.Tentativi == 0, qPrintable(dove));
         for (int i = 0; i < NumTessere; ++i) {
             const auto &tessera = g.LblVal[i];
             QVERIFY2(t.tessera(i)->geometry() == pixelDa(tessera.r), qPrintable(dove));
+            if (g.Trascinando && i == g.IdxTrascina)
+                continue;
             if (g.tesseraLibera(i)) {
                 QVERIFY2(tessera.r == g.posizioneAttesa(i),
                          qPrintable(dove + QStringLiteral(" free tile %1").arg(i)));

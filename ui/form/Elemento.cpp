@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <utility>
 
 namespace numerillo {
 
@@ -26,6 +27,7 @@ Etichetta::Etichetta(const VoceLayout &voce, QWidget *genitore) : Elemento(voce,
     if (!a.suggerimento.isEmpty())
         setToolTip(a.suggerimento);
     setTwips(voce.r);
+    installaAccessibilitaElementi();
 }
 
 Immagine::Immagine(const VoceLayout &voce, QWidget *genitore)
@@ -33,8 +35,9 @@ Immagine::Immagine(const VoceLayout &voce, QWidget *genitore)
     setTwips(voce.r);
     if (!voce.a.testo.isEmpty()) {
         setToolTip(voce.a.testo);
-        setAccessibleName(voce.a.testo.trimmed());
+        setAccessibleName(voce.a.testo.simplified());
     }
+    installaAccessibilitaElementi();
 }
 
 void Immagine::paintEvent(QPaintEvent *) {
@@ -46,10 +49,67 @@ void Immagine::paintEvent(QPaintEvent *) {
     p.drawPixmap(0, 0, disegno_);
 }
 
-void installaAccessibilitaImmagini() {
+namespace {
+
+// An element as screen readers see it. The role follows the element's handlers, which the
+// window sets after building it: a control that takes a click is a push button that
+// assistive tools can press.
+class AccessibileElemento final : public QAccessibleWidget {
+public:
+    AccessibileElemento(QWidget *widget, Attivabile &elemento, QAccessible::Role ruolo)
+        : QAccessibleWidget(widget, ruolo), elemento_(elemento), ruolo_(ruolo) {}
+
+    QAccessible::Role role() const override { return premibile() ? QAccessible::Button : ruolo_; }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            if (const auto *etichetta = qobject_cast<const QLabel *>(widget()))
+                return etichetta->text().trimmed();
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override {
+        QStringList azioni = QAccessibleWidget::actionNames();
+        if (premibile())
+            azioni.prepend(pressAction());
+        return azioni;
+    }
+
+    void doAction(const QString &azione) override {
+        if (azione == pressAction() && premibile())
+            elemento_.attiva();
+        else
+            QAccessibleWidget::doAction(azione);
+    }
+
+private:
+    // A spot that takes a click but has no name is a secret of the mouse: it is not
+    // offered as a button.
+    bool premibile() const { return elemento_.cliccabile() && !text(QAccessible::Name).isEmpty(); }
+
+    Attivabile &elemento_;
+    QAccessible::Role ruolo_;
+};
+
+} // namespace
+
+bool tastoAttiva(const QKeyEvent *e) {
+    return e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier
+               ? e->key() == Qt::Key_Space || e->key() == Qt::Key_Return ||
+                     e->key() == Qt::Key_Enter
+               : false;
+}
+
+void installaAccessibilitaElementi() {
+    static bool installata = false;
+    if (std::exchange(installata, true))
+        return;
     QAccessible::installFactory([](const QString &, QObject *oggetto) -> QAccessibleInterface * {
         if (auto *immagine = dynamic_cast<Immagine *>(oggetto))
-            return new QAccessibleWidget(immagine, QAccessible::Graphic);
+            return new AccessibileElemento(immagine, *immagine, QAccessible::Graphic);
+        if (auto *etichetta = dynamic_cast<Etichetta *>(oggetto))
+            return new AccessibileElemento(etichetta, *etichetta, QAccessible::StaticText);
         return nullptr;
     });
 }

@@ -5,6 +5,7 @@
 
 #include "Aspetto.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QWidget>
@@ -20,7 +21,26 @@ struct GestoriMouse {
     std::function<void()> cliccato; // pressed and released over the element
 };
 
-template <class Base> class Elemento : public Base {
+// What every element offers the accessibility layer and the keyboard, whatever widget it
+// is built on.
+class Attivabile {
+public:
+    virtual ~Attivabile() = default;
+    // True when the element takes a click (a push button to screen readers).
+    virtual bool cliccabile() const = 0;
+    // Does what a click does.
+    virtual void attiva() = 0;
+
+protected:
+    Attivabile() = default;
+    Attivabile(const Attivabile &) = default;
+    Attivabile &operator=(const Attivabile &) = default;
+};
+
+// Space, Enter and Return activate a focused element as a click does.
+bool tastoAttiva(const QKeyEvent *e);
+
+template <class Base> class Elemento : public Base, public Attivabile {
 public:
     Elemento(const VoceLayout &voce, QWidget *genitore)
         : Base(genitore), nome_(voce.nome), indice_(voce.indice) {
@@ -44,12 +64,34 @@ public:
         Base::setMouseTracking(tracciaMovimenti);
     }
 
+    // Keys the element handles itself before Space and Enter activate it; the handler
+    // returns true for a key it used.
+    void setTasti(std::function<bool(QKeyEvent *)> tasti) { tasti_ = std::move(tasti); }
+
+    bool cliccabile() const override { return static_cast<bool>(gestori_.cliccato); }
+    void attiva() override {
+        if (gestori_.cliccato)
+            gestori_.cliccato();
+    }
+
 protected:
     void mousePressEvent(QMouseEvent *e) override {
-        premuto_ = true;
+        // Any button presses (a tile can be dragged with any of them); only the primary
+        // button's press can become a click.
+        if (e->button() == Qt::LeftButton)
+            premuto_ = true;
         if (gestori_.premuto)
             gestori_.premuto(e);
         e->accept();
+    }
+    // The second press of a double-click raises no second click, as on the desktop the
+    // game was made for; an element without a click keeps it as a press.
+    void mouseDoubleClickEvent(QMouseEvent *e) override {
+        if (cliccabile()) {
+            e->accept();
+            return;
+        }
+        mousePressEvent(e);
     }
     void mouseMoveEvent(QMouseEvent *e) override {
         if (gestori_.mosso)
@@ -59,12 +101,26 @@ protected:
     void mouseReleaseEvent(QMouseEvent *e) override {
         if (gestori_.rilasciato)
             gestori_.rilasciato(e);
-        const bool click = premuto_ && Base::rect().contains(e->position().toPoint());
-        if (e->buttons() == Qt::NoButton)
+        const bool sinistro = e->button() == Qt::LeftButton;
+        const bool click = sinistro && premuto_ && Base::rect().contains(e->position().toPoint());
+        if (sinistro)
             premuto_ = false;
         if (click && gestori_.cliccato)
             gestori_.cliccato();
         e->accept();
+    }
+    void keyPressEvent(QKeyEvent *e) override {
+        if (tasti_ && tasti_(e)) {
+            e->accept();
+            return;
+        }
+        if (cliccabile() && tastoAttiva(e)) {
+            if (!e->isAutoRepeat())
+                attiva();
+            e->accept();
+            return;
+        }
+        Base::keyPressEvent(e);
     }
 
 private:
@@ -72,6 +128,7 @@ private:
     int indice_;
     Rett twips_;
     GestoriMouse gestori_;
+    std::function<bool(QKeyEvent *)> tasti_;
     bool premuto_ = false;
 };
 
@@ -97,8 +154,9 @@ private:
     QPixmap disegno_;
 };
 
-// Screen readers see pictures as graphics.
-void installaAccessibilitaImmagini();
+// Screen readers see elements that take a click as push buttons that can be pressed,
+// other pictures as graphics and other labels as text.
+void installaAccessibilitaElementi();
 
 // A rectangle or rounded rectangle with a border and a fill.
 class Forma final : public Elemento<QWidget> {

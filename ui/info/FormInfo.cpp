@@ -58,6 +58,30 @@ FormInfo::FormInfo(Servizi &servizi, StatoProgramma &programma, QWidget *genitor
                               apriFoto();
                       }},
                      false);
+
+    // The keyboard reaches the two icons, the mail first; the hidden spot stays a secret
+    // of the mouse, and no screen reader names it.
+    icona(0)->setFocusPolicy(Qt::TabFocus);
+    icona(1)->setFocusPolicy(Qt::TabFocus);
+    setTabOrder(icona(0), icona(1));
+    segno_ = new SegnoFuoco(
+        this,
+        [this](QWidget *w) {
+            for (int i = 0; i < 2; ++i) {
+                if (w == icona(i))
+                    return cornice(i)->geometry();
+            }
+            return QRect();
+        },
+        3, QColor(0xFF, 0x00, 0x00));
+    icona(0)->installEventFilter(this);
+    icona(1)->installEventFilter(this);
+}
+
+bool FormInfo::eventFilter(QObject *oggetto, QEvent *e) {
+    if (e->type() == QEvent::KeyPress)
+        segno_->mostraDaOra();
+    return QDialog::eventFilter(oggetto, e);
 }
 
 QString FormInfo::testoInformazioni() {
@@ -123,6 +147,8 @@ FrmTrilla::FrmTrilla(Servizi &servizi, StatoProgramma &programma, QWidget *genit
                             accept();
                         }},
                        false);
+    // Space or Enter closes it as a click on the photo does.
+    foto()->setFocusPolicy(Qt::TabFocus);
 }
 
 void FrmTrilla::carica() {

@@ -6,6 +6,7 @@
 #include "Elemento.h"
 #include "EvidenziaIcone.h"
 #include "QtServices.h"
+#include "SegnoFuoco.h"
 #include "Suoni.h"
 
 #include <QDialog>
@@ -34,6 +35,11 @@ public:
     // Opens the photo window modally; replaceable for tests.
     std::function<void()> apriFoto;
 
+    SegnoFuoco *segnoFuoco() const { return segno_; }
+
+protected:
+    bool eventFilter(QObject *oggetto, QEvent *e) override;
+
 private:
     void sopraIcona(int indice);
     void clickIcona(int indice);
@@ -43,6 +49,7 @@ private:
     Suoni suoni_;
     std::unique_ptr<Elementi> elementi_;
     EvidenziaIcone icone_{2, NessunaIconaInfo};
+    SegnoFuoco *segno_ = nullptr;
 };
 
 // The photo window: a family picture greeted with applause, closed by a click on it.

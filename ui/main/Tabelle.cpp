@@ -4,10 +4,14 @@
 #include "LayoutTabelle.h"
 #include "ModuloComune.h"
 
+#include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextOption>
+#include <QWindow>
+#include <algorithm>
+#include <numeric>
 
 namespace numerillo {
 
@@ -73,6 +77,7 @@ Tabelle::Tabelle(Servizi &servizi, StatoProgramma &programma, QWidget *genitore)
     resize(pixelFinestra(LarghezzaProgetto)); // no frame: the player cannot resize it
     costruisci();
     collega();
+    preparaTastiera();
 }
 
 void Tabelle::costruisci() {
@@ -126,9 +131,10 @@ QPlainTextEdit *Tabelle::prospetto() {
     TxtProspetto_->setPalette(p);
     TxtProspetto_->setGeometry(pixelDa(v.r));
     TxtProspetto_->setAccessibleName(QStringLiteral("Prospetto"));
-    // Second from the top, under the switch; first in the tab order.
+    // Second from the top, under the switch. Made last, it is last in the tab order,
+    // after the icons.
     TxtProspetto_->stackUnder(Check1_);
-    setTabOrder(TxtProspetto_, Check1_);
+    TxtProspetto_->installEventFilter(this);
     return TxtProspetto_;
 }
 
@@ -189,6 +195,190 @@ void Tabelle::collega() {
     });
 }
 
+void Tabelle::preparaTastiera() {
+    // Tab follows reading order: the free tiles as they wait (top to bottom, left to
+    // right), the switch, the table buttons, the command icons.
+    std::iota(ordineTessere_.begin(), ordineTessere_.end(), 0);
+    const auto &casa = gioco_.geometria().LblVal;
+    std::stable_sort(ordineTessere_.begin(), ordineTessere_.end(), [&casa](int a, int b) {
+        return std::pair(casa[a].Top, casa[a].Left) < std::pair(casa[b].Top, casa[b].Left);
+    });
+    for (const int i : ordineTessere_) {
+        LblVal_[i]->setFocusPolicy(Qt::TabFocus);
+        LblVal_[i]->setTasti([this, i](QKeyEvent *e) { return tastoTessera(i, e); });
+    }
+    for (int i = 0; i < NumPulsanti; ++i) {
+        LblNum_[i]->setFocusPolicy(Qt::TabFocus);
+        LblNum_[i]->setAccessibleName(QStringLiteral("Tabellina del ") + QString::number(i + 1));
+    }
+    for (Immagine *icona : Img_)
+        icona->setFocusPolicy(Qt::TabFocus);
+
+    segno_ = new SegnoFuoco(
+        this, [this](QWidget *w) { return zonaSegno(w); }, 3, QColor(0xFF, 0x00, 0x00));
+    for (QObject *figlio : children()) {
+        if (figlio->isWidgetType() && figlio != segno_)
+            figlio->installEventFilter(this);
+    }
+    // Leaving a tile carried with the keyboard (Tab, a click elsewhere) puts it back.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *ora) {
+        if (rigaTastiera_ >= 0 && ora != LblVal_[gioco_.IdxTrascina])
+            annullaTrascinamento();
+    });
+}
+
+std::vector<QWidget *> Tabelle::ordineTab() const {
+    std::vector<QWidget *> ordine;
+    for (const int i : ordineTessere_)
+        ordine.push_back(LblVal_[i]);
+    ordine.push_back(Check1_);
+    ordine.insert(ordine.end(), LblNum_.begin(), LblNum_.end());
+    ordine.insert(ordine.end(), Img_.begin(), Img_.end());
+    if (TxtProspetto_)
+        ordine.push_back(TxtProspetto_);
+    return ordine;
+}
+
+bool Tabelle::focusNextPrevChild(bool avanti) {
+    // The order is kept here rather than in Qt's focus chain: controls change their place
+    // in it as tiles are laid and the report box is made.
+    const std::vector<QWidget *> ordine = ordineTab();
+    const auto n = static_cast<std::ptrdiff_t>(ordine.size());
+    const auto qui = std::find(ordine.begin(), ordine.end(), focusWidget()) - ordine.begin();
+    for (std::ptrdiff_t passo = 1; passo <= n; ++passo) {
+        const std::ptrdiff_t posto =
+            qui == n ? (avanti ? passo - 1 : n - passo) : (qui + (avanti ? passo : -passo) + n) % n;
+        QWidget *w = ordine[static_cast<std::size_t>(posto)];
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(avanti ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+QRect Tabelle::zonaSegno(QWidget *controllo) const {
+    constexpr int Fuori = 4; // the mark lies around the control, not over it
+    const QMargins intorno(Fuori, Fuori, Fuori, Fuori);
+    for (int i = 0; i < NumIcone; ++i) {
+        if (controllo == Img_[i])
+            return shape_[i]->geometry();
+    }
+    for (int i = 0; i < NumPulsanti; ++i) {
+        if (controllo == LblNum_[i])
+            return ImgPuls_[i]->geometry() + intorno;
+    }
+    for (Etichetta *tessera : LblVal_) {
+        if (controllo == tessera)
+            return tessera->geometry() + intorno;
+    }
+    if (controllo == Check1_)
+        return Check1_->geometry() + intorno;
+    return {};
+}
+
+void Tabelle::showEvent(QShowEvent *e) {
+    // The system's touch cancel reaches the window, not the elements.
+    if (QWindow *finestra = windowHandle())
+        finestra->installEventFilter(this);
+    QWidget::showEvent(e);
+}
+
+bool Tabelle::eventFilter(QObject *oggetto, QEvent *e) {
+    if (oggetto == windowHandle()) {
+        // A touch taken away by the system (a gesture, a popup) is a lost capture; Qt's
+        // release for the finger that follows then finds no drag to judge.
+        if (e->type() == QEvent::TouchCancel && gioco_.Trascinando)
+            annullaTrascinamento();
+        return false;
+    }
+    switch (e->type()) {
+    case QEvent::KeyPress: {
+        segno_->mostraDaOra();
+        // A switch answers Enter as well as Space, as every control of the game does.
+        const auto *tasto = static_cast<QKeyEvent *>(e);
+        if (oggetto == Check1_ && tasto->key() != Qt::Key_Space && tastoAttiva(tasto)) {
+            if (Check1_->isEnabled() && !tasto->isAutoRepeat())
+                Check1_->click();
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::TouchBegin:
+        // The mouse or a finger takes over from the keyboard: the carried tile goes back.
+        if (rigaTastiera_ >= 0)
+            annullaTrascinamento();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(oggetto, e);
+}
+
+bool Tabelle::tastoTessera(int i, QKeyEvent *e) {
+    if (rigaTastiera_ >= 0 && gioco_.Trascinando && gioco_.IdxTrascina == i) {
+        if (e->key() == Qt::Key_Up)
+            portaSopraRiga((rigaTastiera_ + NumRighe - 1) % NumRighe);
+        else if (e->key() == Qt::Key_Down)
+            portaSopraRiga((rigaTastiera_ + 1) % NumRighe);
+        else if (e->key() == Qt::Key_Escape)
+            annullaTrascinamento();
+        else if (tastoAttiva(e)) {
+            if (!e->isAutoRepeat())
+                lasciaTesseraTastiera(i);
+        } else
+            return false;
+        return true;
+    }
+    if (!tastoAttiva(e))
+        return false;
+    if (!e->isAutoRepeat() && !gioco_.Trascinando && gioco_.tesseraLibera(i)) {
+        gioco_.premiTessera(i);
+        if (gioco_.Trascinando)
+            portaSopraRiga(0);
+    }
+    return true;
+}
+
+void Tabelle::portaSopraRiga(int riga) {
+    rigaTastiera_ = riga;
+    // Where a mouse would stand to drop the tile at the middle of the slot.
+    const Rett &c = gioco_.LblRis[riga].r;
+    gioco_.PosizioneWindowMouse((c.Left + c.Width / 2) / TwipsPerPixel,
+                                (c.Top + c.Height / 2) / TwipsPerPixel);
+    aggiornaVista();
+}
+
+void Tabelle::lasciaTesseraTastiera(int i) {
+    rigaTastiera_ = -1;
+    gioco_.rilasciaTessera(i);
+    aggiornaVista();
+    if (!gioco_.tesseraLibera(i))
+        fuocoDopoTessera(i);
+}
+
+void Tabelle::fuocoDopoTessera(int i) {
+    // The next free tile in reading order, else the switch.
+    const auto da = std::find(ordineTessere_.begin(), ordineTessere_.end(), i);
+    for (std::size_t passo = 1; passo < ordineTessere_.size(); ++passo) {
+        const auto posto = static_cast<std::size_t>(da - ordineTessere_.begin()) + passo;
+        const int j = ordineTessere_[posto % ordineTessere_.size()];
+        if (gioco_.tesseraLibera(j)) {
+            LblVal_[j]->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    Check1_->setFocus(Qt::TabFocusReason);
+}
+
+void Tabelle::annullaTrascinamento() {
+    rigaTastiera_ = -1;
+    gioco_.annullaTrascinamento();
+    aggiornaVista();
+}
+
 bool Tabelle::carica() {
     ImpostaPercorsoSuoni(programma_);
     if (!VerificaRisoluzione(QStringLiteral("1024x760"), servizi_.schermo, servizi_.messaggi,
@@ -231,25 +421,27 @@ void Tabelle::centra() {
 }
 
 void Tabelle::posizioneMouse(QMouseEvent *e) {
+    // The keyboard carries the tile: the pointer neither moves nor judges it.
+    if (rigaTastiera_ >= 0)
+        return;
     // A move with no button held while a tile is carried: its release was lost.
     if (gioco_.Trascinando && e->buttons() == Qt::NoButton) {
-        gioco_.annullaTrascinamento();
-        aggiornaVista();
+        annullaTrascinamento();
         return;
     }
     const QPointF p = e->scenePosition();
     if (gioco_.PosizioneWindowMouse(p.x(), p.y())) {
         const int i = gioco_.IdxTrascina;
         LblVal_[i]->setTwips(gioco_.LblVal[i].r);
+        if (segno_->segnato() == LblVal_[i])
+            segno_->aggiorna();
     }
 }
 
 void Tabelle::changeEvent(QEvent *e) {
     // Another window took the mouse mid-drag: the tile goes back, nothing is counted.
-    if (e->type() == QEvent::ActivationChange && !isActiveWindow() && gioco_.Trascinando) {
-        gioco_.annullaTrascinamento();
-        aggiornaVista();
-    }
+    if (e->type() == QEvent::ActivationChange && !isActiveWindow() && gioco_.Trascinando)
+        annullaTrascinamento();
     QWidget::changeEvent(e);
 }
 
@@ -290,6 +482,11 @@ void Tabelle::aggiornaProspetto() {
             TxtProspetto_->document()->setDefaultTextOption(opzione);
             TxtProspetto_->setPlainText(testo);
         }
+        // Each opening shows the text from its top, wherever it was left scrolled.
+        if (TxtProspetto_->isHidden()) {
+            TxtProspetto_->moveCursor(QTextCursor::Start);
+            TxtProspetto_->verticalScrollBar()->setValue(0);
+        }
     }
     TxtProspetto_->setVisible(mostra);
 }
@@ -303,6 +500,8 @@ void Tabelle::aggiornaVista() {
     for (int i = 0; i < NumTessere; ++i) {
         LblVal_[i]->setText(g.LblVal[i].Caption);
         LblVal_[i]->setTwips(g.LblVal[i].r);
+        // A tile laid on its slot is done: Tab passes it by.
+        LblVal_[i]->setFocusPolicy(g.tesseraLibera(i) ? Qt::TabFocus : Qt::NoFocus);
     }
     static_cast<QLabel *>(elemento(QStringLiteral("LblNrTab")))->setText(g.LblNrTab);
     static_cast<QLabel *>(elemento(QStringLiteral("LblTentativi")))->setText(g.LblTentativi);
@@ -325,9 +524,37 @@ void Tabelle::aggiornaVista() {
         shape_[k]->setVisible(g.icone.accesa(k));
 
     aggiornaProspetto();
+    aggiornaNomiAccessibili();
     const QSize dimensione = pixelFinestra(g.LarghezzaFinestra);
     if (size() != dimensione)
         resize(dimensione);
+    segno_->aggiorna();
+}
+
+void Tabelle::aggiornaNomiAccessibili() {
+    const GiocoTabelle &g = gioco_;
+    // Each slot reads as its row, then the value laid on it.
+    for (int k = 0; k < NumRighe; ++k) {
+        QStringList riga;
+        for (int colonna = 0; colonna < 4; ++colonna)
+            riga << g.LblTab[colonna * NumRighe + k].trimmed();
+        const Rett &c = g.LblRis[k].r;
+        for (int i = 0; i < NumTessere; ++i) {
+            const Rett &t = g.LblVal[i].r;
+            if (!g.tesseraLibera(i) && t.Left == static_cast<float>(arrotonda(c.Left)) &&
+                t.Top == static_cast<float>(arrotonda(c.Top)))
+                riga << g.LblVal[i].Caption.trimmed();
+        }
+        LblRis_[k]->setAccessibleName(riga.join(QLatin1Char(' ')));
+    }
+    const auto nomina = [this](const char *nome, const QString &didascalia, const QString &valore) {
+        elemento(QString::fromLatin1(nome))->setAccessibleName(didascalia + valore.trimmed());
+    };
+    nomina("LblNrTab", QStringLiteral("Tabellina del numero "), g.LblNrTab);
+    nomina("LblTentativi", QStringLiteral("Tentativi: "), g.LblTentativi);
+    nomina("LblErrori", QStringLiteral("Errori: "), g.LblErrori);
+    nomina("LblEsatto", QStringLiteral("Esatto: "), g.LblEsatto);
+    nomina("LblPunti", QStringLiteral("Punteggio: "), g.LblPunti);
 }
 
 } // namespace numerillo

@@ -5,6 +5,7 @@
 #include "Elemento.h"
 #include "GiocoTabelle.h"
 #include "QtServices.h"
+#include "SegnoFuoco.h"
 #include "Suoni.h"
 
 #include <QPlainTextEdit>
@@ -51,8 +52,16 @@ public:
     // Opens the information window modally; replaceable for tests.
     std::function<void()> apriInformazioni;
 
+    // The answer slot a tile carried with the keyboard lies over, or -1.
+    int rigaTastiera() const { return rigaTastiera_; }
+    // The focus mark (shown once the keyboard has been used).
+    SegnoFuoco *segnoFuoco() const { return segno_; }
+
 protected:
     void changeEvent(QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    bool focusNextPrevChild(bool avanti) override;
+    bool eventFilter(QObject *oggetto, QEvent *e) override;
 
 private:
     // Sync cues show the state first: the window repaints while the drum rolls.
@@ -68,9 +77,24 @@ private:
 
     void costruisci();
     void collega();
+    void preparaTastiera();
     void posizioneMouse(QMouseEvent *e);
     void clickIcona(int indice);
     void aggiornaProspetto();
+    void aggiornaNomiAccessibili();
+
+    // Keyboard play: a free tile is picked up, carried from slot to slot and dropped
+    // there as a mouse release at the slot's centre would drop it.
+    bool tastoTessera(int i, QKeyEvent *e);
+    void portaSopraRiga(int riga);
+    void lasciaTesseraTastiera(int i);
+    // The drag under way ends with the tile back where it waits; nothing is counted.
+    void annullaTrascinamento();
+    void fuocoDopoTessera(int i);
+    // Tab's order: the tiles in reading order, the switch, the table buttons, the icons,
+    // the report box.
+    std::vector<QWidget *> ordineTab() const;
+    QRect zonaSegno(QWidget *controllo) const;
 
     Servizi &servizi_;
     StatoProgramma &programma_;
@@ -89,6 +113,9 @@ private:
     QPushButton *Check1_ = nullptr;
     QPlainTextEdit *TxtProspetto_ = nullptr;
     bool prospettoCourier_ = true;
+    SegnoFuoco *segno_ = nullptr;
+    std::array<int, NumTessere> ordineTessere_{}; // the tiles in reading order
+    int rigaTastiera_ = -1;
 };
 
 } // namespace numerillo

@@ -1,0 +1,341 @@
+// Playing with the keyboard alone: Tab reaches every control in reading order with a
+// visible mark, Space and Enter act as a click, and a tile is carried from slot to slot
+// and dropped under the same rule as a mouse release at the slot's centre.
+#include "FormInfo.h"
+#include "Partita.h"
+
+#include <QtTest>
+
+using namespace numerillo;
+using namespace numerillo::test;
+
+class TestKeyboard : public QObject {
+    Q_OBJECT
+
+private:
+    Banco b;
+    Tabelle *t = nullptr;
+    GiocoTabelle *g = nullptr;
+
+    QWidget *fuoco() const { return QApplication::focusWidget(); }
+    void tasto(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(fuoco(), k, m); }
+    // Tab until tile i has the focus.
+    bool fuocoSuTessera(int i) {
+        for (int passo = 0; passo < 40 && fuoco() != t->tessera(i); ++passo)
+            tasto(Qt::Key_Tab);
+        return fuoco() == t->tessera(i);
+    }
+    // Carries the focused tile down `passi` slots from the first and drops it.
+    void portaEPosa(int passi, Qt::Key posa = Qt::Key_Space) {
+        tasto(Qt::Key_Space);
+        for (int p = 0; p < passi; ++p)
+            tasto(Qt::Key_Down);
+        tasto(posa);
+    }
+
+private slots:
+    void init() {
+        QVERIFY(b.avvia());
+        t = b.finestra.get();
+        g = &b.gioco();
+        t->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(t));
+    }
+
+    void tabFollowsReadingOrder();
+    void focusMarkOnlyAfterKeyboard();
+    void activationKeys_data();
+    void activationKeys();
+    void tableButtonByKeyboard();
+    void switchByEnterAndSpace();
+    void carryAndDrop_data();
+    void carryAndDrop();
+    void upWrapsAndEscapePutsBack();
+    void switchLockedWhileCarried();
+    void finishTableByKeyboard();
+    void leavingPutsTileBack();
+    void mouseTakesOver();
+    void informationWindow();
+};
+
+void TestKeyboard::tabFollowsReadingOrder() {
+    // The free tiles by their homes (top to bottom, left to right), the switch, the ten
+    // table buttons, the eight icons; then around again. Shift+Tab walks back.
+    std::vector<QWidget *> atteso;
+    std::vector<int> tessere(NumTessere);
+    std::iota(tessere.begin(), tessere.end(), 0);
+    std::stable_sort(tessere.begin(), tessere.end(), [this](int a, int c) {
+        const Rett &ra = g->LblVal[a].r, &rc = g->LblVal[c].r;
+        return std::pair(ra.Top, ra.Left) < std::pair(rc.Top, rc.Left);
+    });
+    for (int i : tessere)
+        atteso.push_back(t->tessera(i));
+    atteso.push_back(t->interruttore());
+    for (int i = 0; i < NumPulsanti; ++i)
+        atteso.push_back(t->numeroPulsante(i));
+    for (int i = 0; i < NumIcone; ++i)
+        atteso.push_back(t->icona(i));
+
+    QCOMPARE(fuoco(), t->interruttore()); // where start-up leaves it
+    const auto dove = std::find(atteso.begin(), atteso.end(), t->interruttore()) - atteso.begin();
+    for (std::size_t passo = 1; passo <= atteso.size(); ++passo) {
+        tasto(Qt::Key_Tab);
+        QCOMPARE(fuoco(), atteso[(std::size_t(dove) + passo) % atteso.size()]);
+    }
+    tasto(Qt::Key_Backtab);
+    QCOMPARE(fuoco(), atteso[std::size_t(dove) - 1]);
+
+    // The open report comes after the icons; a tile laid on its slot is passed by, and
+    // so is the switch while it is locked.
+    posaGiusta(*g, tessere[0]);
+    QTest::mouseClick(t->windowHandle(), Qt::LeftButton, {}, t->icona(3)->geometry().center());
+    t->icona(NumIcone - 1)->setFocus(Qt::TabFocusReason);
+    tasto(Qt::Key_Tab);
+    QCOMPARE(fuoco(), t->prospetto());
+    t->tessera(tessere[1])->setFocus(Qt::TabFocusReason);
+    tasto(Qt::Key_Backtab);
+    QCOMPARE(fuoco(), t->prospetto());
+    t->tessera(tessere.back())->setFocus(Qt::TabFocusReason);
+    tasto(Qt::Key_Tab);
+    QCOMPARE(fuoco(), t->numeroPulsante(0));
+}
+
+void TestKeyboard::focusMarkOnlyAfterKeyboard() {
+    SegnoFuoco *segno = t->segnoFuoco();
+    QVERIFY(!segno->isVisible()); // a mouse player never sees it
+    tasto(Qt::Key_Tab);
+    QVERIFY(segno->isVisible());
+    QCOMPARE(segno->segnato(), fuoco());
+    QVERIFY(segno->geometry().contains(fuoco()->geometry()));
+    // On an icon it is the icon's red frame.
+    t->icona(2)->setFocus(Qt::TabFocusReason);
+    QCOMPARE(segno->geometry(), t->cornice(2)->geometry());
+    // On a table button it frames the green button.
+    t->numeroPulsante(4)->setFocus(Qt::TabFocusReason);
+    QVERIFY(segno->geometry().contains(t->pulsante(4)->geometry()));
+}
+
+void TestKeyboard::activationKeys_data() {
+    QTest::addColumn<int>("icona");
+    QTest::addColumn<Qt::Key>("chiave");
+    for (int i : {1, 2, 3, 4, 5, 6, 7})
+        for (const auto &[nome, k] : {std::pair{"Space", Qt::Key_Space},
+                                      {"Return", Qt::Key_Return},
+                                      {"Enter", Qt::Key_Enter}})
+            QTest::newRow(qPrintable(QStringLiteral("icon %1 %2").arg(i).arg(QLatin1String(nome))))
+                << i << k;
+}
+
+void TestKeyboard::activationKeys() {
+    // A key on an icon does what the mouse click does: the same state and the same cues.
+    QFETCH(int, icona);
+    QFETCH(Qt::Key, chiave);
+    Banco mouse;
+    QVERIFY(mouse.avvia(false));
+    Banco tastiera;
+    QVERIFY(tastiera.avvia());
+    Tabelle &f = *tastiera.finestra;
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    tastiera.caso.copione = mouse.caso.copione = {0.55}; // the random table
+    mouse.finestra->icona(icona)->attiva();              // what the mouse click runs
+
+    f.icona(icona)->setFocus(Qt::TabFocusReason);
+    tasto(chiave);
+    QCOMPARE(tastiera.suono.file(), mouse.suono.file());
+    QCOMPARE(tastiera.gioco().NumTab, mouse.gioco().NumTab);
+    QCOMPARE(tastiera.gioco().TxtProspettoVisibile, mouse.gioco().TxtProspettoVisibile);
+    QCOMPARE(tastiera.programma.SuoniAttivi, mouse.programma.SuoniAttivi);
+    QCOMPARE(tastiera.informazioniAperte, mouse.informazioniAperte);
+    QCOMPARE(f.isVisible(), icona != 7);
+}
+
+void TestKeyboard::tableButtonByKeyboard() {
+    Banco mouse;
+    QVERIFY(mouse.avvia(false));
+    mouse.finestra->numeroPulsante(6)->attiva(); // what the mouse click runs
+    t->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(t));
+    t->numeroPulsante(6)->setFocus(Qt::TabFocusReason);
+    tasto(Qt::Key_Return);
+    QCOMPARE(g->NumTab, 7);
+    QCOMPARE(b.suono.file(), mouse.suono.file());
+    // A key held down deals once: its repeats are not clicks.
+    QTest::keyPress(fuoco(), Qt::Key_Space);
+    QKeyEvent ripetuto(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QApplication::sendEvent(fuoco(), &ripetuto);
+    QTest::keyRelease(fuoco(), Qt::Key_Space);
+    QCOMPARE(g->Prospetto.count(QStringLiteral("Tabellina del 7")), 2);
+}
+
+void TestKeyboard::switchByEnterAndSpace() {
+    QCOMPARE(fuoco(), t->interruttore());
+    tasto(Qt::Key_Space);
+    QVERIFY(g->Check1Value);
+    QVERIFY(t->interruttore()->isChecked());
+    tasto(Qt::Key_Return);
+    QVERIFY(!g->Check1Value);
+    QCOMPARE(b.suono.quante(QStringLiteral("spalma.wav")), 2);
+}
+
+void TestKeyboard::carryAndDrop_data() {
+    QTest::addColumn<bool>("giusta");
+    QTest::addColumn<Qt::Key>("posa");
+    QTest::newRow("right slot, Space") << true << Qt::Key_Space;
+    QTest::newRow("right slot, Enter") << true << Qt::Key_Return;
+    QTest::newRow("wrong slot, Space") << false << Qt::Key_Space;
+    QTest::newRow("wrong slot, Enter") << false << Qt::Key_Enter;
+}
+
+void TestKeyboard::carryAndDrop() {
+    QFETCH(bool, giusta);
+    QFETCH(Qt::Key, posa);
+    const int i = 3;
+    const int k = casellaDi(*g, i);
+    const int riga = giusta ? k : (k + 4) % NumRighe;
+    QVERIFY(fuocoSuTessera(i));
+    tasto(Qt::Key_Space);
+    // Picked up, it lies over the first slot, centred as a mouse would hold it.
+    QVERIFY(g->Trascinando);
+    QCOMPARE(t->rigaTastiera(), 0);
+    QCOMPARE(t->tessera(i)->geometry().center(), pixelDa(g->LblRis[0].r).center());
+    for (int p = 0; p < riga; ++p)
+        tasto(Qt::Key_Down);
+    QCOMPARE(t->tessera(i)->geometry().center(), pixelDa(g->LblRis[riga].r).center());
+    GiocoTabelle regole = *g; // the game as it stands, to drop there by the rules alone
+    regole.annullaTrascinamento();
+    b.suono.svuota();
+    tasto(posa);
+    const QStringList cue = b.suono.file();
+
+    // The same judgement as a mouse release at the slot's centre.
+    lascia(regole, i, g->LblRis[riga].r);
+    QCOMPARE(g->Tentativi, 1);
+    QCOMPARE(g->Esatti, giusta ? 1 : 0);
+    QCOMPARE(g->Esatti, regole.Esatti);
+    QCOMPARE(g->Errori, regole.Errori);
+    QCOMPARE(g->ShapeBarra, regole.ShapeBarra);
+    QCOMPARE(g->LblVal[i].r, regole.LblVal[i].r);
+    QCOMPARE(t->tessera(i)->geometry(), pixelDa(g->LblVal[i].r));
+    QCOMPARE(cue,
+             QStringList{giusta ? QStringLiteral("esatto.wav") : QStringLiteral("errore.wav")});
+    QVERIFY(!g->Trascinando);
+    QCOMPARE(t->rigaTastiera(), -1);
+    // A laid tile hands the focus on; a wrong one keeps it to try again.
+    QCOMPARE(fuoco() == t->tessera(i), !giusta);
+    QVERIFY(fuoco()->focusPolicy() != Qt::NoFocus);
+}
+
+void TestKeyboard::upWrapsAndEscapePutsBack() {
+    const int i = 0;
+    const Rett casa = g->LblVal[i].r;
+    QVERIFY(fuocoSuTessera(i));
+    tasto(Qt::Key_Space);
+    tasto(Qt::Key_Up);
+    QCOMPARE(t->rigaTastiera(), NumRighe - 1);
+    QCOMPARE(t->tessera(i)->geometry().center(), pixelDa(g->LblRis[NumRighe - 1].r).center());
+    tasto(Qt::Key_Down);
+    QCOMPARE(t->rigaTastiera(), 0);
+    b.suono.svuota();
+    tasto(Qt::Key_Escape);
+    QVERIFY(!g->Trascinando);
+    QCOMPARE(g->LblVal[i].r, casa);
+    QCOMPARE(g->Tentativi, 0);
+    QVERIFY(b.suono.suonati.empty());
+    QCOMPARE(fuoco(), t->tessera(i));
+}
+
+void TestKeyboard::switchLockedWhileCarried() {
+    QVERIFY(fuocoSuTessera(5));
+    tasto(Qt::Key_Space);
+    QVERIFY(!t->interruttore()->isEnabled());
+    QTest::mouseClick(t->windowHandle(), Qt::LeftButton, {},
+                      t->interruttore()->geometry().center());
+    QVERIFY(!g->Check1Value);
+    // The mouse took over: the tile went back uncounted.
+    QVERIFY(!g->Trascinando);
+    QCOMPARE(g->Tentativi, 0);
+}
+
+void TestKeyboard::finishTableByKeyboard() {
+    // Every tile laid with the keyboard alone: the drum roll and the score, as by mouse.
+    for (int giro = 0; giro < NumTessere; ++giro) {
+        const int i = primaLibera(*g);
+        QVERIFY(fuocoSuTessera(i));
+        portaEPosa(casellaDi(*g, i));
+    }
+    QVERIFY(g->Completa);
+    QCOMPARE(g->Esatti, NumTessere);
+    QCOMPARE(b.suono.quante(QStringLiteral("drumroll.wav")), 1);
+    QCOMPARE(g->LblPunti, QStringLiteral("10"));
+    QVERIFY(t->elemento(QStringLiteral("LblPunti"))->isVisible());
+    QCOMPARE(fuoco(), t->interruttore());
+}
+
+void TestKeyboard::leavingPutsTileBack() {
+    const Rett casa = g->LblVal[2].r;
+    QVERIFY(fuocoSuTessera(2));
+    tasto(Qt::Key_Space);
+    tasto(Qt::Key_Down);
+    tasto(Qt::Key_Tab);
+    QVERIFY(!g->Trascinando);
+    QCOMPARE(g->LblVal[2].r, casa);
+    QCOMPARE(g->Tentativi, 0);
+}
+
+void TestKeyboard::mouseTakesOver() {
+    // A tile carried by the keyboard goes back when the mouse presses elsewhere, and the
+    // pointer's moves never carry or judge it.
+    QVERIFY(fuocoSuTessera(1));
+    tasto(Qt::Key_Space);
+    QWindow *w = t->windowHandle();
+    QTest::mouseMove(w, QPoint(20, 20));
+    QCOMPARE(t->tessera(1)->geometry().center(), pixelDa(g->LblRis[0].r).center());
+    QVERIFY(g->Trascinando);
+    const int altra = 7;
+    const QPoint da = pixelDa(g->LblVal[altra].r).center();
+    const QPoint a = pixelDa(g->LblRis[casellaDi(*g, altra)].r).center();
+    QTest::mousePress(w, Qt::LeftButton, {}, da);
+    QTest::mouseMove(w, a);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, a);
+    QCOMPARE(g->Tentativi, 1);
+    QCOMPARE(g->Esatti, 1);
+    QVERIFY(!g->tesseraLibera(altra));
+    QVERIFY(g->tesseraLibera(1));
+    QCOMPARE(g->LblVal[1].r, g->posizioneAttesa(1));
+}
+
+void TestKeyboard::informationWindow() {
+    b.programma.SuoniAttivi = false;
+    FormInfo info(b.servizi, b.programma);
+    int foto = 0;
+    info.apriFoto = [&foto] {
+        ++foto;
+    };
+    info.carica(10500, 10080);
+    info.show();
+    QVERIFY(QTest::qWaitForWindowActive(&info));
+    // Tab goes from one icon to the other and back; the hidden spot is never reached.
+    QSet<QWidget *> visti;
+    for (int passo = 0; passo < 6; ++passo) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visti.insert(QApplication::focusWidget());
+    }
+    QCOMPARE(visti, (QSet<QWidget *>{info.icona(0), info.icona(1)}));
+    QVERIFY(info.segnoFuoco()->isVisible());
+    QCOMPARE(info.segnoFuoco()->geometry(),
+             info.cornice(info.icona(0)->hasFocus() ? 0 : 1)->geometry());
+    info.icona(0)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(info.icona(0), Qt::Key_Space);
+    QCOMPARE(b.beep.volte, 1);
+    QCOMPARE(b.posta.link.size(), 1);
+    QCOMPARE(foto, 0);
+    info.icona(1)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(info.icona(1), Qt::Key_Return);
+    QCOMPARE(b.beep.volte, 2);
+    QVERIFY(!info.isVisible());
+    QCOMPARE(info.result(), int(QDialog::Accepted));
+}
+
+QTEST_MAIN(TestKeyboard)
+#include "tst_keyboard.moc"

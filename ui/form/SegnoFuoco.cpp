@@ -1,0 +1,53 @@
+#include "SegnoFuoco.h"
+
+#include <QApplication>
+#include <QPainter>
+
+namespace numerillo {
+
+SegnoFuoco::SegnoFuoco(QWidget *finestra, std::function<QRect(QWidget *)> zona, int spessore,
+                       QColor colore)
+    : QWidget(finestra), zona_(std::move(zona)), spessore_(spessore), colore_(colore) {
+    setObjectName(QStringLiteral("SegnoFuoco"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+    connect(qApp, &QApplication::focusChanged, this, [this] { aggiorna(); });
+}
+
+void SegnoFuoco::mostraDaOra() {
+    if (tastiera_)
+        return;
+    tastiera_ = true;
+    aggiorna();
+}
+
+void SegnoFuoco::aggiorna() {
+    if (!tastiera_)
+        return;
+    QWidget *finestra = parentWidget();
+    QWidget *fuoco = QApplication::focusWidget();
+    const bool nostro = fuoco && fuoco != finestra && finestra->isAncestorOf(fuoco) &&
+                        fuoco->isVisible() && fuoco->window() == finestra;
+    const QRect r = nostro ? zona_(fuoco) : QRect();
+    segnato_ = r.isEmpty() ? nullptr : fuoco;
+    if (r.isEmpty()) {
+        hide();
+        return;
+    }
+    setGeometry(r);
+    raise();
+    show();
+    update();
+}
+
+void SegnoFuoco::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    QPen penna(colore_, spessore_);
+    penna.setJoinStyle(Qt::MiterJoin);
+    p.setPen(penna);
+    const qreal meta = spessore_ / 2.0;
+    p.drawRect(QRectF(rect()).adjusted(meta, meta, -meta, -meta));
+}
+
+} // namespace numerillo
