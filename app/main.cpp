@@ -42,6 +42,8 @@ int main(int argc, char *argv[]) {
     }
     numerillo::chooseMediaBackend();
     QApplication app(argc, argv);
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.numerillo.Numerillo"));
     sostituisciCaratteri();
     // Reading the system's font list is the slowest step of a cold start: it is done on
     // another thread while the window is built (the font database is thread-safe).
@@ -54,7 +56,8 @@ int main(int argc, char *argv[]) {
     numerillo::QtCommandService comandi;
     numerillo::QtMailService posta;
     numerillo::QtBeepService beep;
-    numerillo::SuonoDifferito suono(beep, QCoreApplication::applicationDirPath());
+    numerillo::SuonoDifferito suono(
+        beep, numerillo::SuonoDifferito::cartelleModulo(QCoreApplication::applicationDirPath()));
     numerillo::QtCasuale caso;
     numerillo::Servizi servizi{schermo, messaggi, comandi, posta, beep, suono, caso};
     numerillo::StatoProgramma programma;
