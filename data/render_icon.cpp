@@ -1,17 +1,16 @@
 // Renders the game's SVG icon as the PNG sizes of the hicolor theme, at build time:
 //   numerillo_render_icon ICON.svg OUTPUT_FOLDER NAME SIZE...
 // writes OUTPUT_FOLDER/<SIZE>x<SIZE>/apps/NAME.png for each size.
+#include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <cstdio>
 
 int main(int argc, char *argv[]) {
-    // Offscreen: the build needs no display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // Paths only, drawn into images: no display, no fonts, so no GUI application either.
+    QCoreApplication app(argc, argv);
     const QStringList argomenti = app.arguments();
     if (argomenti.size() < 5) {
         std::fputs("usage: numerillo_render_icon ICON.svg OUTPUT_FOLDER NAME SIZE...\n", stderr);
