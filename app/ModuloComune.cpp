@@ -5,22 +5,53 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <cstdio>
 
 namespace numerillo {
 
+QString cartellaSuoniInstallati() {
+    return QStringLiteral(NUMERILLO_SOUNDDIR_FROM_BIN);
+}
+
+namespace {
+
+bool esisteCartella(const QString &percorso, QChar separatore) {
+    QString normale = percorso;
+    normale.replace(separatore, QLatin1Char('/'));
+    return QFileInfo(normale).isDir();
+}
+
+} // namespace
+
 void ImpostaPercorsoSuoni(StatoProgramma &programma, const QString &cartellaEseguibile,
-                          QChar separatore) {
+                          QChar separatore, const QString &suoniInstallati) {
     QString percorso = cartellaEseguibile;
     if (percorso.endsWith(separatore))
         percorso.chop(1);
-    programma.PercorsoSuoni = percorso + separatore + QStringLiteral("Suoni") + separatore;
+    const QString accanto = percorso + separatore + QStringLiteral("Suoni");
+    programma.PercorsoSuoni = accanto + separatore;
     programma.SuoniAttivi = true;
+    if (esisteCartella(accanto, separatore) || suoniInstallati.isEmpty())
+        return;
+
+    QString installati = percorso + separatore + suoniInstallati;
+    installati.replace(separatore, QLatin1Char('/'));
+    installati = QDir::cleanPath(installati);
+    if (!QFileInfo(installati).isDir())
+        return;
+    installati.replace(QLatin1Char('/'), separatore);
+    programma.PercorsoSuoni = installati + separatore;
 }
 
 void ImpostaPercorsoSuoni(StatoProgramma &programma) {
     ImpostaPercorsoSuoni(programma,
                          QDir::toNativeSeparators(QCoreApplication::applicationDirPath()),
                          QDir::separator());
+    if (qEnvironmentVariableIsSet("NUMERILLO_DIAGNOSTICS")) {
+        std::printf("sound folder: %s\n", qPrintable(programma.PercorsoSuoni));
+        std::fflush(stdout);
+    }
 }
 
 QString messaggioRisoluzione(int larghezza, int altezza, const QString &risoluzione) {

@@ -1,9 +1,17 @@
 #include "SuonoDifferito.h"
 
+#include <QDir>
+#include <cstdio>
+
 namespace numerillo {
 
-SuonoDifferito::SuonoDifferito(BeepService &beep, QString cartella)
-    : beep_(beep), modulo_(cartella + QStringLiteral("/numerillo_sound")) {}
+SuonoDifferito::SuonoDifferito(BeepService &beep, QStringList cartelle)
+    : beep_(beep), cartelle_(std::move(cartelle)) {}
+
+QStringList SuonoDifferito::cartelleModulo(const QString &cartellaEseguibile) {
+    return {cartellaEseguibile, QDir::cleanPath(cartellaEseguibile + QStringLiteral("/") +
+                                                QStringLiteral(NUMERILLO_MODULEDIR_FROM_BIN))};
+}
 
 SuonoDifferito::~SuonoDifferito() {
     if (suono_ && distruggi_)
@@ -15,18 +23,35 @@ SoundService *SuonoDifferito::carica() {
     if (provato_)
         return suono_;
     provato_ = true;
+    QStringList errori;
+    for (const QString &cartella : std::as_const(cartelle_)) {
+        modulo_.setFileName(cartella + QStringLiteral("/numerillo_sound"));
+        if (modulo_.load())
+            break;
+        errori << modulo_.errorString();
+    }
+    if (modulo_.isLoaded() && qEnvironmentVariableIsSet("NUMERILLO_DIAGNOSTICS")) {
+        std::printf("sound module: %s\n", qPrintable(modulo_.fileName()));
+        std::fflush(stdout);
+    }
     const auto crea = reinterpret_cast<Crea>(modulo_.resolve("numerillo_crea_suono"));
     prepara_ = reinterpret_cast<Agisci>(modulo_.resolve("numerillo_prepara_suono"));
     distruggi_ = reinterpret_cast<Agisci>(modulo_.resolve("numerillo_distruggi_suono"));
     if (crea && prepara_ && distruggi_)
         suono_ = crea(beep_);
-    else
+    else if (modulo_.isLoaded())
+        errori << modulo_.errorString();
+    if (!suono_)
         qWarning("numerillo: the sound module could not be loaded (%s); playing on silently",
-                 qPrintable(modulo_.errorString()));
+                 qPrintable(errori.join(QStringLiteral("; "))));
     return suono_;
 }
 
 void SuonoDifferito::play(const QString &path, PlayMode mode) {
+    if (qEnvironmentVariableIsSet("NUMERILLO_DIAGNOSTICS")) {
+        std::printf("cue: %s\n", qPrintable(path));
+        std::fflush(stdout);
+    }
     if (SoundService *suono = carica())
         suono->play(path, mode);
 }

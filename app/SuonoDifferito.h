@@ -7,13 +7,18 @@
 #include "SoundService.h"
 
 #include <QLibrary>
+#include <QStringList>
 
 namespace numerillo {
 
 class SuonoDifferito final : public SoundService {
 public:
-    // `cartella` holds the module (the executable's folder).
-    SuonoDifferito(BeepService &beep, QString cartella);
+    // The module is looked for in each of `cartelle` in turn.
+    SuonoDifferito(BeepService &beep, QStringList cartelle);
+
+    // Where the running program finds its module: beside the executable (the build tree),
+    // then the installed folder, relative to the executable's folder.
+    static QStringList cartelleModulo(const QString &cartellaEseguibile);
     ~SuonoDifferito() override;
 
     SuonoDifferito(const SuonoDifferito &) = delete;
@@ -31,6 +36,7 @@ private:
     using Agisci = void (*)(SoundService *);
 
     BeepService &beep_;
+    QStringList cartelle_;
     QLibrary modulo_;
     bool provato_ = false;
     SoundService *suono_ = nullptr; // made and destroyed by the module

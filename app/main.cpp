@@ -43,6 +43,8 @@ int main(int argc, char *argv[]) {
     }
     numerillo::chooseMediaBackend();
     QApplication app(argc, argv);
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.numerillo.Numerillo"));
     sostituisciCaratteri();
     numerillo::installaTraduzioniQt(app);
     // Reading the system's font list is the slowest step of a cold start: it is done on
@@ -55,7 +57,8 @@ int main(int argc, char *argv[]) {
     numerillo::QtCommandService comandi;
     numerillo::QtMailService posta;
     numerillo::QtBeepService beep;
-    numerillo::SuonoDifferito suono(beep, QCoreApplication::applicationDirPath());
+    numerillo::SuonoDifferito suono(
+        beep, numerillo::SuonoDifferito::cartelleModulo(QCoreApplication::applicationDirPath()));
     numerillo::QtCasuale caso;
     numerillo::Servizi servizi{schermo, messaggi, comandi, posta, beep, suono, caso};
     numerillo::StatoProgramma programma;

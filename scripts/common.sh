@@ -1,5 +1,5 @@
-# Shared by play.sh and test.sh: installs what is missing from Debian's archive and
-# builds the game out of tree. Sourced, not run.
+# Shared by play.sh, test.sh and package.sh: installs what is missing from Debian's
+# archive and builds the game out of tree. Sourced, not run.
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -46,10 +46,15 @@ private_runtime_dir() {
     fi
 }
 
-# build <folder> [cmake options...]
-build() {
+# configure <folder> [cmake options...]
+configure() {
     local dir="$1"
     shift
     cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dir" -j "$(nproc)"
+}
+
+# build <folder> [cmake options...]: everything, tests, benchmarks and tools included.
+build() {
+    configure "$@"
+    cmake --build "$1" -j "$(nproc)"
 }

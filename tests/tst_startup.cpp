@@ -19,6 +19,10 @@ private slots:
     void displaySettingsElsewhere();
     void soundFolder_data();
     void soundFolder();
+    // Cues beside the executable come first; without them the installed ones are used,
+    // found from the executable's folder; with neither, the folder beside it all the same.
+    void soundFolderInstalled_data();
+    void soundFolderInstalled();
     void iconOffsets_data();
     void iconOffsets();
     void stateAfterStartup();
@@ -107,6 +111,48 @@ void TestStartup::soundFolder() {
     programma.SuoniAttivi = false;
     ImpostaPercorsoSuoni(programma, cartella, separatore);
     QCOMPARE(programma.PercorsoSuoni, atteso);
+    QVERIFY(programma.SuoniAttivi);
+}
+
+void TestStartup::soundFolderInstalled_data() {
+    QTest::addColumn<QStringList>("cartelle"); // made inside a fresh folder
+    QTest::addColumn<QString>("eseguibile");
+    QTest::addColumn<QString>("installati");
+    QTest::addColumn<QString>("atteso");
+    const QString gnu = QStringLiteral("../share/numerillo/Suoni");
+    QTest::newRow("build tree") << QStringList{"bin/Suoni"} << "bin" << gnu << "bin/Suoni/";
+    QTest::newRow("installed") << QStringList{"bin", "share/numerillo/Suoni"} << "bin" << gnu
+                               << "share/numerillo/Suoni/";
+    QTest::newRow("folder given with its separator")
+        << QStringList{"bin", "share/numerillo/Suoni"} << "bin/" << gnu << "share/numerillo/Suoni/";
+    QTest::newRow("beside wins over installed")
+        << QStringList{"bin/Suoni", "share/numerillo/Suoni"} << "bin" << gnu << "bin/Suoni/";
+    QTest::newRow("neither") << QStringList{"bin"} << "bin" << gnu << "bin/Suoni/";
+    QTest::newRow("installed missing, other data there")
+        << QStringList{"bin", "share/numerillo"} << "bin" << gnu << "bin/Suoni/";
+    QTest::newRow("a deeper binary folder")
+        << QStringList{"usr/games/bin", "usr/share/numerillo/Suoni"} << "usr/games/bin"
+        << "../../share/numerillo/Suoni"
+        << "usr/share/numerillo/Suoni/";
+    QTest::newRow("no installed folder set")
+        << QStringList{"bin", "share/numerillo/Suoni"} << "bin" << QString() << "bin/Suoni/";
+}
+
+void TestStartup::soundFolderInstalled() {
+    QFETCH(QStringList, cartelle);
+    QFETCH(QString, eseguibile);
+    QFETCH(QString, installati);
+    QFETCH(QString, atteso);
+    QTemporaryDir radice;
+    QVERIFY(radice.isValid());
+    const QDir dir(radice.path());
+    for (const QString &cartella : cartelle)
+        QVERIFY(dir.mkpath(cartella));
+    StatoProgramma programma;
+    programma.SuoniAttivi = false;
+    ImpostaPercorsoSuoni(programma, radice.path() + QLatin1Char('/') + eseguibile, QLatin1Char('/'),
+                         installati);
+    QCOMPARE(programma.PercorsoSuoni, radice.path() + QLatin1Char('/') + atteso);
     QVERIFY(programma.SuoniAttivi);
 }
 
