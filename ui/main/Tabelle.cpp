@@ -2,6 +2,7 @@
 
 #include "Immagini.h"
 #include "LayoutTabelle.h"
+#include "MenuProspetto.h"
 #include "ModuloComune.h"
 
 #include <QEvent>
@@ -129,6 +130,10 @@ QPlainTextEdit *Tabelle::prospetto() {
     // Second from the top, under the switch; first in the tab order.
     TxtProspetto_->stackUnder(Check1_);
     setTabOrder(TxtProspetto_, Check1_);
+    // Save and print, offered while the box shows the report.
+    new MenuProspetto(*TxtProspetto_, servizi_.prospetto, [this]() -> std::optional<QString> {
+        return gioco_.TxtProspettoCourier ? std::optional(gioco_.TxtProspettoTesto) : std::nullopt;
+    });
     return TxtProspetto_;
 }
 
