@@ -5,6 +5,8 @@
 #include "TestoPdf.h"
 
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
@@ -13,6 +15,8 @@
 
 using namespace numerillo;
 using namespace numerillo::test;
+
+Q_DECLARE_METATYPE(QContextMenuEvent::Reason)
 
 namespace {
 
@@ -88,11 +92,18 @@ private:
         clickIcona(3);
     }
 
-    QMenu *apriMenu() {
-        QWidget *vista = t->prospetto()->viewport();
-        const QPoint punto = vista->rect().center();
-        QContextMenuEvent e(QContextMenuEvent::Mouse, punto, vista->mapToGlobal(punto));
-        QApplication::sendEvent(vista, &e);
+    // A right click on the box's text, or the menu key while the box has the focus (the
+    // desktop's key handling sends that to the focused widget).
+    QMenu *apriMenu(QContextMenuEvent::Reason motivo = QContextMenuEvent::Mouse) {
+        QPlainTextEdit *box = t->prospetto();
+        QWidget *destinatario = box->viewport();
+        if (motivo == QContextMenuEvent::Keyboard) {
+            box->setFocus();
+            destinatario = box;
+        }
+        const QPoint punto = destinatario->rect().center();
+        QContextMenuEvent e(motivo, punto, destinatario->mapToGlobal(punto));
+        QApplication::sendEvent(destinatario, &e);
         for (QWidget *finestra : QApplication::topLevelWidgets())
             if (auto *menu = qobject_cast<QMenu *>(finestra); menu && menu->isVisible())
                 return menu;
@@ -137,6 +148,7 @@ private slots:
         fp.reset();
     }
 
+    void menuOnReport_data();
     void menuOnReport();
     // With the box closed or showing the instructions, nothing can be saved or printed.
     void nothingElsewhere_data();
@@ -153,9 +165,16 @@ private slots:
     void printedPageHoldsTheReport();
 };
 
+void TestMenuProspetto::menuOnReport_data() {
+    QTest::addColumn<QContextMenuEvent::Reason>("motivo");
+    QTest::newRow("right click") << QContextMenuEvent::Mouse;
+    QTest::newRow("menu key") << QContextMenuEvent::Keyboard;
+}
+
 void TestMenuProspetto::menuOnReport() {
+    QFETCH(QContextMenuEvent::Reason, motivo);
     giocaEApri();
-    QMenu *menu = apriMenu();
+    QMenu *menu = apriMenu(motivo);
     QVERIFY(menu);
     QAction *salva = voce(menu, QStringLiteral("Salva il prospetto..."));
     QAction *stampa = voce(menu, QStringLiteral("Stampa il prospetto..."));
@@ -166,7 +185,14 @@ void TestMenuProspetto::menuOnReport() {
     // The box's own entries stay, first.
     QVERIFY(menu->actions().size() > 3);
     QVERIFY(menu->actions().indexOf(salva) > 0);
-    menu->close();
+    // Chosen from the menu by keys alone.
+    fp->salva.risposta = percorso(QStringLiteral("da-tastiera.txt"));
+    const QPointer<QMenu> aperto(menu);
+    menu->setActiveAction(salva);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QCOMPARE(fp->salva.proposte.size(), 1);
+    QVERIFY(QFile::exists(fp->salva.risposta));
+    QVERIFY(!aperto || !aperto->isVisible());
 }
 
 void TestMenuProspetto::nothingElsewhere_data() {

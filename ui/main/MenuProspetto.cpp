@@ -87,6 +87,8 @@ void MenuProspetto::stampa() {
     QPrinter stampante(QPrinter::HighResolution);
     stampante.setDocName(QStringLiteral("Prospetto di Numerillo"));
     stampante.setCreator(QStringLiteral("Numerillo"));
+    // Paper margins a hand can hold the sheet by; the dialog may change them.
+    stampante.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
     if (!servizi_.stampa.preparaStampante(&casella_, stampante))
         return;
     if (!stampaProspetto(stampante, *testo, casella_.font(), servizi_.orologio.adesso())) {
