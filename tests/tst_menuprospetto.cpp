@@ -163,6 +163,7 @@ private slots:
     void saveFails();
     void printedPageHoldsTheReport_data();
     void printedPageHoldsTheReport();
+    void printFails();
 };
 
 void TestMenuProspetto::menuOnReport_data() {
@@ -385,6 +386,17 @@ void TestMenuProspetto::printedPageHoldsTheReport() {
     const QStringList report = g->Prospetto.split(QStringLiteral("\r\n"));
     QVERIFY(report.size() > altreTabelle);
     QVERIFY2(contieneInOrdine(righe.mid(2), report), qPrintable(righe.join(QLatin1Char('\n'))));
+    QVERIFY(stato() == prima);
+}
+
+void TestMenuProspetto::printFails() {
+    giocaEApri();
+    const Stato prima = stato();
+    fp->stampa.pdf = QStringLiteral("/proc/prospetto.pdf"); // a file no one can make
+    QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+    tasto(Qt::Key_P);
+    QCOMPARE(fp->stampa.volte, 1);
+    QCOMPARE(fp->avviso.titoli, QStringList{QStringLiteral("Prospetto non stampato")});
     QVERIFY(stato() == prima);
 }
 
