@@ -13,8 +13,14 @@ QDateTime QtOrologioService::adesso() const {
 
 QString QtDialogoSalvaService::chiediPercorso(QWidget *genitore, const QString &titolo,
                                               const QString &proposta) {
-    return QFileDialog::getSaveFileName(genitore, titolo, proposta,
-                                        QStringLiteral("Testo (*.txt);;Tutti i file (*)"));
+    QFileDialog dialogo(genitore, titolo, QString(),
+                        QStringLiteral("Testo (*.txt);;Tutti i file (*)"));
+    dialogo.setAcceptMode(QFileDialog::AcceptSave); // asks before replacing a file
+    dialogo.setDefaultSuffix(QStringLiteral("txt"));
+    dialogo.selectFile(proposta);
+    if (dialogo.exec() != QDialog::Accepted)
+        return {};
+    return dialogo.selectedFiles().value(0);
 }
 
 bool QtDialogoStampaService::preparaStampante(QWidget *genitore, QPrinter &stampante) {
