@@ -12,6 +12,7 @@ PACKAGES=(
     dbus dbus-bin
     pulseaudio pulseaudio-utils
     xvfb xauth x11-apps imagemagick time
+    poppler-utils # pdftotext reads the printed report back in the tests
 )
 
 as_root() {

@@ -3,6 +3,7 @@
 
 #include "BeepService.h"
 #include "Casuale.h"
+#include "ProspettoServices.h"
 #include "Services.h"
 #include "SoundService.h"
 
@@ -57,6 +58,8 @@ struct Servizi {
     BeepService &beep;
     SoundService &suono;
     Casuale &caso;
+    // Saving and printing the report; null for the desktop's own dialogs.
+    ServiziProspetto *prospetto = nullptr;
 };
 
 } // namespace numerillo

@@ -2,6 +2,7 @@
 
 #include "Immagini.h"
 #include "LayoutTabelle.h"
+#include "MenuProspetto.h"
 #include "ModuloComune.h"
 
 #include <QApplication>
@@ -135,6 +136,10 @@ QPlainTextEdit *Tabelle::prospetto() {
     // after the icons.
     TxtProspetto_->stackUnder(Check1_);
     TxtProspetto_->installEventFilter(this);
+    // Save and print, offered while the box shows the report.
+    new MenuProspetto(*TxtProspetto_, servizi_.prospetto, [this]() -> std::optional<QString> {
+        return gioco_.TxtProspettoCourier ? std::optional(gioco_.TxtProspettoTesto) : std::nullopt;
+    });
     return TxtProspetto_;
 }
 

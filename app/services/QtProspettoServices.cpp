@@ -1,0 +1,44 @@
+#include "QtProspettoServices.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace numerillo {
+
+QDateTime QtOrologioService::adesso() const {
+    return QDateTime::currentDateTime();
+}
+
+QString QtDialogoSalvaService::chiediPercorso(QWidget *genitore, const QString &titolo,
+                                              const QString &proposta) {
+    QFileDialog dialogo(genitore, titolo, QString(),
+                        QStringLiteral("Testo (*.txt);;Tutti i file (*)"));
+    dialogo.setAcceptMode(QFileDialog::AcceptSave); // asks before replacing a file
+    dialogo.setDefaultSuffix(QStringLiteral("txt"));
+    dialogo.selectFile(proposta);
+    if (dialogo.exec() != QDialog::Accepted)
+        return {};
+    return dialogo.selectedFiles().value(0);
+}
+
+bool QtDialogoStampaService::preparaStampante(QWidget *genitore, QPrinter &stampante) {
+    QPrintDialog dialogo(&stampante, genitore);
+    return dialogo.exec() == QDialog::Accepted;
+}
+
+void QtAvvisoService::errore(QWidget *genitore, const QString &titolo, const QString &testo) {
+    QMessageBox::warning(genitore, titolo, testo);
+}
+
+ServiziProspetto &serviziProspettoQt() {
+    static QtOrologioService orologio;
+    static QtDialogoSalvaService salva;
+    static QtDialogoStampaService stampa;
+    static QtAvvisoService avviso;
+    static ServiziProspetto servizi{orologio, salva, stampa, avviso};
+    return servizi;
+}
+
+} // namespace numerillo
