@@ -45,9 +45,8 @@ std::optional<Format> readFmt(const std::uint8_t *bytes, std::uint64_t size) {
     } else if (tag != formatPcm) {
         return std::nullopt;
     }
-    if (format.channels < 1 || format.channels > maxChannels || rate < minRate ||
-        rate > maxRate || format.bitsPerSample != bits ||
-        blockAlign != format.channels * (bits / 8))
+    if (format.channels < 1 || format.channels > maxChannels || rate < minRate || rate > maxRate ||
+        format.bitsPerSample != bits || blockAlign != format.channels * (bits / 8))
         return std::nullopt;
     format.sampleRate = static_cast<int>(rate);
     return format;

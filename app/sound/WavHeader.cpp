@@ -16,8 +16,7 @@ public:
     std::uint64_t size() const override { return static_cast<std::uint64_t>(size_); }
 
     std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> out) override {
-        if (offset >= static_cast<std::uint64_t>(size_) ||
-            !file_.seek(static_cast<qint64>(offset)))
+        if (offset >= static_cast<std::uint64_t>(size_) || !file_.seek(static_cast<qint64>(offset)))
             return 0;
         const qint64 got =
             file_.read(reinterpret_cast<char *>(out.data()), static_cast<qint64>(out.size()));

@@ -11,7 +11,9 @@ namespace numerillo::synth {
 std::optional<Loudness> measureLoudness(std::span<const double> samples, int rate) {
     if (samples.empty() || rate <= 0)
         return std::nullopt;
-    const auto close = [](ebur128_state *state) { ebur128_destroy(&state); };
+    const auto close = [](ebur128_state *state) {
+        ebur128_destroy(&state);
+    };
     const std::unique_ptr<ebur128_state, decltype(close)> state(
         ebur128_init(1, static_cast<unsigned long>(rate), EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK),
         close);

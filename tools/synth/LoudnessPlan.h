@@ -19,8 +19,8 @@ inline constexpr double everydayLufs = -23.0;
 inline constexpr double rewardLufs = -20.5;
 
 inline constexpr CueLevel loudnessPlan[] = {
-    {"movimento.wav", hoverLufs},  {"click.wav", everydayLufs},   {"spalma.wav", everydayLufs},
-    {"errore.wav", everydayLufs},  {"esatto.wav", rewardLufs},    {"drumroll.wav", rewardLufs},
+    {"movimento.wav", hoverLufs}, {"click.wav", everydayLufs}, {"spalma.wav", everydayLufs},
+    {"errore.wav", everydayLufs}, {"esatto.wav", rewardLufs},  {"drumroll.wav", rewardLufs},
     {"applauso.wav", rewardLufs},
 };
 
