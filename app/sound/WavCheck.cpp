@@ -77,6 +77,11 @@ std::optional<Format> check(ByteSource &source) {
     if (source.readAt(0, riff) != riff.size() || !tagIs(riff.data(), "RIFF") ||
         !tagIs(riff.data() + 8, "WAVE"))
         return std::nullopt;
+    // Every size must fit in the file: one that points past its end is a file cut
+    // short or a header that lies, and either way not what its maker meant.
+    const std::uint64_t end = std::uint64_t{u32(riff.data() + 4)} + 8;
+    if (end > fileSize)
+        return std::nullopt;
 
     std::optional<Format> format;
     std::uint64_t at = riff.size();
@@ -92,8 +97,7 @@ std::optional<Format> check(ByteSource &source) {
                 return std::nullopt; // two formats: which one would the decoder take?
             std::array<std::uint8_t, extensibleFmtBytes> fmt{};
             const std::size_t wanted = std::min<std::uint64_t>(size, fmt.size());
-            if (size > fileSize - std::min(body, fileSize) ||
-                source.readAt(body, std::span(fmt).first(wanted)) != wanted)
+            if (body + size > end || source.readAt(body, std::span(fmt).first(wanted)) != wanted)
                 return std::nullopt;
             format = readFmt(fmt.data(), size);
             if (!format)
@@ -101,18 +105,18 @@ std::optional<Format> check(ByteSource &source) {
         } else if (tagIs(head.data(), "data")) {
             if (!format)
                 return std::nullopt; // the decoder needs the format first
-            // A header may overstate the data (a file cut short): trust what is there.
-            const std::uint64_t present = std::min(size, fileSize - std::min(body, fileSize));
             const std::uint64_t frame = std::uint64_t(format->channels) * (bits / 8);
+            if (size == 0 || size % frame != 0 || body + size > end)
+                return std::nullopt;
             format->dataOffset = body;
-            format->dataBytes = present - present % frame;
-            if (format->dataBytes == 0 || durationMs(*format) > maxDurationMs)
+            format->dataBytes = size;
+            if (durationMs(*format) > maxDurationMs)
                 return std::nullopt;
             return format;
         }
         // Chunks are padded to even sizes.
         at = body + size + size % 2;
-        if (at > fileSize)
+        if (at > end)
             return std::nullopt;
     }
     return std::nullopt;

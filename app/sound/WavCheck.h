@@ -34,7 +34,7 @@ struct Format {
     int sampleRate = 0;
     int bitsPerSample = 0;
     std::uint64_t dataOffset = 0; // where the samples start
-    std::uint64_t dataBytes = 0;  // whole frames only, and only those the file holds
+    std::uint64_t dataBytes = 0;  // whole frames, all inside the file
 };
 
 // What the player accepts. A cue is a few seconds of 16-bit PCM, mono or stereo:
