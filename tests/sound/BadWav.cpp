@@ -178,4 +178,8 @@ bool place(const QString &path, const QByteArray &cue, Kind kind) {
     }
 }
 
+bool putBack(const QString &path, const QByteArray &cue) {
+    return clear(path) && writeAll(path, cue);
+}
+
 } // namespace numerillo::badwav

@@ -49,4 +49,7 @@ std::optional<QByteArray> bytes(const QByteArray &cue, Kind kind);
 // Puts the bad file of this kind at `path`, replacing what was there.
 bool place(const QString &path, const QByteArray &cue, Kind kind);
 
+// Puts the good cue back at `path`, whatever bad file was there.
+bool putBack(const QString &path, const QByteArray &cue);
+
 } // namespace numerillo::badwav
