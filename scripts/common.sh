@@ -11,6 +11,8 @@ PACKAGES=(
     dbus dbus-bin
     pulseaudio pulseaudio-utils
     xvfb xauth x11-apps imagemagick time
+    libebur128-dev
+    clang-14 libclang-rt-14-dev libfuzzer-14-dev
 )
 
 as_root() {
