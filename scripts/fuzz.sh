@@ -8,6 +8,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
+install_missing
 seconds=${1:-60}
 dir="$ROOT/build-fuzz"
 
