@@ -13,6 +13,8 @@ PACKAGES=(
     pulseaudio pulseaudio-utils
     xvfb xauth x11-apps imagemagick time
     poppler-utils # pdftotext reads the printed report back in the tests
+    libebur128-dev
+    clang-14 libclang-rt-14-dev libfuzzer-14-dev
 )
 
 as_root() {

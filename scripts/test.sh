@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test (no display needed), then builds
-# and runs them all once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# and runs them all once more under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then fuzzes the WAV check for a minute.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -21,4 +22,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 run_tests "$ROOT/build-sanitize"
+
+# The WAV check against a minute of made-up files; any crash fails the run.
+"$ROOT/scripts/fuzz.sh" 60
 echo "numerillo: all tests passed"

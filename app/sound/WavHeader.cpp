@@ -1,6 +1,9 @@
 #include "WavHeader.h"
 
+#include "WavCheck.h"
+
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -8,27 +11,24 @@ namespace numerillo {
 
 namespace {
 
-constexpr quint16 formatPcm = 1;
-constexpr quint16 formatExtensible = 0xFFFE;
+class FileSource final : public wav::ByteSource {
+public:
+    explicit FileSource(QFile &file) : file_(file), size_(std::max<qint64>(0, file.size())) {}
 
-// Chunks are looked for only this far: our files have the 44-byte canonical header,
-// other tools' files may put a LIST chunk or two before the data.
-constexpr int maxChunks = 16;
+    std::uint64_t size() const override { return static_cast<std::uint64_t>(size_); }
 
-constexpr int maxChannels = 8;
-constexpr int minRate = 8000;
-constexpr int maxRate = 192000;
+    std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> out) override {
+        if (offset >= static_cast<std::uint64_t>(size_) || !file_.seek(static_cast<qint64>(offset)))
+            return 0;
+        const qint64 got =
+            file_.read(reinterpret_cast<char *>(out.data()), static_cast<qint64>(out.size()));
+        return got > 0 ? static_cast<std::size_t>(got) : 0;
+    }
 
-// Byte by byte, little-endian; callers have checked the length.
-quint32 octetto(const QByteArray &bytes, int at) { return static_cast<quint8>(bytes.at(at)); }
-
-quint16 u16(const QByteArray &bytes, int at) {
-    return static_cast<quint16>(octetto(bytes, at) | octetto(bytes, at + 1) << 8);
-}
-
-quint32 u32(const QByteArray &bytes, int at) {
-    return u16(bytes, at) | quint32{u16(bytes, at + 2)} << 16;
-}
+private:
+    QFile &file_;
+    const qint64 size_;
+};
 
 } // namespace
 
@@ -38,52 +38,20 @@ std::chrono::milliseconds WavHeader::duration() const {
 }
 
 std::optional<WavHeader> readWavHeader(const QString &path) {
+    // A folder, a pipe or a device under the cue's name is no cue; opening a pipe
+    // would wait for a writer that never comes.
+    const QFileInfo info(path);
+    if (!info.isFile() || static_cast<quint64>(info.size()) > wav::maxFileBytes)
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-
-    const QByteArray riff = file.read(12);
-    if (riff.size() != 12 || !riff.startsWith("RIFF") || riff.mid(8, 4) != "WAVE")
+    FileSource source(file);
+    const std::optional<wav::Format> format = wav::check(source);
+    if (!format)
         return std::nullopt;
-
-    std::optional<WavHeader> header;
-    for (int chunk = 0; chunk < maxChunks; ++chunk) {
-        const QByteArray chunkHeader = file.read(8);
-        if (chunkHeader.size() != 8)
-            return std::nullopt;
-        const QByteArray id = chunkHeader.left(4);
-        const qint64 size = u32(chunkHeader, 4);
-
-        if (id == "fmt ") {
-            if (size < 16)
-                return std::nullopt;
-            const QByteArray fmt = file.read(size);
-            if (fmt.size() != size)
-                return std::nullopt;
-            const quint16 format = u16(fmt, 0);
-            if (format != formatPcm && format != formatExtensible)
-                return std::nullopt;
-            header = WavHeader{u16(fmt, 2), static_cast<int>(u32(fmt, 4)), u16(fmt, 14), 0};
-            // Beyond these no sound of ours goes, and Qt 6.4's FFmpeg backend crashes
-            // on some of them (hundreds of channels).
-            if (header->channels < 1 || header->channels > maxChannels ||
-                header->sampleRate < minRate || header->sampleRate > maxRate ||
-                header->bitsPerSample < 8 || header->bitsPerSample > 32 ||
-                header->bitsPerSample % 8 != 0)
-                return std::nullopt;
-        } else if (id == "data") {
-            if (!header)
-                return std::nullopt;
-            // A header may overstate the data (a file cut short): trust what is there.
-            header->dataBytes = std::min(size, file.size() - file.pos());
-            return header->dataBytes > 0 ? header : std::nullopt;
-        } else if (!file.skip(size + (size % 2))) { // chunks are padded to even sizes
-            return std::nullopt;
-        }
-        if (size % 2 != 0 && id == "fmt ")
-            file.skip(1);
-    }
-    return std::nullopt;
+    return WavHeader{format->channels, format->sampleRate, format->bitsPerSample,
+                     static_cast<qint64>(format->dataBytes)};
 }
 
 } // namespace numerillo

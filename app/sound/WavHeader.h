@@ -1,5 +1,5 @@
-// Just enough of a WAV file's header to know that it holds PCM sound and how long
-// it lasts, without handing the file to the multimedia backend.
+// Just enough of a WAV file's header to know that it holds a cue the player takes
+// and how long it lasts, without handing the file to the multimedia backend.
 #pragma once
 
 #include <QString>
@@ -18,8 +18,8 @@ struct WavHeader {
     std::chrono::milliseconds duration() const;
 };
 
-// Reads the header of the file at `path`; nothing if it is missing, unreadable or
-// not an uncompressed RIFF/WAVE file.
+// Reads the header of the file at `path`; nothing if it is missing, not a regular
+// file, or not a cue the player takes (see WavCheck.h for what it takes).
 std::optional<WavHeader> readWavHeader(const QString &path);
 
 } // namespace numerillo

@@ -6,6 +6,8 @@ add_library(numerillo_sound_impl STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/sound/InputHold.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/sound/QtSoundService.h
     ${CMAKE_CURRENT_SOURCE_DIR}/sound/QtSoundService.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/sound/WavCheck.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/sound/WavCheck.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/sound/WavHeader.h
     ${CMAKE_CURRENT_SOURCE_DIR}/sound/WavHeader.cpp)
 set_target_properties(numerillo_sound_impl PROPERTIES POSITION_INDEPENDENT_CODE ON)

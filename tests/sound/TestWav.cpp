@@ -62,7 +62,31 @@ bool writeTone(const QString &path, std::chrono::milliseconds length, Layout lay
 }
 
 bool writeUndecodable(const QString &path) {
-    return writeTone(path, std::chrono::milliseconds(300), Layout{0xFFFE, 1, 44100});
+    // WAVE_FORMAT_EXTENSIBLE naming PCM (format code 1) but not with the standard
+    // sub-format GUID: sane enough to pass the player's check, no decoder knows it.
+    QByteArray fmt;
+    append16(fmt, 0xFFFE);
+    append16(fmt, 1);                                // mono
+    append32(fmt, 44100);                            // Hz
+    append32(fmt, 88200);                            // bytes a second
+    append16(fmt, 2);                                // bytes a frame
+    append16(fmt, 16);                               // bits
+    append16(fmt, 22);                               // extension size
+    append16(fmt, 16);                               // valid bits
+    append32(fmt, 4);                                // front centre
+    append16(fmt, 1);                                // PCM...
+    fmt.append(14, '\x5a');                          // ...in a GUID of nobody's
+    const QByteArray data(2 * 44100 * 3 / 10, '\0'); // 0.3 s of silence
+
+    QByteArray bytes("RIFF");
+    append32(bytes, quint32(4 + 8 + fmt.size() + 8 + data.size()));
+    bytes.append("WAVEfmt ");
+    append32(bytes, quint32(fmt.size()));
+    bytes.append(fmt);
+    bytes.append("data");
+    append32(bytes, quint32(data.size()));
+    bytes.append(data);
+    return writeAll(path, bytes);
 }
 
 bool writeGarbage(const QString &path) {

@@ -18,8 +18,8 @@ struct Layout {
 // `layout` (by default mono PCM at 44100 Hz, as the game's cues are).
 bool writeTone(const QString &path, std::chrono::milliseconds length, Layout layout = {});
 
-// A well-formed header naming WAVE_FORMAT_EXTENSIBLE without saying which
-// sub-format: no decoder takes it.
+// A well-formed WAVE_FORMAT_EXTENSIBLE header that the player's own check lets
+// through, with a sub-format GUID no decoder knows: only the backend refuses it.
 bool writeUndecodable(const QString &path);
 
 // Bytes that are no sound file at all.

@@ -1,15 +1,19 @@
 // The real player, with the system beep replaced by a counter. Runs with or
 // without an audio server: what needs one to be seen is skipped without.
+#include "BadWav.h"
 #include "CountingBeep.h"
 #include "InputRecorder.h"
 #include "SyntheticInput.h"
 #include "TestWav.h"
 #include "sound/MediaBackend.h"
 #include "sound/QtSoundService.h"
+#include "sound/WavHeader.h"
 
 #include <QApplication>
 #include <QAudioDevice>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMediaDevices>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +52,8 @@ private slots:
 
     void unplayableFileBeepsOnce_data();
     void unplayableFileBeepsOnce();
+    void badFileInPlaceOfACueBeeps_data();
+    void badFileInPlaceOfACueBeeps();
     void undecodableFileBeepsOnce_data();
     void undecodableFileBeepsOnce();
     void noAudioOutputIsSilentAndImmediate();
@@ -120,6 +126,56 @@ void TestSoundPlayer::unplayableFileBeepsOnce() {
     QCOMPARE(beep.count, 1);
 }
 
+void TestSoundPlayer::badFileInPlaceOfACueBeeps_data() {
+    QTest::addColumn<QString>("cue");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<PlayMode>("mode");
+    const char *cues[] = {"click",  "movimento", "spalma",  "esatto",
+                          "errore", "drumroll",  "applauso"};
+    for (const numerillo::badwav::Case &bad : numerillo::badwav::allKinds())
+        for (const char *cue : cues)
+            // Sync holds the game, so every kind is tried that way; Async once a kind.
+            for (const PlayMode mode : {PlayMode::Sync, PlayMode::Async})
+                if (mode == PlayMode::Sync || cue == cues[0])
+                    QTest::addRow("%s in place of %s, %s", bad.name, cue,
+                                  mode == PlayMode::Sync ? "sync" : "async")
+                        << QString::fromLatin1(cue) << int(bad.kind) << mode;
+}
+
+void TestSoundPlayer::badFileInPlaceOfACueBeeps() {
+    QFETCH(QString, cue);
+    QFETCH(int, kind);
+    QFETCH(PlayMode, mode);
+    QFile good(QStringLiteral(NUMERILLO_SOUNDS_DIR "/%1.wav").arg(cue));
+    QVERIFY(good.open(QIODevice::ReadOnly));
+    const QByteArray goodBytes = good.readAll();
+    // The folder the game plays from, with the bad file under the cue's own name.
+    const QString path = dir_.filePath(QStringLiteral("Suoni/%1.wav").arg(cue));
+    QVERIFY(QDir().mkpath(dir_.filePath(QStringLiteral("Suoni"))));
+    if (!numerillo::badwav::place(path, goodBytes, numerillo::badwav::Kind(kind)))
+        QSKIP("this kind of file cannot be made here");
+
+    CountingBeep beep;
+    QtSoundService sound(beep);
+    sound.warmUp();
+    bool ticked = false; // the event loop still turns: the game is not frozen
+    QTimer::singleShot(0, this, [&] { ticked = true; });
+
+    QElapsedTimer clock;
+    clock.start();
+    sound.play(path, mode);
+    // Nothing to wait for but the beep: well within the bound of a Sync cue.
+    QVERIFY2(elapsedOf(clock) < QtSoundService::syncMargin, "the bad file held the game");
+    QCOMPARE(beep.count, 1);
+    QVERIFY(!sound.isPlaying());
+    QTRY_VERIFY_WITH_TIMEOUT(ticked, 100);
+
+    // And the game goes on: the good cue back in its place plays without a beep.
+    QVERIFY(numerillo::badwav::putBack(path, goodBytes));
+    sound.play(path, PlayMode::Async);
+    QCOMPARE(beep.count, 1);
+}
+
 void TestSoundPlayer::undecodableFileBeepsOnce_data() {
     QTest::addColumn<PlayMode>("mode");
     QTest::newRow("async") << PlayMode::Async;
@@ -132,6 +188,7 @@ void TestSoundPlayer::undecodableFileBeepsOnce() {
         QSKIP("no audio output: nothing is handed to the decoder, and silence is right");
     const QString path = dir_.filePath(QStringLiteral("undecodable.wav"));
     QVERIFY(numerillo::testwav::writeUndecodable(path));
+    QVERIFY2(numerillo::readWavHeader(path), "the player's own check must let it through");
     CountingBeep beep;
     QtSoundService sound(beep);
     sound.warmUp();

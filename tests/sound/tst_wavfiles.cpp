@@ -1,5 +1,6 @@
-// The shipped cues are files any player takes, all equally loud, never clipped,
-// starting and ending in silence so they make no click.
+// The shipped cues are files any player takes, never clipped, with room under full
+// scale, starting and ending in silence so they make no click. How loud each one is
+// (they differ by plan) is tst_loudness's to check.
 #include "PcmFile.h"
 
 #include <QFile>
@@ -106,8 +107,10 @@ void TestWavFiles::levelAndEdges() {
                  qPrintable(QStringLiteral("clipped at sample %1").arg(i)));
         peak = std::max(peak, std::abs(sample));
     }
+    // At most -1 dBFS (the true peak, between samples, is tst_loudness's); and far
+    // above the 16-bit noise floor, or the cue would be all rounding noise.
     const double peakDb = 20.0 * std::log10(peak / 32768.0);
-    QVERIFY2(peakDb >= -2.0 && peakDb <= -0.5,
+    QVERIFY2(peakDb >= -30.0 && peakDb <= -1.0,
              qPrintable(QStringLiteral("peak %1 dBFS").arg(peakDb)));
 
     // Starting or stopping away from zero makes a speaker click.

@@ -1,5 +1,6 @@
-// The last steps every cue goes through before it is written: the same peak level
-// for all, and edges that start and end at exact silence so no speaker clicks.
+// The last steps of every recipe: a common working peak (main.cpp then sets each
+// cue to its planned loudness), and edges that start and end at exact silence so no
+// speaker clicks.
 #pragma once
 
 #include "Signal.h"
