@@ -26,7 +26,9 @@ void SegnoFuoco::aggiorna() {
     if (!tastiera_)
         return;
     QWidget *finestra = parentWidget();
-    QWidget *fuoco = QApplication::focusWidget();
+    // The window's own focus, which keys go to even while no window manager made the
+    // window active.
+    QWidget *fuoco = finestra->focusWidget();
     const bool nostro = fuoco && fuoco != finestra && finestra->isAncestorOf(fuoco) &&
                         fuoco->isVisible() && fuoco->window() == finestra;
     const QRect r = nostro ? zona_(fuoco) : QRect();

@@ -256,6 +256,7 @@ bool Tabelle::focusNextPrevChild(bool avanti) {
         QWidget *w = ordine[static_cast<std::size_t>(posto)];
         if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
             w->setFocus(avanti ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            segno_->aggiorna();
             return true;
         }
     }
