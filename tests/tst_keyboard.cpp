@@ -56,6 +56,7 @@ private slots:
     void leavingPutsTileBack();
     void mouseTakesOver();
     void informationWindow();
+    void photoWindow();
 };
 
 void TestKeyboard::tabFollowsReadingOrder() {
@@ -335,6 +336,18 @@ void TestKeyboard::informationWindow() {
     QCOMPARE(b.beep.volte, 2);
     QVERIFY(!info.isVisible());
     QCOMPARE(info.result(), int(QDialog::Accepted));
+}
+
+void TestKeyboard::photoWindow() {
+    // The photo takes the focus when it opens; Enter closes it as a click on it does.
+    FrmTrilla foto(b.servizi, b.programma);
+    foto.carica();
+    foto.show();
+    QVERIFY(QTest::qWaitForWindowActive(&foto));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(foto.foto()));
+    QTest::keyClick(foto.foto(), Qt::Key_Return);
+    QVERIFY(!foto.isVisible());
+    QCOMPARE(foto.result(), int(QDialog::Accepted));
 }
 
 QTEST_MAIN(TestKeyboard)
