@@ -42,7 +42,8 @@ void TestRandomPlay::randomPlay() {
     const Qt::MouseButton tasti[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
     const Qt::Key chiavi[] = {Qt::Key_Tab,   Qt::Key_Backtab, Qt::Key_Space, Qt::Key_Return,
                               Qt::Key_Enter, Qt::Key_Up,      Qt::Key_Down,  Qt::Key_Escape};
-    QPointingDevice *dito = QTest::createTouchDevice();
+    const std::unique_ptr<QPointingDevice> schermoTattile(QTest::createTouchDevice());
+    QPointingDevice *dito = schermoTattile.get();
     const int icone[] = {0, 1, 2, 3, 5, 6};
     bool tessereRiportate = false; // placed tiles sent home by the counters' reset
     QString prospetto = g.Prospetto;

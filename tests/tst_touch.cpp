@@ -15,6 +15,7 @@ private:
     Banco b;
     Tabelle *t = nullptr;
     GiocoTabelle *g = nullptr;
+    std::unique_ptr<QPointingDevice> dispositivo; // Qt's test device is ours to delete
     QPointingDevice *schermoTattile = nullptr;
 
     QWindow *w() const { return t->windowHandle(); }
@@ -29,7 +30,10 @@ private:
     }
 
 private slots:
-    void initTestCase() { schermoTattile = QTest::createTouchDevice(); }
+    void initTestCase() {
+        dispositivo.reset(QTest::createTouchDevice());
+        schermoTattile = dispositivo.get();
+    }
     void init() {
         QVERIFY(b.avvia());
         t = b.finestra.get();

@@ -15,6 +15,11 @@ SegnoFuoco::SegnoFuoco(QWidget *finestra, std::function<QRect(QWidget *)> zona, 
     connect(qApp, &QApplication::focusChanged, this, [this] { aggiorna(); });
 }
 
+SegnoFuoco::~SegnoFuoco() {
+    // Focus moves while widgets go; by then this mark has nothing to answer with.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 void SegnoFuoco::mostraDaOra() {
     if (tastiera_)
         return;

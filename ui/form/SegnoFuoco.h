@@ -16,6 +16,9 @@ public:
     // window's coordinates (the frame is drawn inside it), or an empty one for no mark.
     SegnoFuoco(QWidget *finestra, std::function<QRect(QWidget *)> zona, int spessore,
                QColor colore);
+    ~SegnoFuoco() override;
+    SegnoFuoco(const SegnoFuoco &) = delete;
+    SegnoFuoco &operator=(const SegnoFuoco &) = delete;
 
     // Places the mark on the control that has the focus now; call it when that control
     // moved.

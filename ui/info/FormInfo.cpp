@@ -78,6 +78,11 @@ FormInfo::FormInfo(Servizi &servizi, StatoProgramma &programma, QWidget *genitor
     icona(1)->installEventFilter(this);
 }
 
+FormInfo::~FormInfo() {
+    // Its mark reads the icons, which go before the children do.
+    delete segno_;
+}
+
 bool FormInfo::eventFilter(QObject *oggetto, QEvent *e) {
     if (e->type() == QEvent::KeyPress)
         segno_->mostraDaOra();

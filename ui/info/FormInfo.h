@@ -20,6 +20,9 @@ inline constexpr int32_t NessunaIconaInfo = 20;
 class FormInfo final : public QDialog {
 public:
     FormInfo(Servizi &servizi, StatoProgramma &programma, QWidget *genitore = nullptr);
+    ~FormInfo() override;
+    FormInfo(const FormInfo &) = delete;
+    FormInfo &operator=(const FormInfo &) = delete;
 
     // The load procedure: the main window's size in twips.
     void carica(float larghezza, float altezza);

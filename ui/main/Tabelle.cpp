@@ -81,6 +81,12 @@ Tabelle::Tabelle(Servizi &servizi, StatoProgramma &programma, QWidget *genitore)
     preparaTastiera();
 }
 
+Tabelle::~Tabelle() {
+    // Focus moves while the children go: nothing of this window may answer it by then.
+    disconnect(qApp, nullptr, this, nullptr);
+    delete segno_;
+}
+
 void Tabelle::costruisci() {
     elementi_ =
         std::make_unique<Elementi>(layoutTabelle(), this, [this](const VoceLayout &v) -> QWidget * {

@@ -20,6 +20,9 @@ namespace numerillo {
 class Tabelle final : public QWidget {
 public:
     Tabelle(Servizi &servizi, StatoProgramma &programma, QWidget *genitore = nullptr);
+    ~Tabelle() override;
+    Tabelle(const Tabelle &) = delete;
+    Tabelle &operator=(const Tabelle &) = delete;
 
     // Starts drawing the window's art on other threads, for screens of the given pixel
     // ratio, while the window is being built.
