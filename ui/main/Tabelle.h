@@ -4,6 +4,7 @@
 #include "Elementi.h"
 #include "Elemento.h"
 #include "GiocoTabelle.h"
+#include "Immagini.h"
 #include "QtServices.h"
 #include "SegnoFuoco.h"
 #include "Suoni.h"
@@ -21,6 +22,9 @@ class Tabelle final : public QWidget {
 public:
     Tabelle(Servizi &servizi, StatoProgramma &programma, QWidget *genitore = nullptr);
 
+    // The pictures the window paints at start-up, at their sizes in logical pixels (the
+    // build makes them ready, see FigurePronte).
+    static std::vector<Immagini::Richiesta> figure();
     // Starts drawing the window's art on other threads, for screens of the given pixel
     // ratio, while the window is being built.
     static void preparaFigure(qreal rapporto);
