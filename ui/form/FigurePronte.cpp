@@ -45,8 +45,13 @@ QImage leggi(const QString &nome, QSize fisica) {
     const QResource risorsa(Cartella + nomeFile(nome, fisica));
     if (!risorsa.isValid())
         return {};
-    // Kept uncompressed: this is a view on the program's own data, not a copy.
-    const QByteArray dati = risorsa.uncompressedData();
+    // Kept uncompressed by the build: a view on the program's own data, which lives as
+    // long as the program. A compressed one is unpacked into memory of its own.
+    const bool inPosto = risorsa.compressionAlgorithm() == QResource::NoCompression;
+    const QByteArray dati =
+        inPosto ? QByteArray::fromRawData(reinterpret_cast<const char *>(risorsa.data()),
+                                          qsizetype(risorsa.size()))
+                : risorsa.uncompressedData();
     if (dati.size() < Testata)
         return {};
     const auto campo = [&dati](int i) {
@@ -58,9 +63,15 @@ QImage leggi(const QString &nome, QSize fisica) {
         campo(2) != quint32(fisica.height()) || !formatoAmmesso(formato) ||
         dati.size() != Testata + riga * fisica.height())
         return {};
+    const auto *pixel = reinterpret_cast<const uchar *>(dati.constData() + Testata);
+    // Painted straight from the program's data: no copy to make, no fresh memory to touch.
+    // Pixels are read as whole words, so they must lie on a word boundary; else they are
+    // copied.
+    if (inPosto && reinterpret_cast<quintptr>(pixel) % alignof(quint32) == 0)
+        return QImage(pixel, fisica.width(), fisica.height(), riga, formato);
     QImage immagine(fisica, formato);
     for (int y = 0; y < fisica.height(); ++y)
-        std::memcpy(immagine.scanLine(y), dati.constData() + Testata + y * riga, size_t(riga));
+        std::memcpy(immagine.scanLine(y), pixel + y * riga, size_t(riga));
     return immagine;
 }
 
