@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <cstdio>
+#include <ctime>
 
 namespace numerillo {
 
@@ -51,6 +52,8 @@ void misuraPrimoFotogramma(QWidget &finestra) {
     dopoPrimoFotogramma(finestra, [inizio, foto, &finestra] {
         const qint64 ora = QDateTime::currentMSecsSinceEpoch() * 1000000;
         std::printf("first frame %.1f ms\n", double(ora - inizio) / 1e6);
+        // The processor time spent so far: steadier than the wall clock on a busy machine.
+        std::printf("first frame cpu %.1f ms\n", double(std::clock()) * 1000.0 / CLOCKS_PER_SEC);
         std::fflush(stdout);
         // What the display shows, not a fresh paint: the frame as the player saw it.
         if (QScreen *schermo = finestra.screen(); !foto.isEmpty() && schermo) {
