@@ -22,9 +22,10 @@ if [ -z "${NUMERILLO_BENCH_INSIDE:-}" ]; then
 fi
 unset QT_QPA_PLATFORM
 
-first_frame() { # cpus program -> milliseconds
+first_frame() { # cpus program -> "wall-clock-ms processor-ms" up to the first frame
     NUMERILLO_FIRST_FRAME_T0=$(date +%s%N) taskset -c "$1" "$2" 2>/dev/null |
-        sed -n 's/^first frame \([0-9.]*\) ms$/\1/p'
+        sed -n 's/^first frame \([0-9.]*\) ms$/\1/p; s/^first frame cpu \([0-9.]*\) ms$/\1/p' |
+        paste -sd ' '
 }
 spread() { # times, one a line -> "fastest median slowest"
     sort -n | awk '{a[NR]=$1} END {m = (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2; print a[1], m, a[NR]}'
@@ -47,13 +48,16 @@ for cpus in 0 "$every_core"; do
         game+=("$(first_frame "$cpus" "$BIN/numerillo")")
         bare+=("$(first_frame "$cpus" "$BIN/numerillo_bare_window")")
     done
-    read -r gf gm gs < <(printf '%s\n' "${game[@]}" | spread)
-    read -r bf bm bs < <(printf '%s\n' "${bare[@]}" | spread)
     echo "  $label:"
-    printf '    numerillo          %7.1f %7.1f %7.1f\n' "$gf" "$gm" "$gs"
-    printf '    bare window, text  %7.1f %7.1f %7.1f\n' "$bf" "$bm" "$bs"
-    awk -v gf="$gf" -v bf="$bf" -v gm="$gm" -v bm="$bm" \
-        'BEGIN {printf "    ratio              %7.2f (fastest)  %.2f (median)\n", gf / bf, gm / bm}'
+    for field in 1 2; do
+        [ "$field" = 1 ] && what="wall clock" || what="processor "
+        read -r gf gm gs < <(printf '%s\n' "${game[@]}" | cut -d' ' -f"$field" | spread)
+        read -r bf bm bs < <(printf '%s\n' "${bare[@]}" | cut -d' ' -f"$field" | spread)
+        printf '    %s  numerillo          %7.1f %7.1f %7.1f\n' "$what" "$gf" "$gm" "$gs"
+        printf '    %s  bare window, text  %7.1f %7.1f %7.1f\n' "$what" "$bf" "$bm" "$bs"
+        awk -v gf="$gf" -v bf="$bf" -v gm="$gm" -v bm="$bm" -v w="$what" \
+            'BEGIN {printf "    %s  ratio              %7.2f (fastest)  %.2f (median)\n", w, gf / bf, gm / bm}'
+    done
 done
 echo "peak memory: numerillo $(peak_mb "$BIN/numerillo") MB, bare window $(peak_mb "$BIN/numerillo_bare_window") MB"
 echo
