@@ -85,6 +85,12 @@ Tabelle::Tabelle(Servizi &servizi, StatoProgramma &programma, QWidget *genitore)
     preparaTastiera();
 }
 
+Tabelle::~Tabelle() {
+    // QWidget's destructor closes the window, which moves the focus: by then this
+    // window's members are gone, so it must no longer hear of focus changes.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
 void Tabelle::costruisci() {
     elementi_ =
         std::make_unique<Elementi>(layoutTabelle(), this, [this](const VoceLayout &v) -> QWidget * {

@@ -21,6 +21,7 @@ namespace numerillo {
 class Tabelle final : public QWidget {
 public:
     Tabelle(Servizi &servizi, StatoProgramma &programma, QWidget *genitore = nullptr);
+    ~Tabelle() override;
 
     // The pictures the window paints at start-up, at their sizes in logical pixels (the
     // build makes them ready, see FigurePronte).
