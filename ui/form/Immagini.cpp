@@ -79,7 +79,7 @@ QString figura(const char *nome) {
 void prepara(std::vector<Richiesta> richieste, qreal rapporto) {
     registraFigure();
     // Pictures drawn or asked for already are not drawn again.
-    // So are the pictures the build made ready: copying them is cheaper than a thread.
+    // Nor are the pictures the build made ready: taking them costs less than a thread.
     static QSet<QString> chieste;
     std::erase_if(richieste, [rapporto](const Richiesta &r) {
         const QString k = chiave(r.nome, r.px, rapporto);
