@@ -3,7 +3,11 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <cstdio>
+#include <ctime>
 
 namespace numerillo {
 
@@ -44,10 +48,18 @@ void misuraPrimoFotogramma(QWidget &finestra) {
     const qint64 inizio = qEnvironmentVariable("NUMERILLO_FIRST_FRAME_T0").toLongLong(&ok);
     if (!ok)
         return;
-    dopoPrimoFotogramma(finestra, [inizio] {
+    const QString foto = qEnvironmentVariable("NUMERILLO_FIRST_FRAME_PNG");
+    dopoPrimoFotogramma(finestra, [inizio, foto, &finestra] {
         const qint64 ora = QDateTime::currentMSecsSinceEpoch() * 1000000;
         std::printf("first frame %.1f ms\n", double(ora - inizio) / 1e6);
+        // The processor time spent so far: steadier than the wall clock on a busy machine.
+        std::printf("first frame cpu %.1f ms\n", double(std::clock()) * 1000.0 / CLOCKS_PER_SEC);
         std::fflush(stdout);
+        // What the display shows, not a fresh paint: the frame as the player saw it.
+        if (QScreen *schermo = finestra.screen(); !foto.isEmpty() && schermo) {
+            const QRect r = finestra.frameGeometry();
+            schermo->grabWindow(0, r.x(), r.y(), r.width(), r.height()).save(foto);
+        }
         QCoreApplication::quit();
     });
 }

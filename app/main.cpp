@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QThread>
 #include <cstdio>
 #include <future>
 
@@ -47,10 +48,12 @@ int main(int argc, char *argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.numerillo.Numerillo"));
     sostituisciCaratteri();
     numerillo::installaTraduzioniQt(app);
-    // Reading the system's font list is the slowest step of a cold start: it is done on
-    // another thread while the window is built (the font database is thread-safe).
-    auto caratteri =
-        std::async(std::launch::async, [] { return QFontDatabase::families().size(); });
+    // Reading the system's font list is the slowest step of a cold start: with a core to
+    // spare it is done on another thread while the window is built (the font database is
+    // thread-safe); on a single core the first text to be laid out reads it.
+    std::future<qsizetype> caratteri;
+    if (QThread::idealThreadCount() > 1)
+        caratteri = std::async(std::launch::async, [] { return QFontDatabase::families().size(); });
 
     numerillo::QtScreenService schermo;
     numerillo::QtMessageBoxService messaggi;

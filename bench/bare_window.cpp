@@ -1,9 +1,9 @@
-// The floor for start-up: a bare Qt Widgets window of the game's size, timed to its
-// first painted frame as the game is (see bench/run.sh).
+// The floor for start-up: a bare Qt Widgets window of the game's size that shows one line
+// of text (fonts load for any window with text), timed to its first painted frame as the
+// game is (see bench/run.sh).
 #include <QApplication>
-#include <QTimer>
+#include <QLabel>
 #include <QWidget>
-#include <cstdio>
 
 #include "PrimoFotogramma.h"
 
@@ -11,6 +11,8 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QWidget finestra;
     finestra.resize(700, 672);
+    QLabel riga(QStringLiteral("Tabelline: 7 × 8 = 56"), &finestra);
+    riga.move(20, 20);
     numerillo::misuraPrimoFotogramma(finestra);
     finestra.show();
     return app.exec();

@@ -146,6 +146,9 @@ class Immagine final : public Elemento<QWidget> {
 public:
     Immagine(const VoceLayout &voce, QWidget *genitore);
 
+    // The picture's name, as Immagini knows it.
+    const QString &figura() const { return figura_; }
+
 protected:
     void paintEvent(QPaintEvent *) override;
 

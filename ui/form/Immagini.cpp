@@ -1,11 +1,14 @@
 #include "Immagini.h"
 
 #include "Carta.h"
+#include "FigurePronte.h"
 
 #include <QHash>
 #include <QPainter>
+#include <QResource>
 #include <QSet>
 #include <QSvgRenderer>
+#include <QThread>
 #include <future>
 #include <memory>
 
@@ -27,7 +30,10 @@ QString chiave(const QString &nome, QSize px, qreal rapporto) {
            QString::number(px.height()) + QLatin1Char('*') + QString::number(rapporto);
 }
 
-QImage disegna(const QString &nome, QSize fisica) {
+} // namespace
+
+QImage disegnaFisica(const QString &nome, QSize fisica) {
+    registraFigure();
     if (nome == CartaAzzurra)
         return cartaStropicciata(fisica, QColor(0xD6, 0xE8, 0xFA), true, 1969);
     if (nome == CartaGrigia)
@@ -38,6 +44,18 @@ QImage disegna(const QString &nome, QSize fisica) {
     QPainter p(&immagine);
     renderer.render(&p);
     return immagine;
+}
+
+namespace {
+
+QSize fisica(QSize px, qreal rapporto) {
+    return (QSizeF(px) * rapporto).toSize();
+}
+
+// A picture the build made ready, else one drawn now.
+QImage disegna(const QString &nome, QSize fisica) {
+    QImage pronta = FigurePronte::leggi(nome, fisica);
+    return pronta.isNull() ? disegnaFisica(nome, fisica) : pronta;
 }
 
 // Pictures ready to paint, by key; used on the GUI thread only.
@@ -61,14 +79,22 @@ QString figura(const char *nome) {
 void prepara(std::vector<Richiesta> richieste, qreal rapporto) {
     registraFigure();
     // Pictures drawn or asked for already are not drawn again.
+    // Nor are the pictures the build made ready: taking them costs less than a thread.
     static QSet<QString> chieste;
     std::erase_if(richieste, [rapporto](const Richiesta &r) {
         const QString k = chiave(r.nome, r.px, rapporto);
-        if (fatte().contains(k) || chieste.contains(k))
+        if (fatte().contains(k) || chieste.contains(k) ||
+            QResource(FigurePronte::Cartella +
+                      FigurePronte::nomeFile(r.nome, fisica(r.px, rapporto)))
+                .isValid())
             return true;
         chieste.insert(k);
         return false;
     });
+    // On a single core the threads would only take turns with the window being built:
+    // what is left is drawn when first painted.
+    if (richieste.empty() || QThread::idealThreadCount() < 2)
+        return;
     // Two threads, each taking every other picture.
     for (size_t primo : {size_t{0}, size_t{1}}) {
         std::vector<Richiesta> parte;
@@ -78,7 +104,7 @@ void prepara(std::vector<Richiesta> richieste, qreal rapporto) {
             QHash<QString, QImage> disegnate;
             for (const Richiesta &r : parte)
                 disegnate.insert(chiave(r.nome, r.px, rapporto),
-                                 disegna(r.nome, (QSizeF(r.px) * rapporto).toSize()));
+                                 disegnaFisica(r.nome, fisica(r.px, rapporto)));
             return disegnate;
         }));
     }
@@ -96,7 +122,7 @@ QPixmap disegno(const QString &nome, QSize px, qreal rapporto) {
     registraFigure();
     QImage immagine = anticipate.take(k);
     if (immagine.isNull())
-        immagine = disegna(nome, (QSizeF(px) * rapporto).toSize());
+        immagine = disegna(nome, fisica(px, rapporto));
     QPixmap pixmap = QPixmap::fromImage(std::move(immagine));
     pixmap.setDevicePixelRatio(rapporto);
     fatte().insert(k, pixmap);

@@ -1,8 +1,10 @@
 // The pictures of the windows: SVG art compiled into the program, rendered once at the
-// size an element needs and cached; the paper backgrounds are made in code.
+// size an element needs and cached; the paper backgrounds are made in code. The build
+// renders the sizes the layout asks for ahead (FigurePronte); the art serves the rest.
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -28,11 +30,16 @@ struct Richiesta {
 };
 
 // Starts drawing these pictures on two threads of their own, while the window is being
-// built; disegno() then takes them from there.
+// built; disegno() then takes them from there. Pictures the build made ready, and every
+// picture on a single core, are left to disegno().
 void prepara(std::vector<Richiesta> richieste, qreal rapporto);
 
 // The picture drawn at `px` logical pixels for a screen of the given pixel ratio.
 QPixmap disegno(const QString &nome, QSize px, qreal rapporto);
+
+// The picture of that name drawn now at `fisica` device pixels, from its art or, for the
+// paper, its code.
+QImage disegnaFisica(const QString &nome, QSize fisica);
 
 // A window icon: the picture at every size of LatiIcona.
 QIcon icona(const QString &nome, qreal rapporto);

@@ -44,7 +44,7 @@ QString stileInterruttore(const Aspetto &a) {
 
 } // namespace
 
-void Tabelle::preparaFigure(qreal rapporto) {
+std::vector<Immagini::Richiesta> Tabelle::figure() {
     std::vector<Immagini::Richiesta> richieste;
     for (const VoceLayout &v : layoutTabelle()) {
         if (v.tipo != Tipo::Immagine)
@@ -54,7 +54,11 @@ void Tabelle::preparaFigure(qreal rapporto) {
     }
     for (const int lato : Immagini::LatiIcona)
         richieste.push_back({FiguraIcona, {lato, lato}});
-    Immagini::prepara(std::move(richieste), rapporto);
+    return richieste;
+}
+
+void Tabelle::preparaFigure(qreal rapporto) {
+    Immagini::prepara(figure(), rapporto);
 }
 
 void Tabelle::CueConVista::suona(Cue cue) {

@@ -4,6 +4,7 @@
 #include "Elementi.h"
 #include "Elemento.h"
 #include "GiocoTabelle.h"
+#include "Immagini.h"
 #include "QtServices.h"
 #include "SegnoFuoco.h"
 #include "Suoni.h"
@@ -24,6 +25,9 @@ public:
     Tabelle(const Tabelle &) = delete;
     Tabelle &operator=(const Tabelle &) = delete;
 
+    // The pictures the window paints at start-up, at their sizes in logical pixels (the
+    // build makes them ready, see FigurePronte).
+    static std::vector<Immagini::Richiesta> figure();
     // Starts drawing the window's art on other threads, for screens of the given pixel
     // ratio, while the window is being built.
     static void preparaFigure(qreal rapporto);
