@@ -1,12 +1,12 @@
 #include "ModuloComune.h"
 
+#include "Diagnostica.h"
 #include "Punteggio.h"
 #include "Twips.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <cstdio>
 
 namespace numerillo {
 
@@ -48,10 +48,7 @@ void ImpostaPercorsoSuoni(StatoProgramma &programma) {
     ImpostaPercorsoSuoni(programma,
                          QDir::toNativeSeparators(QCoreApplication::applicationDirPath()),
                          QDir::separator());
-    if (qEnvironmentVariableIsSet("NUMERILLO_DIAGNOSTICS")) {
-        std::printf("sound folder: %s\n", qPrintable(programma.PercorsoSuoni));
-        std::fflush(stdout);
-    }
+    diagnostica("sound folder", programma.PercorsoSuoni);
 }
 
 QString messaggioRisoluzione(int larghezza, int altezza, const QString &risoluzione) {

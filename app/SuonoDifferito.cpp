@@ -1,7 +1,8 @@
 #include "SuonoDifferito.h"
 
+#include "Diagnostica.h"
+
 #include <QDir>
-#include <cstdio>
 
 namespace numerillo {
 
@@ -30,10 +31,8 @@ SoundService *SuonoDifferito::carica() {
             break;
         errori << modulo_.errorString();
     }
-    if (modulo_.isLoaded() && qEnvironmentVariableIsSet("NUMERILLO_DIAGNOSTICS")) {
-        std::printf("sound module: %s\n", qPrintable(modulo_.fileName()));
-        std::fflush(stdout);
-    }
+    if (modulo_.isLoaded())
+        diagnostica("sound module", modulo_.fileName());
     const auto crea = reinterpret_cast<Crea>(modulo_.resolve("numerillo_crea_suono"));
     prepara_ = reinterpret_cast<Agisci>(modulo_.resolve("numerillo_prepara_suono"));
     distruggi_ = reinterpret_cast<Agisci>(modulo_.resolve("numerillo_distruggi_suono"));
@@ -48,10 +47,7 @@ SoundService *SuonoDifferito::carica() {
 }
 
 void SuonoDifferito::play(const QString &path, PlayMode mode) {
-    if (qEnvironmentVariableIsSet("NUMERILLO_DIAGNOSTICS")) {
-        std::printf("cue: %s\n", qPrintable(path));
-        std::fflush(stdout);
-    }
+    diagnostica("cue", path);
     if (SoundService *suono = carica())
         suono->play(path, mode);
 }

@@ -3,23 +3,19 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
-#include <memory>
 
 namespace numerillo {
 
 bool installaTraduzioniQt(QCoreApplication &app, const QString &cartella) {
     const QString dove =
         cartella.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : cartella;
-    // "qt_it" gathers the catalogues of every Qt module; "qtbase_it" alone covers the
-    // widgets and dialogs the game shows.
-    for (const char *catalogo : {"qt_it", "qtbase_it"}) {
-        auto traduttore = std::make_unique<QTranslator>(&app);
-        if (traduttore->load(QString::fromLatin1(catalogo), dove) &&
-            QCoreApplication::installTranslator(traduttore.get())) {
-            traduttore.release(); // owned by the application from now on
-            return true;
-        }
-    }
+    // Every text of Qt's that the game can show (buttons, menus, file and print dialogs)
+    // lives in the catalogue of Qt's base modules.
+    auto *traduttore = new QTranslator(&app);
+    if (traduttore->load(QStringLiteral("qtbase_it"), dove) &&
+        QCoreApplication::installTranslator(traduttore))
+        return true;
+    delete traduttore;
     qWarning("numerillo: Qt's Italian translations were not found in %s", qPrintable(dove));
     return false;
 }

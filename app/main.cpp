@@ -45,7 +45,7 @@ int main(int argc, char *argv[]) {
     numerillo::chooseMediaBackend();
     QApplication app(argc, argv);
     // Lets the desktop match the window to its menu entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.numerillo.Numerillo"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(NUMERILLO_APP_ID));
     sostituisciCaratteri();
     numerillo::installaTraduzioniQt(app);
     // Reading the system's font list is the slowest step of a cold start: with a core to

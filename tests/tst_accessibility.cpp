@@ -1,7 +1,6 @@
 // What screen readers and other assistive tools find, read through Qt's accessibility
 // interfaces: a name a child or a helper would read aloud for every control, and roles
 // that fit, with icons and table buttons that can be pressed.
-#include "FormInfo.h"
 #include "Partita.h"
 
 #include <QAccessible>

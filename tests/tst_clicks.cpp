@@ -1,7 +1,6 @@
 // Clicks as the desktop counts them: a double-click on a picture or a label is one click,
 // only the primary button clicks, the switch counts every click; and the side panel
 // opens at the top of its text.
-#include "FormInfo.h"
 #include "Partita.h"
 
 #include <QScrollBar>
@@ -168,13 +167,9 @@ void TestClicks::informationWindowDoubleClicks() {
     Banco b;
     QVERIFY(b.avvia());
     b.programma.SuoniAttivi = false;
-    FormInfo info(b.servizi, b.programma);
-    int foto = 0;
-    info.apriFoto = [&foto] {
-        ++foto;
-    };
-    info.carica(10500, 10080);
-    info.show();
+    InformazioniAperte aperte(b);
+    FormInfo &info = aperte.info;
+    const int &foto = aperte.foto;
     QVERIFY(QTest::qWaitForWindowExposed(&info));
     QWindow *w = info.windowHandle();
     QTest::mouseDClick(w, Qt::LeftButton, {}, centro(info.icona(0)));

@@ -1,7 +1,6 @@
 // Playing with the keyboard alone: Tab reaches every control in reading order with a
 // visible mark, Space and Enter act as a click, and a tile is carried from slot to slot
 // and dropped under the same rule as a mouse release at the slot's centre.
-#include "FormInfo.h"
 #include "Partita.h"
 
 #include <QtTest>
@@ -308,13 +307,9 @@ void TestKeyboard::mouseTakesOver() {
 
 void TestKeyboard::informationWindow() {
     b.programma.SuoniAttivi = false;
-    FormInfo info(b.servizi, b.programma);
-    int foto = 0;
-    info.apriFoto = [&foto] {
-        ++foto;
-    };
-    info.carica(10500, 10080);
-    info.show();
+    InformazioniAperte aperte(b);
+    FormInfo &info = aperte.info;
+    const int &foto = aperte.foto;
     QVERIFY(QTest::qWaitForWindowActive(&info));
     // Tab goes from one icon to the other and back; the hidden spot is never reached.
     QSet<QWidget *> visti;

@@ -102,7 +102,7 @@ void QtSoundService::play(const QString &path, PlayMode mode) {
     clock.start();
 
     // Read on every play: a file replaced while the game runs is heard as it is now.
-    const std::optional<WavHeader> header = readWavHeader(path);
+    const std::optional<wav::Format> header = readWavHeader(path);
     if (!header) {
         beep_.beep();
         return;
@@ -122,7 +122,7 @@ void QtSoundService::play(const QString &path, PlayMode mode) {
         return; // beeped already
     player_->play();
     // By then the whole file has been heard, however late the player reports it.
-    const auto heardBy = header->duration() + syncMargin;
+    const auto heardBy = duration(*header) + syncMargin;
     overdue_.start(heardBy);
 
     if (mode == PlayMode::Sync) {

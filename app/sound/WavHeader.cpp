@@ -1,7 +1,5 @@
 #include "WavHeader.h"
 
-#include "WavCheck.h"
-
 #include <QFile>
 #include <QFileInfo>
 
@@ -32,12 +30,7 @@ private:
 
 } // namespace
 
-std::chrono::milliseconds WavHeader::duration() const {
-    const qint64 bytesPerSecond = qint64{sampleRate} * channels * (bitsPerSample / 8);
-    return std::chrono::milliseconds(bytesPerSecond > 0 ? dataBytes * 1000 / bytesPerSecond : 0);
-}
-
-std::optional<WavHeader> readWavHeader(const QString &path) {
+std::optional<wav::Format> readWavHeader(const QString &path) {
     // A folder, a pipe or a device under the cue's name is no cue; opening a pipe
     // would wait for a writer that never comes.
     const QFileInfo info(path);
@@ -47,11 +40,7 @@ std::optional<WavHeader> readWavHeader(const QString &path) {
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     FileSource source(file);
-    const std::optional<wav::Format> format = wav::check(source);
-    if (!format)
-        return std::nullopt;
-    return WavHeader{format->channels, format->sampleRate, format->bitsPerSample,
-                     static_cast<qint64>(format->dataBytes)};
+    return wav::check(source);
 }
 
 } // namespace numerillo

@@ -2,6 +2,8 @@
 // and how long it lasts, without handing the file to the multimedia backend.
 #pragma once
 
+#include "WavCheck.h"
+
 #include <QString>
 
 #include <chrono>
@@ -9,17 +11,12 @@
 
 namespace numerillo {
 
-struct WavHeader {
-    int channels = 0;
-    int sampleRate = 0;
-    int bitsPerSample = 0;
-    qint64 dataBytes = 0;
-
-    std::chrono::milliseconds duration() const;
-};
-
 // Reads the header of the file at `path`; nothing if it is missing, not a regular
 // file, or not a cue the player takes (see WavCheck.h for what it takes).
-std::optional<WavHeader> readWavHeader(const QString &path);
+std::optional<wav::Format> readWavHeader(const QString &path);
+
+inline std::chrono::milliseconds duration(const wav::Format &format) {
+    return std::chrono::milliseconds(wav::durationMs(format));
+}
 
 } // namespace numerillo

@@ -2,6 +2,7 @@
 // on a fake screen with them.
 #pragma once
 
+#include "FormInfo.h"
 #include "QtServices.h"
 #include "Tabelle.h"
 
@@ -127,6 +128,20 @@ struct Banco {
         return ok;
     }
     GiocoTabelle &gioco() { return finestra->gioco(); }
+};
+
+// The information window on a bench's services, loaded at the main window's size and
+// shown, counting the openings of its photo.
+struct InformazioniAperte {
+    FormInfo info;
+    int foto = 0;
+    explicit InformazioniAperte(Banco &b) : info(b.servizi, b.programma) {
+        info.apriFoto = [this] {
+            ++foto;
+        };
+        info.carica(10500, 10080);
+        info.show();
+    }
 };
 
 } // namespace numerillo::test

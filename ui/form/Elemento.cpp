@@ -95,10 +95,9 @@ private:
 } // namespace
 
 bool tastoAttiva(const QKeyEvent *e) {
-    return e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier
-               ? e->key() == Qt::Key_Space || e->key() == Qt::Key_Return ||
-                     e->key() == Qt::Key_Enter
-               : false;
+    const bool senzaModificatori = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    return senzaModificatori &&
+           (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter);
 }
 
 void installaAccessibilitaElementi() {

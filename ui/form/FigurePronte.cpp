@@ -41,6 +41,10 @@ QByteArray codifica(const QImage &immagine) {
     return dati;
 }
 
+bool pronta(const QString &nome, QSize fisica) {
+    return QResource(Cartella + nomeFile(nome, fisica)).isValid();
+}
+
 QImage leggi(const QString &nome, QSize fisica) {
     const QResource risorsa(Cartella + nomeFile(nome, fisica));
     if (!risorsa.isValid())

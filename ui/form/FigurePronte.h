@@ -21,6 +21,9 @@ QString nomeFile(const QString &nome, QSize fisica);
 // the rows of pixels.
 QByteArray codifica(const QImage &immagine);
 
+// True when the build made the picture of that name ready at `fisica` pixels.
+bool pronta(const QString &nome, QSize fisica);
+
 // The picture of that name made ready at `fisica` pixels, or a null image when the build
 // made none (another pixel ratio, or a build without them).
 QImage leggi(const QString &nome, QSize fisica);

@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <QPainter>
-#include <QResource>
 #include <QSet>
 #include <QSvgRenderer>
 #include <QThread>
@@ -84,9 +83,7 @@ void prepara(std::vector<Richiesta> richieste, qreal rapporto) {
     std::erase_if(richieste, [rapporto](const Richiesta &r) {
         const QString k = chiave(r.nome, r.px, rapporto);
         if (fatte().contains(k) || chieste.contains(k) ||
-            QResource(FigurePronte::Cartella +
-                      FigurePronte::nomeFile(r.nome, fisica(r.px, rapporto)))
-                .isValid())
+            FigurePronte::pronta(r.nome, fisica(r.px, rapporto)))
             return true;
         chieste.insert(k);
         return false;
