@@ -29,6 +29,7 @@ GiocoTabelle::GiocoTabelle(const GeometriaTabelle &geometria, StatoProgramma &pr
     ShapeBarra = geometria_.ShapeBarra;
     ShapeGradazione = geometria_.ShapeGradazione;
     marcatore = geometria_.ImgPuls[NumPulsanti];
+    orologio_.start();
 }
 
 void GiocoTabelle::avvio() {
@@ -65,6 +66,9 @@ void GiocoTabelle::portaInAttesa(int i) {
 }
 
 void GiocoTabelle::NuovaTabellina() {
+    annullaTrascinamento();
+    provata_.fill(false);
+    inizioMs_.reset();
     pannelloPunteggio = false;
     Image5Visibile = false;
     for (Indice = 0; Indice < NumRighe; ++Indice) {
@@ -108,6 +112,7 @@ void GiocoTabelle::azzeraContatori() {
 }
 
 void GiocoTabelle::Reset() {
+    annullaTrascinamento();
     azzeraContatori();
     NumTab = 1;
     pannelloPunteggio = false;
@@ -120,6 +125,8 @@ void GiocoTabelle::Reset() {
 }
 
 void GiocoTabelle::ResetTentativi() {
+    annullaTrascinamento();
+    inizioMs_.reset();
     azzeraContatori();
     pannelloPunteggio = false;
     Image5Visibile = false;
@@ -130,6 +137,7 @@ void GiocoTabelle::ResetTentativi() {
 }
 
 void GiocoTabelle::Check1Click(bool spuntato) {
+    annullaTrascinamento();
     Check1Value = spuntato;
     suoni_.suona(Cue::Spalma);
     if (Check1Value) {
@@ -159,14 +167,24 @@ void GiocoTabelle::Punteggio() {
     Check1Enabled = true;
     LblPunti = cifraPunteggio(decimi, locale_);
     Prospetto += bloccoEsito(Tentativi, Errori, Esatti, LblPunti);
+    if (registro_) {
+        const int64_t ora = orologio_.elapsed();
+        registro_->tabellaFinita(
+            {NumTab, Tentativi, Errori, Esatti, decimi, ora - inizioMs_.value_or(ora)});
+    }
 }
 
-void GiocoTabelle::premiTessera(int i) {
+void GiocoTabelle::premiTessera(int i, Mezzo mezzo) {
     if (i < 0 || i >= NumTessere || !tesseraLibera(i))
         return;
     IdxTrascina = i;
     Check1Enabled = false;
     Trascinando = true;
+    MezzoTrascina = mezzo;
+    RigaTastiera = -1;
+    presaMs_ = orologio_.elapsed();
+    if (!inizioMs_)
+        inizioMs_ = presaMs_;
     for (Indice = 0; Indice < NumRighe; ++Indice) {
         const Etichettabile &casella = LblRis[Indice];
         if (casella.Tag == LblVal[IdxTrascina].Caption) {
@@ -174,6 +192,7 @@ void GiocoTabelle::premiTessera(int i) {
             ZonaY2 = arrotonda(casella.r.Top + casella.r.Height);
             ZonaX1 = arrotonda(casella.r.Left);
             ZonaX2 = arrotonda(casella.r.Left + casella.r.Width);
+            casellaGiusta_ = Indice;
             break;
         }
     }
@@ -190,6 +209,25 @@ bool GiocoTabelle::PosizioneWindowMouse(double x, double y) {
     return true;
 }
 
+void GiocoTabelle::portaSopraRiga(int riga) {
+    if (!Trascinando || riga < 0 || riga >= NumRighe)
+        return;
+    RigaTastiera = riga;
+    const Rett &c = LblRis[riga].r;
+    PosizioneWindowMouse((c.Left + c.Width / 2) / TwipsPerPixel,
+                         (c.Top + c.Height / 2) / TwipsPerPixel);
+}
+
+std::optional<int32_t> GiocoTabelle::casellaSotto() const {
+    for (int k = 0; k < NumRighe; ++k) {
+        const Rett &c = LblRis[k].r;
+        if (arrotonda(c.Left) <= PosMouseX && PosMouseX <= arrotonda(c.Left + c.Width) &&
+            arrotonda(c.Top) <= PosMouseY && PosMouseY <= arrotonda(c.Top + c.Height))
+            return k;
+    }
+    return std::nullopt;
+}
+
 void GiocoTabelle::rilasciaTessera(int i) {
     if (i < 0 || i >= NumTessere || !tesseraLibera(i))
         return;
@@ -198,6 +236,7 @@ void GiocoTabelle::rilasciaTessera(int i) {
     if (!Trascinando || i != IdxTrascina)
         return;
     Trascinando = false;
+    RigaTastiera = -1;
     const bool centrata =
         ZonaX1 <= PosMouseX && PosMouseX <= ZonaX2 && ZonaY1 <= PosMouseY && PosMouseY <= ZonaY2;
     ++Tentativi;
@@ -213,6 +252,15 @@ void GiocoTabelle::rilasciaTessera(int i) {
         portaInAttesa(IdxTrascina);
         ++Errori;
     }
+    if (registro_) {
+        const int32_t valore = tessera.Caption.trimmed().toInt();
+        // Slots touch at their edges: a right drop is on its own slot.
+        const std::optional<int32_t> fattore =
+            centrata ? std::optional<int32_t>(casellaGiusta_) : casellaSotto();
+        registro_->goccia({NumTab, fattore, valore, centrata, MezzoTrascina,
+                           orologio_.elapsed() - presaMs_, !provata_[IdxTrascina]});
+    }
+    provata_[IdxTrascina] = true;
     LblErrori = QString::number(Errori);
     LblEsatto = QString::number(Esatti);
     LblTentativi = QString::number(Tentativi);
@@ -230,6 +278,7 @@ void GiocoTabelle::annullaTrascinamento() {
     if (!Trascinando)
         return;
     Trascinando = false;
+    RigaTastiera = -1;
     portaInAttesa(IdxTrascina);
 }
 

@@ -6,9 +6,11 @@
 
 #include "Cue.h"
 #include "EvidenziaIcone.h"
+#include "Registro.h"
 #include "StatoProgramma.h"
 #include "Twips.h"
 
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QString>
 #include <array>
@@ -65,8 +67,12 @@ public:
     void Grafico();
     void Punteggio();
 
-    // Dragging.
-    void premiTessera(int i);
+    // Dragging. A drag under way lives here, whoever carries the tile: every rule that
+    // deals or resets ends it first, with the tile back and nothing counted.
+    void premiTessera(int i, Mezzo mezzo = Mezzo::Mouse);
+    // Carrying with the keyboard: the tile held over slot `riga` as a pointer at the
+    // slot's centre would hold it.
+    void portaSopraRiga(int riga);
     // The pointer moved to (x, y) logical pixels in the window. True when a tile moved.
     bool PosizioneWindowMouse(double x, double y);
     void rilasciaTessera(int i);
@@ -84,11 +90,16 @@ public:
     static int32_t tagNumero(const QString &tag) { return tag.trimmed().toInt(); }
     bool tesseraLibera(int i) const { return tagNumero(LblVal.at(i).Tag) == 0; }
 
+    // Told of every judged drop and finished table; may be null.
+    void setRegistro(Registro *registro) { registro_ = registro; }
+
     // Game state.
     int32_t NumTab = 0;
     int32_t Indice = 0;
     int32_t IdxTrascina = 0;
     bool Trascinando = false;
+    Mezzo MezzoTrascina = Mezzo::Mouse;
+    int32_t RigaTastiera = -1; // the slot a tile carried by keyboard is over, or -1
     bool Completa = false;
     std::array<std::array<int32_t, 2>, NumTessere> PosCasa{};
     int32_t ZonaX1 = 0;
@@ -133,12 +144,20 @@ public:
 private:
     void azzeraContatori();
     void portaInAttesa(int i);
+    // The slot under the pointer, if any.
+    std::optional<int32_t> casellaSotto() const;
 
     GeometriaTabelle geometria_;
     StatoProgramma &programma_;
     Casuale &caso_;
     SuonoCue &suoni_;
     QLocale locale_;
+    Registro *registro_ = nullptr;
+    QElapsedTimer orologio_;
+    int32_t casellaGiusta_ = 0;              // the slot of the tile under way
+    int64_t presaMs_ = 0;                    // when the tile under way was picked up
+    std::optional<int64_t> inizioMs_;        // the first pick-up since dealing
+    std::array<bool, NumTessere> provata_{}; // tiles dropped at least once since dealing
 };
 
 } // namespace numerillo

@@ -42,6 +42,14 @@ QString stileInterruttore(const Aspetto &a) {
         .arg(sfondo, a.colore.name(), premuto);
 }
 
+// A finger reaches the tiles as a mouse Qt makes from the touch.
+Mezzo mezzoDi(const QMouseEvent *e) {
+    return e->pointingDevice() &&
+                   e->pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen
+               ? Mezzo::Tocco
+               : Mezzo::Mouse;
+}
+
 } // namespace
 
 std::vector<Immagini::Richiesta> Tabelle::figure() {
@@ -162,8 +170,8 @@ void Tabelle::collega() {
         posizioneMouse(e);
     };
     for (int i = 0; i < NumTessere; ++i) {
-        LblVal_[i]->setGestori({[this, i](QMouseEvent *) {
-                                    gioco_.premiTessera(i);
+        LblVal_[i]->setGestori({[this, i](QMouseEvent *e) {
+                                    gioco_.premiTessera(i, mezzoDi(e));
                                     aggiornaVista();
                                 },
                                 mosso,
@@ -351,7 +359,7 @@ bool Tabelle::tastoTessera(int i, QKeyEvent *e) {
     if (!tastoAttiva(e))
         return false;
     if (!e->isAutoRepeat() && !gioco_.Trascinando && gioco_.tesseraLibera(i)) {
-        gioco_.premiTessera(i);
+        gioco_.premiTessera(i, Mezzo::Tastiera);
         if (gioco_.Trascinando)
             portaSopraRiga(0);
     }
