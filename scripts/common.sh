@@ -8,6 +8,7 @@ PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
     qt6-translations-l10n
+    libqt6sql6-sqlite sqlite3
     fonts-liberation
     dbus dbus-bin
     pulseaudio pulseaudio-utils
