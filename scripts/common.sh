@@ -6,7 +6,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Everything the game needs to build, run and be tested on a fresh Debian 12.
 PACKAGES=(
     cmake g++ make pkg-config
-    qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
+    qt6-base-dev qt6-base-private-dev qt6-svg-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
     qt6-translations-l10n
     libqt6sql6-sqlite sqlite3
     fonts-liberation

@@ -5,7 +5,11 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QPlainTextEdit>
 #include <QtTest>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 using namespace numerillo;
 using namespace numerillo::test;
@@ -42,6 +46,8 @@ private slots:
     void tableButtons();
     void tilesSlotsAndCounters();
     void pressActionClicks();
+    void carryIsHeard();
+    void reportBoxRead();
     void informationWindow();
 };
 
@@ -91,19 +97,19 @@ void TestAccessibility::tilesSlotsAndCounters() {
     QCOMPARE(nome(t->elemento(QStringLiteral("LblNrTab"))),
              QStringLiteral("Tabellina del numero 7"));
 
-    // A right drop and a wrong one: the slot reads its value, the counters their count.
+    // A right drop and two wrong ones: the slot reads its value, the counters their
+    // count, each under its own caption.
     const int giusta = primaLibera(*g);
     posaGiusta(*g, giusta);
-    int sbagliata = 0;
-    while (!g->tesseraLibera(sbagliata))
-        ++sbagliata;
+    const int sbagliata = primaLibera(*g);
+    posaSbagliata(*g, sbagliata);
     posaSbagliata(*g, sbagliata);
     t->aggiornaVista();
     const int k = casellaDi(*g, giusta);
     QCOMPARE(nome(t->casella(k)),
              QStringLiteral("7 X %1 = %2").arg(k).arg(g->LblVal[giusta].Caption.trimmed()));
-    QCOMPARE(nome(t->elemento(QStringLiteral("LblTentativi"))), QStringLiteral("Tentativi: 2"));
-    QCOMPARE(nome(t->elemento(QStringLiteral("LblErrori"))), QStringLiteral("Errori: 1"));
+    QCOMPARE(nome(t->elemento(QStringLiteral("LblTentativi"))), QStringLiteral("Tentativi: 3"));
+    QCOMPARE(nome(t->elemento(QStringLiteral("LblErrori"))), QStringLiteral("Errori: 2"));
     QCOMPARE(nome(t->elemento(QStringLiteral("LblEsatto"))), QStringLiteral("Esatto: 1"));
 
     for (int i = 0; i < NumTessere; ++i)
@@ -127,8 +133,135 @@ void TestAccessibility::pressActionClicks() {
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(g->NumTab, 9);
-    // A tile is not pressed: it is carried.
+    // A tile is not pressed: it is picked up, and once laid it is only read.
+    QAccessibleInterface *tessera = accessibile(t->tessera(0));
+    QCOMPARE(tessera->role(), QAccessible::Button);
+    QCOMPARE(tessera->actionInterface()->actionNames().value(0), QStringLiteral("prendi"));
+    tessera->actionInterface()->doAction(QStringLiteral("prendi"));
+    QVERIFY(g->Trascinando);
+    QCOMPARE(g->IdxTrascina, 0);
+    QCOMPARE(t->rigaTastiera(), 0);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(t->tessera(0)));
+    // Carried, it offers nothing more to pick up.
+    QVERIFY(!tessera->actionInterface()->actionNames().contains(QStringLiteral("prendi")));
+    for (int p = 0; p < casellaDi(*g, 0); ++p)
+        QTest::keyClick(t->tessera(0), Qt::Key_Down);
+    QTest::keyClick(t->tessera(0), Qt::Key_Space);
+    QVERIFY(!g->tesseraLibera(0));
     QCOMPARE(accessibile(t->tessera(0))->role(), QAccessible::StaticText);
+    QVERIFY(!accessibile(t->tessera(0))
+                 ->actionInterface()
+                 ->actionNames()
+                 .contains(QStringLiteral("prendi")));
+}
+
+void TestAccessibility::carryIsHeard() {
+    // What a screen reader hears, step by step, while a child carries tiles with the
+    // keyboard: the focused tile's name says where it is, its description what happened
+    // and what a key does now, each change announced by Qt's accessibility events.
+    static std::vector<std::tuple<QObject *, QAccessible::Event>> eventi;
+    QAccessible::installUpdateHandler(
+        [](QAccessibleEvent *e) { eventi.emplace_back(e->object(), e->type()); });
+    // Qt sends its events only while an assistive tool listens, as one would here.
+    QPlatformAccessibility *piattaforma =
+        QGuiApplicationPrivate::platformIntegration()->accessibility();
+    QVERIFY(piattaforma);
+    piattaforma->setActive(true);
+    t->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(t));
+    int i = 0;
+    while (g->LblVal[i].Caption != QStringLiteral("6"))
+        ++i;
+    QWidget *tessera = t->tessera(i);
+    tessera->setFocus(Qt::TabFocusReason);
+    auto annunciato = [&](QAccessible::Event tipo) {
+        return std::count(eventi.begin(), eventi.end(),
+                          std::tuple<QObject *, QAccessible::Event>(tessera, tipo)) > 0;
+    };
+    auto leggi = [&](QAccessible::Text cosa) {
+        return accessibile(tessera)->text(cosa);
+    };
+    QCOMPARE(leggi(QAccessible::Name), QStringLiteral("6"));
+    QCOMPARE(leggi(QAccessible::Description), QStringLiteral("Spazio per prenderla"));
+
+    struct Passo {
+        Qt::Key tasto;
+        QString nome;
+        QString descrizione;
+    };
+    const QString aiuto = QStringLiteral(
+        "Frecce su e giù per spostarla, Spazio per posarla, Esc per rimetterla a posto");
+    const Passo passi[] = {
+        {Qt::Key_Space, QStringLiteral("6, sopra 1 X 0 ="), aiuto},
+        {Qt::Key_Down, QStringLiteral("6, sopra 1 X 1 ="), aiuto},
+        {Qt::Key_Up, QStringLiteral("6, sopra 1 X 0 ="), aiuto},
+        {Qt::Key_Up, QStringLiteral("6, sopra 1 X 10 ="), aiuto},
+        {Qt::Key_Escape, QStringLiteral("6"),
+         QStringLiteral("6 torna al suo posto. Spazio per prenderla")},
+        {Qt::Key_Space, QStringLiteral("6, sopra 1 X 0 ="), aiuto},
+        {Qt::Key_Down, QStringLiteral("6, sopra 1 X 1 ="), aiuto},
+        {Qt::Key_Space, QStringLiteral("6"),
+         QStringLiteral("Sbagliato: 6 non va su 1 X 1 =, torna al suo posto. "
+                        "Spazio per prenderla")},
+    };
+    for (const Passo &p : passi) {
+        eventi.clear();
+        QTest::keyClick(tessera, p.tasto);
+        const QString dove = QStringLiteral("after key %1").arg(p.tasto);
+        QVERIFY2(tessera->hasFocus(), qPrintable(dove));
+        QCOMPARE(leggi(QAccessible::Name), p.nome);
+        QCOMPARE(leggi(QAccessible::Description), p.descrizione);
+        QVERIFY2(annunciato(QAccessible::NameChanged) ||
+                     p.tasto == Qt::Key_Space && p.nome == QStringLiteral("6"),
+                 qPrintable(dove));
+    }
+    // A right drop: the tile reads where it lies, the next tile, which has the focus
+    // now, tells what happened.
+    QTest::keyClick(tessera, Qt::Key_Space);
+    for (int p = 0; p < 6; ++p)
+        QTest::keyClick(tessera, Qt::Key_Down);
+    QCOMPARE(leggi(QAccessible::Name), QStringLiteral("6, sopra 1 X 6 ="));
+    eventi.clear();
+    QTest::keyClick(tessera, Qt::Key_Space);
+    QCOMPARE(leggi(QAccessible::Name), QStringLiteral("6, posata su 1 X 6 ="));
+    QVERIFY(annunciato(QAccessible::NameChanged));
+    QCOMPARE(nome(t->casella(6)), QStringLiteral("1 X 6 = 6"));
+    QWidget *dopo = QApplication::focusWidget();
+    QVERIFY(dopo != tessera);
+    QVERIFY(accessibile(dopo)
+                ->text(QAccessible::Description)
+                .startsWith(QStringLiteral("Giusto: 6 posato su 1 X 6 =")));
+    QVERIFY(std::count(eventi.begin(), eventi.end(),
+                       std::tuple<QObject *, QAccessible::Event>(dopo, QAccessible::Focus)) > 0);
+    // Told once: moving on, the next control reads only its own.
+    QTest::keyClick(dopo, Qt::Key_Tab);
+    QVERIFY(!accessibile(QApplication::focusWidget())
+                 ->text(QAccessible::Description)
+                 .contains(QStringLiteral("Giusto")));
+    QAccessible::installUpdateHandler(nullptr);
+    piattaforma->setActive(false);
+}
+
+void TestAccessibility::reportBoxRead() {
+    // Tab reaches the open report: it shows the focus mark and reads its text.
+    t->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(t));
+    posaGiusta(*g, primaLibera(*g));
+    QTest::mouseClick(t->windowHandle(), Qt::LeftButton, {}, t->icona(3)->geometry().center());
+    t->icona(NumIcone - 1)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(t->icona(NumIcone - 1), Qt::Key_Tab);
+    QPlainTextEdit *box = t->prospetto();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box));
+    QVERIFY(t->segnoFuoco()->isVisible());
+    QVERIFY(t->segnoFuoco()->geometry().contains(box->geometry()));
+    QAccessibleInterface *a = accessibile(box);
+    QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Prospetto"));
+    QVERIFY(a->state().readOnly);
+    QAccessibleTextInterface *testo = a->textInterface();
+    QVERIFY(testo);
+    const QString letto = testo->text(0, testo->characterCount());
+    QVERIFY(letto.contains(QStringLiteral("Tabellina del 1")));
+    QCOMPARE(letto, box->toPlainText());
 }
 
 void TestAccessibility::informationWindow() {

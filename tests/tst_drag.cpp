@@ -77,6 +77,9 @@ private slots:
     void lastRightDropScores();
     void lostReleaseSendsTileBack();
     void otherWindowTakesMouse();
+    // Every rule that deals or resets ends a drag under way first, counting nothing.
+    void rulesEndDragUnderWay_data();
+    void rulesEndDragUnderWay();
 };
 
 void TestDrag::rightDrop_data() {
@@ -264,6 +267,65 @@ void TestDrag::otherWindowTakesMouse() {
     g->rilasciaTessera(i);
     QCOMPARE(g->Tentativi, 0);
     QVERIFY(b.suono.suonati.empty());
+}
+
+void TestDrag::rulesEndDragUnderWay_data() {
+    QTest::addColumn<int>("regola");
+    const char *nomi[] = {
+        "table button", "random table icon", "next table icon", "counters reset icon",
+        "Reset",        "ResetTentativi",    "NuovaTabellina",  "switch"};
+    for (int r = 0; r < int(std::size(nomi)); ++r)
+        QTest::newRow(nomi[r]) << r;
+}
+
+void TestDrag::rulesEndDragUnderWay() {
+    // Whoever calls it (a key, an assistive tool, a timer), a rule that deals or resets
+    // while the mouse holds a tile ends the drag: the tile goes back, nothing is counted,
+    // and the release that follows is not judged against the table that is gone.
+    QFETCH(int, regola);
+    trascina(primaLibera(*g), centro(g->LblRis[casellaDi(*g, primaLibera(*g))].r));
+    QCOMPARE(g->Esatti, 1);
+    const int i = primaLibera(*g);
+    const QPoint da = centro(g->LblVal[i].r);
+    const QPoint a = centro(g->LblRis[casellaDi(*g, i)].r);
+    QTest::mousePress(w(), Qt::LeftButton, {}, da);
+    QTest::mouseMove(w(), a);
+    QVERIFY(g->Trascinando);
+    switch (regola) {
+    case 0:
+        g->clickPulsante(0);
+        break;
+    case 1:
+        g->clickIcona(1);
+        break;
+    case 2:
+        g->clickIcona(2);
+        break;
+    case 3:
+        g->clickIcona(0);
+        break;
+    case 4:
+        g->Reset();
+        break;
+    case 5:
+        g->ResetTentativi();
+        break;
+    case 6:
+        g->NuovaTabellina();
+        break;
+    case 7:
+        g->Check1Click(true);
+        break;
+    }
+    QVERIFY(!g->Trascinando);
+    const int tentativi = g->Tentativi;
+    QVERIFY(tentativi <= 1);
+    QCOMPARE(g->LblVal[i].r, g->posizioneAttesa(i));
+    t->aggiornaVista();
+    QTest::mouseRelease(w(), Qt::LeftButton, {}, a);
+    QCOMPARE(g->Tentativi, tentativi);
+    QVERIFY(g->tesseraLibera(i));
+    QCOMPARE(g->LblVal[i].r, g->posizioneAttesa(i));
 }
 
 QTEST_MAIN(TestDrag)

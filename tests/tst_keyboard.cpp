@@ -3,6 +3,7 @@
 // and dropped under the same rule as a mouse release at the slot's centre.
 #include "Partita.h"
 
+#include <QPointingDevice>
 #include <QtTest>
 
 using namespace numerillo;
@@ -15,6 +16,7 @@ private:
     Banco b;
     Tabelle *t = nullptr;
     GiocoTabelle *g = nullptr;
+    FakeCasuale casoIniziale; // the draws the window was dealt with
 
     QWidget *fuoco() const { return QApplication::focusWidget(); }
     void tasto(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(fuoco(), k, m); }
@@ -23,6 +25,19 @@ private:
         for (int passo = 0; passo < 40 && fuoco() != t->tessera(i); ++passo)
             tasto(Qt::Key_Tab);
         return fuoco() == t->tessera(i);
+    }
+    // The tiles by their homes, top to bottom, left to right.
+    QList<QWidget *> inOrdine() const {
+        std::vector<int> tessere(NumTessere);
+        std::iota(tessere.begin(), tessere.end(), 0);
+        std::stable_sort(tessere.begin(), tessere.end(), [this](int a, int c) {
+            const Rett &ra = g->geometria().LblVal[a], &rc = g->geometria().LblVal[c];
+            return std::pair(ra.Top, ra.Left) < std::pair(rc.Top, rc.Left);
+        });
+        QList<QWidget *> ordine;
+        for (int i : tessere)
+            ordine << t->tessera(i);
+        return ordine;
     }
     // Carries the focused tile down `passi` slots from the first and drops it.
     void portaEPosa(int passi, Qt::Key posa = Qt::Key_Space) {
@@ -34,6 +49,7 @@ private:
 
 private slots:
     void init() {
+        casoIniziale = b.caso;
         QVERIFY(b.avvia());
         t = b.finestra.get();
         g = &b.gioco();
@@ -52,6 +68,9 @@ private slots:
     void upWrapsAndEscapePutsBack();
     void switchLockedWhileCarried();
     void finishTableByKeyboard();
+    void keysDuringPointerDrag_data();
+    void keysDuringPointerDrag();
+    void focusAfterPointerDrag();
     void leavingPutsTileBack();
     void mouseTakesOver();
     void informationWindow();
@@ -202,35 +221,71 @@ void TestKeyboard::carryAndDrop() {
     for (int p = 0; p < riga; ++p)
         tasto(Qt::Key_Down);
     QCOMPARE(t->tessera(i)->geometry().center(), pixelDa(g->LblRis[riga].r).center());
-    GiocoTabelle regole = *g; // the game as it stands, to drop there by the rules alone
-    regole.annullaTrascinamento();
     b.suono.svuota();
     tasto(posa);
     const QStringList cue = b.suono.file();
 
-    // The same judgement as a mouse release at the slot's centre.
-    lascia(regole, i, g->LblRis[riga].r);
+    // The same judgement as a real mouse drag released at the slot's centre, on a second
+    // window dealt the same table.
+    Banco mouse;
+    mouse.caso = casoIniziale;
+    QVERIFY(mouse.avvia());
+    GiocoTabelle &m = mouse.gioco();
+    QCOMPARE(m.LblVal[i].Caption, g->LblVal[i].Caption);
+    QWindow *mw = mouse.finestra->windowHandle();
+    const QPoint da = pixelDa(m.LblVal[i].r).center();
+    const QPoint a = pixelDa(m.LblRis[riga].r).center();
+    QTest::mouseMove(mw, da);
+    QTest::mousePress(mw, Qt::LeftButton, {}, da);
+    QTest::mouseMove(mw, a);
+    QTest::mouseRelease(mw, Qt::LeftButton, {}, a);
+
     QCOMPARE(g->Tentativi, 1);
     QCOMPARE(g->Esatti, giusta ? 1 : 0);
-    QCOMPARE(g->Esatti, regole.Esatti);
-    QCOMPARE(g->Errori, regole.Errori);
-    QCOMPARE(g->ShapeBarra, regole.ShapeBarra);
-    QCOMPARE(g->LblVal[i].r, regole.LblVal[i].r);
-    QCOMPARE(t->tessera(i)->geometry(), pixelDa(g->LblVal[i].r));
+    QCOMPARE(g->Esatti, m.Esatti);
+    QCOMPARE(g->Errori, m.Errori);
+    QCOMPARE(g->ShapeBarra, m.ShapeBarra);
+    QCOMPARE(g->LblVal[i].r, m.LblVal[i].r);
+    QCOMPARE(g->LblVal[i].Tag, m.LblVal[i].Tag);
+    QCOMPARE(t->tessera(i)->geometry(), mouse.finestra->tessera(i)->geometry());
+    QCOMPARE(cue, mouse.suono.file());
     QCOMPARE(cue,
              QStringList{giusta ? QStringLiteral("esatto.wav") : QStringLiteral("errore.wav")});
     QVERIFY(!g->Trascinando);
     QCOMPARE(t->rigaTastiera(), -1);
-    // A laid tile hands the focus on; a wrong one keeps it to try again.
-    QCOMPARE(fuoco() == t->tessera(i), !giusta);
-    QVERIFY(fuoco()->focusPolicy() != Qt::NoFocus);
+    // A laid tile hands the focus to the next free tile in reading order; a wrong one
+    // keeps it to try again.
+    QWidget *atteso = t->tessera(i);
+    if (giusta) {
+        const QList<QWidget *> ordine = inOrdine();
+        const auto dopo = ordine.indexOf(t->tessera(i));
+        for (qsizetype passo = 1; passo < ordine.size(); ++passo) {
+            QWidget *w = ordine[(dopo + passo) % ordine.size()];
+            if (w->focusPolicy() != Qt::NoFocus) {
+                atteso = w;
+                break;
+            }
+        }
+    }
+    QCOMPARE(t->focusWidget(), atteso);
 }
 
 void TestKeyboard::upWrapsAndEscapePutsBack() {
     const int i = 0;
     const Rett casa = g->LblVal[i].r;
     QVERIFY(fuocoSuTessera(i));
-    tasto(Qt::Key_Space);
+    // Space held down: its press picks the tile up, its repeats neither drop it nor
+    // count anything.
+    QTest::keyPress(fuoco(), Qt::Key_Space);
+    for (int volta = 0; volta < 3; ++volta) {
+        QKeyEvent ripetuto(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "),
+                           true);
+        QApplication::sendEvent(fuoco(), &ripetuto);
+    }
+    QTest::keyRelease(fuoco(), Qt::Key_Space);
+    QVERIFY(g->Trascinando);
+    QCOMPARE(t->rigaTastiera(), 0);
+    QCOMPARE(g->Tentativi, 0);
     tasto(Qt::Key_Up);
     QCOMPARE(t->rigaTastiera(), NumRighe - 1);
     QCOMPARE(t->tessera(i)->geometry().center(), pixelDa(g->LblRis[NumRighe - 1].r).center());
@@ -269,7 +324,147 @@ void TestKeyboard::finishTableByKeyboard() {
     QCOMPARE(b.suono.quante(QStringLiteral("drumroll.wav")), 1);
     QCOMPARE(g->LblPunti, QStringLiteral("10"));
     QVERIFY(t->elemento(QStringLiteral("LblPunti"))->isVisible());
-    QCOMPARE(fuoco(), t->interruttore());
+    // The focus goes on to the next table's button, never to the switch, whose click
+    // clears the whole report: the child's next Space, Enter or Tab and Space deal a
+    // table and keep every count and the report.
+    QCOMPARE(fuoco(), t->numeroPulsante(1));
+    const QString prospetto = g->Prospetto;
+    QVERIFY(prospetto.contains(QStringLiteral("Punti globali")));
+    tasto(Qt::Key_Space);
+    QCOMPARE(g->NumTab, 2);
+    tasto(Qt::Key_Return);
+    tasto(Qt::Key_Tab);
+    tasto(Qt::Key_Space);
+    QCOMPARE(g->NumTab, 3);
+    QCOMPARE(g->Tentativi, NumTessere);
+    QCOMPARE(g->Esatti, NumTessere);
+    QCOMPARE(g->Errori, 0);
+    QVERIFY(g->Prospetto.startsWith(prospetto));
+    QVERIFY(!g->Check1Value);
+
+    // After the tenth table, the first table's button.
+    t->numeroPulsante(9)->setFocus(Qt::TabFocusReason);
+    tasto(Qt::Key_Space);
+    for (int giro = 0; giro < NumTessere; ++giro) {
+        const int i = primaLibera(*g);
+        QVERIFY(fuocoSuTessera(i));
+        portaEPosa(casellaDi(*g, i));
+    }
+    QCOMPARE(fuoco(), t->numeroPulsante(0));
+}
+
+void TestKeyboard::keysDuringPointerDrag_data() {
+    QTest::addColumn<bool>("dito");
+    QTest::addColumn<Qt::Key>("chiave");
+    for (const bool dito : {false, true})
+        for (const auto &[nome, k] : {std::pair{"Space", Qt::Key_Space},
+                                      {"Return", Qt::Key_Return},
+                                      {"Enter", Qt::Key_Enter},
+                                      {"Tab", Qt::Key_Tab},
+                                      {"Backtab", Qt::Key_Backtab},
+                                      {"Up", Qt::Key_Up},
+                                      {"Down", Qt::Key_Down},
+                                      {"Escape", Qt::Key_Escape}})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(
+                dito ? QStringLiteral("finger") : QStringLiteral("mouse"), QLatin1String(nome))))
+                << dito << k;
+}
+
+void TestKeyboard::keysDuringPointerDrag() {
+    // Tile 4 of table 1 pressed by the mouse or a finger, a key on the way, released on
+    // its own row: only Escape counts (the tile goes back, nothing is counted); any other
+    // key reaches nothing, and the drop is judged on the table on screen.
+    QFETCH(bool, dito);
+    QFETCH(Qt::Key, chiave);
+    QCOMPARE(fuoco(), t->interruttore()); // where start-up leaves it
+    QCOMPARE(g->NumTab, 1);
+    int i = 0;
+    while (g->LblVal[i].Caption != QStringLiteral("4"))
+        ++i;
+    const QString prospetto = g->Prospetto;
+    const std::array<QString, NumTessere> valori = [this] {
+        std::array<QString, NumTessere> v;
+        for (int j = 0; j < NumTessere; ++j)
+            v[j] = g->LblVal[j].Caption;
+        return v;
+    }();
+    QWindow *w = t->windowHandle();
+    const QPoint da = pixelDa(g->LblVal[i].r).center();
+    const QPoint a = pixelDa(g->LblRis[4].r).center();
+    const std::unique_ptr<QPointingDevice> schermo(QTest::createTouchDevice());
+    if (dito) {
+        QTest::touchEvent(w, schermo.get()).press(0, da, w);
+        QTest::touchEvent(w, schermo.get()).move(0, (da + a) / 2, w);
+    } else {
+        QTest::mouseMove(w, da);
+        QTest::mousePress(w, Qt::LeftButton, {}, da);
+        QTest::mouseMove(w, (da + a) / 2);
+    }
+    QVERIFY(g->Trascinando);
+    // The locked switch hands the focus to no control that acts on a key.
+    QVERIFY(!t->interruttore()->isEnabled());
+    QWidget *qui = fuoco() ? fuoco() : t;
+    QVERIFY(qui == t || qui->focusPolicy() == Qt::NoFocus);
+    b.suono.svuota();
+    QTest::keyClick(qui, chiave);
+    QCOMPARE(g->NumTab, 1);
+    QCOMPARE(g->Prospetto, prospetto);
+    for (int j = 0; j < NumTessere; ++j)
+        QCOMPARE(g->LblVal[j].Caption, valori[j]);
+    QVERIFY(b.suono.suonati.empty());
+    QCOMPARE(g->Trascinando, chiave != Qt::Key_Escape);
+    if (dito) {
+        QTest::touchEvent(w, schermo.get()).move(0, a, w);
+        QTest::touchEvent(w, schermo.get()).release(0, a, w);
+    } else {
+        QTest::mouseMove(w, a);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, a);
+    }
+    QVERIFY(!g->Trascinando);
+    if (chiave == Qt::Key_Escape) {
+        QCOMPARE(g->Tentativi, 0);
+        QVERIFY(g->tesseraLibera(i));
+        QCOMPARE(g->LblVal[i].r, g->posizioneAttesa(i));
+        return;
+    }
+    QCOMPARE(g->Tentativi, 1);
+    QCOMPARE(g->Esatti, 1);
+    QVERIFY(!g->tesseraLibera(i));
+    QCOMPARE(g->LblVal[i].Caption, QStringLiteral("4"));
+    QCOMPARE(g->LblVal[i].r.Top, float(arrotonda(g->LblRis[4].r.Top)));
+}
+
+void TestKeyboard::focusAfterPointerDrag() {
+    // A mouse player: after a drag a stray Space deals nothing and clears nothing, and
+    // Tab still starts keyboard play at once, on the first free tile.
+    const int i = 6;
+    QWindow *w = t->windowHandle();
+    auto trascina = [&](int j) {
+        const QPoint da = pixelDa(g->LblVal[j].r).center();
+        const QPoint a = pixelDa(g->LblRis[casellaDi(*g, j)].r).center();
+        QTest::mousePress(w, Qt::LeftButton, {}, da);
+        QTest::mouseMove(w, a);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, a);
+    };
+    trascina(i);
+    QCOMPARE(g->Esatti, 1);
+    QWidget *qui = fuoco() ? fuoco() : t;
+    const QString prospetto = g->Prospetto;
+    for (const Qt::Key k : {Qt::Key_Space, Qt::Key_Return})
+        QTest::keyClick(qui, k);
+    QCOMPARE(g->NumTab, 1);
+    QCOMPARE(g->Prospetto, prospetto);
+    QCOMPARE(g->Tentativi, 1);
+    QTest::keyClick(qui, Qt::Key_Tab);
+    QCOMPARE(fuoco(), inOrdine().at(inOrdine().at(0) == t->tessera(i) ? 1 : 0));
+
+    // A keyboard player who reached a table button and then drags with the mouse finds
+    // the focus where it was.
+    t->numeroPulsante(3)->setFocus(Qt::TabFocusReason);
+    trascina(primaLibera(*g));
+    QCOMPARE(fuoco(), t->numeroPulsante(3));
+    QCOMPARE(g->Esatti, 2);
+    QCOMPARE(g->NumTab, 1);
 }
 
 void TestKeyboard::leavingPutsTileBack() {

@@ -49,6 +49,18 @@ void TestRandomPlay::randomPlay() {
     QString prospetto = g.Prospetto;
     int finite = 0;
 
+    // A key while the mouse or a finger holds a tile, to whatever has the focus (the
+    // window itself when no control has it): only Escape may do anything.
+    bool tastoNelTrascinamento = false;
+    auto tastoDuranteTrascinamento = [&] {
+        if (!g.Trascinando)
+            return QString();
+        const Qt::Key chiave = chiavi[caso(8)];
+        QWidget *fuoco = QApplication::focusWidget();
+        QTest::keyClick(fuoco ? fuoco : &t, chiave);
+        tastoNelTrascinamento = true;
+        return QStringLiteral(", key %1 on the way").arg(chiave);
+    };
     auto punto = [&](const Rett &r) {
         return QPoint(int((r.Left + float(caso(int(r.Width)))) / 15),
                       int((r.Top + float(caso(int(r.Height)))) / 15));
@@ -59,6 +71,8 @@ void TestRandomPlay::randomPlay() {
 
     for (int passo = 0; passo < passi; ++passo) {
         const int esattiPrima = g.Esatti;
+        const int tabellaPrima = g.NumTab;
+        tastoNelTrascinamento = false;
         const int azione = caso(30);
         QString cosa;
         bool azzerato = false;
@@ -70,8 +84,11 @@ void TestRandomPlay::randomPlay() {
             cosa = QStringLiteral("drag tile %1").arg(i);
             QTest::mouseMove(w, da);
             QTest::mousePress(w, tasto, {}, da);
-            for (int m = caso(4); m > 0; --m)
+            for (int m = caso(4); m > 0; --m) {
                 QTest::mouseMove(w, ovunque());
+                if (caso(3) == 0)
+                    cosa += tastoDuranteTrascinamento();
+            }
             const int k = casellaDi(g, i);
             const QPoint a = (caso(2) == 0 && k >= 0) ? punto(g.LblRis[k].r) : ovunque();
             QTest::mouseMove(w, a);
@@ -121,6 +138,8 @@ void TestRandomPlay::randomPlay() {
             cosa = QStringLiteral("finger drags tile %1").arg(i);
             QTest::touchEvent(w, dito).press(0, da, w);
             QTest::touchEvent(w, dito).move(0, (da + a) / 2, w);
+            if (caso(3) == 0)
+                cosa += tastoDuranteTrascinamento();
             if (caso(3) == 0) {
                 const QPoint altro = ovunque();
                 QTest::touchEvent(w, dito).move(0, (da + a) / 2, w).press(1, altro, w);
@@ -151,6 +170,7 @@ void TestRandomPlay::randomPlay() {
 
         const QString dove = QStringLiteral("step %1 (%2)").arg(passo).arg(cosa);
         QVERIFY2(g.Tentativi == g.Esatti + g.Errori, qPrintable(dove));
+        QVERIFY2(t.isVisible(), qPrintable(dove));
         // Only the keyboard leaves a tile in the air between steps, over a slot.
         const int riga = t.rigaTastiera();
         QVERIFY2(!g.Trascinando || riga >= 0, qPrintable(dove));
@@ -180,6 +200,8 @@ void TestRandomPlay::randomPlay() {
         // The report only grows between resets; a finished table adds the block of the
         // counters at that moment.
         QVERIFY2(azzerato || g.Prospetto.startsWith(prospetto), qPrintable(dove));
+        // Nothing deals a table under a tile carried by the mouse or a finger.
+        QVERIFY2(!tastoNelTrascinamento || g.NumTab == tabellaPrima, qPrintable(dove));
         if (azzerato)
             prospetto.clear();
         const QString aggiunto = g.Prospetto.mid(prospetto.size());

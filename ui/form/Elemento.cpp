@@ -59,7 +59,9 @@ public:
     AccessibileElemento(QWidget *widget, Attivabile &elemento, QAccessible::Role ruolo)
         : QAccessibleWidget(widget, ruolo), elemento_(elemento), ruolo_(ruolo) {}
 
-    QAccessible::Role role() const override { return premibile() ? QAccessible::Button : ruolo_; }
+    QAccessible::Role role() const override {
+        return premibile() || elemento_.prendibile() ? QAccessible::Button : ruolo_;
+    }
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
@@ -73,15 +75,30 @@ public:
         QStringList azioni = QAccessibleWidget::actionNames();
         if (premibile())
             azioni.prepend(pressAction());
+        if (elemento_.prendibile())
+            azioni.prepend(Prendi);
         return azioni;
+    }
+
+    QString localizedActionName(const QString &azione) const override {
+        return azione == Prendi ? azione : QAccessibleWidget::localizedActionName(azione);
+    }
+
+    QString localizedActionDescription(const QString &azione) const override {
+        return azione == Prendi ? QStringLiteral("Prende la tessera per portarla su una casella")
+                                : QAccessibleWidget::localizedActionDescription(azione);
     }
 
     void doAction(const QString &azione) override {
         if (azione == pressAction() && premibile())
             elemento_.attiva();
+        else if (azione == Prendi)
+            elemento_.prendi();
         else
             QAccessibleWidget::doAction(azione);
     }
+
+    static inline const QString Prendi = QStringLiteral("prendi");
 
 private:
     // A spot that takes a click but has no name is a secret of the mouse: it is not

@@ -30,6 +30,9 @@ public:
     virtual bool cliccabile() const = 0;
     // Does what a click does.
     virtual void attiva() = 0;
+    // True for a tile that can be picked up now (a button whose action is "prendi").
+    virtual bool prendibile() const = 0;
+    virtual void prendi() = 0;
 
 protected:
     Attivabile() = default;
@@ -68,7 +71,18 @@ public:
     // returns true for a key it used.
     void setTasti(std::function<bool(QKeyEvent *)> tasti) { tasti_ = std::move(tasti); }
 
+    // A tile offers to be picked up while `libera` says it is free.
+    void setPresa(std::function<bool()> libera, std::function<void()> prendi) {
+        libera_ = std::move(libera);
+        prendi_ = std::move(prendi);
+    }
+
     bool cliccabile() const override { return static_cast<bool>(gestori_.cliccato); }
+    bool prendibile() const override { return libera_ && libera_(); }
+    void prendi() override {
+        if (prendibile() && prendi_)
+            prendi_();
+    }
     void attiva() override {
         if (gestori_.cliccato)
             gestori_.cliccato();
@@ -129,6 +143,8 @@ private:
     Rett twips_;
     GestoriMouse gestori_;
     std::function<bool(QKeyEvent *)> tasti_;
+    std::function<bool()> libera_;
+    std::function<void()> prendi_;
     bool premuto_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "SegnoFuoco.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPainter>
 
 namespace numerillo {
@@ -13,11 +14,20 @@ SegnoFuoco::SegnoFuoco(QWidget *finestra, std::function<QRect(QWidget *)> zona, 
     setFocusPolicy(Qt::NoFocus);
     hide();
     connect(qApp, &QApplication::focusChanged, this, [this] { aggiorna(); });
+    qApp->installEventFilter(this);
+}
+
+bool SegnoFuoco::eventFilter(QObject *oggetto, QEvent *e) {
+    if (!tastiera_ && e->type() == QEvent::KeyPress && oggetto->isWidgetType() &&
+        static_cast<QWidget *>(oggetto)->window() == parentWidget())
+        mostraDaOra();
+    return false;
 }
 
 SegnoFuoco::~SegnoFuoco() {
     // Focus moves while widgets go; by then this mark has nothing to answer with.
     disconnect(qApp, nullptr, this, nullptr);
+    qApp->removeEventFilter(this);
 }
 
 void SegnoFuoco::mostraDaOra() {

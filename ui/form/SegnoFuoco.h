@@ -23,14 +23,16 @@ public:
     // Places the mark on the control that has the focus now; call it when that control
     // moved.
     void aggiorna();
-    // As on the desktop, the mark shows once the keyboard has been used in the window;
-    // a player who only uses the mouse never sees it.
+    // As on the desktop, the mark shows once the keyboard has been used in the window
+    // (it watches the window's keys itself); a player who only uses the mouse never sees
+    // it.
     void mostraDaOra();
     // The control the mark frames, or null.
     QWidget *segnato() const { return segnato_; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    bool eventFilter(QObject *oggetto, QEvent *e) override;
 
 private:
     std::function<QRect(QWidget *)> zona_;

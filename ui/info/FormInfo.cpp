@@ -74,19 +74,11 @@ FormInfo::FormInfo(Servizi &servizi, StatoProgramma &programma, QWidget *genitor
             return QRect();
         },
         3, QColor(0xFF, 0x00, 0x00));
-    icona(0)->installEventFilter(this);
-    icona(1)->installEventFilter(this);
 }
 
 FormInfo::~FormInfo() {
     // Its mark reads the icons, which go before the children do.
     delete segno_;
-}
-
-bool FormInfo::eventFilter(QObject *oggetto, QEvent *e) {
-    if (e->type() == QEvent::KeyPress)
-        segno_->mostraDaOra();
-    return QDialog::eventFilter(oggetto, e);
 }
 
 QString FormInfo::testoInformazioni() {

@@ -40,9 +40,6 @@ public:
 
     SegnoFuoco *segnoFuoco() const { return segno_; }
 
-protected:
-    bool eventFilter(QObject *oggetto, QEvent *e) override;
-
 private:
     void sopraIcona(int indice);
     void clickIcona(int indice);

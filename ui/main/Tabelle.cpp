@@ -4,6 +4,7 @@
 #include "LayoutTabelle.h"
 #include "MenuProspetto.h"
 #include "ModuloComune.h"
+#include "NomiAccessibili.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -219,66 +220,31 @@ void Tabelle::collega() {
 }
 
 void Tabelle::preparaTastiera() {
-    // Tab follows reading order: the free tiles as they wait (top to bottom, left to
-    // right), the switch, the table buttons, the command icons.
-    std::iota(ordineTessere_.begin(), ordineTessere_.end(), 0);
-    const auto &casa = gioco_.geometria().LblVal;
-    std::stable_sort(ordineTessere_.begin(), ordineTessere_.end(), [&casa](int a, int b) {
-        return std::pair(casa[a].Top, casa[a].Left) < std::pair(casa[b].Top, casa[b].Left);
-    });
-    for (const int i : ordineTessere_) {
-        LblVal_[i]->setFocusPolicy(Qt::TabFocus);
-        LblVal_[i]->setTasti([this, i](QKeyEvent *e) { return tastoTessera(i, e); });
-    }
-    for (int i = 0; i < NumPulsanti; ++i) {
-        LblNum_[i]->setFocusPolicy(Qt::TabFocus);
+    ControlliTastiera controlli;
+    controlli.finestra = this;
+    controlli.tessere = LblVal_;
+    controlli.interruttore = Check1_;
+    controlli.pulsanti = LblNum_;
+    controlli.icone = Img_;
+    controlli.prospetto = [this] {
+        return TxtProspetto_;
+    };
+    tastiera_ = new TastieraTabelle(gioco_, std::move(controlli), [this] { aggiornaVista(); });
+    for (int i = 0; i < NumTessere; ++i)
+        LblVal_[i]->setPresa([this, i] { return !gioco_.Trascinando && gioco_.tesseraLibera(i); },
+                             [this, i] { tastiera_->prendi(i); });
+    for (int i = 0; i < NumPulsanti; ++i)
         LblNum_[i]->setAccessibleName(QStringLiteral("Tabellina del ") + QString::number(i + 1));
-    }
-    for (Immagine *icona : Img_)
-        icona->setFocusPolicy(Qt::TabFocus);
-
     segno_ = new SegnoFuoco(
         this, [this](QWidget *w) { return zonaSegno(w); }, 3, QColor(0xFF, 0x00, 0x00));
-    for (QObject *figlio : children()) {
-        if (figlio->isWidgetType() && figlio != segno_)
-            figlio->installEventFilter(this);
-    }
-    // Leaving a tile carried with the keyboard (Tab, a click elsewhere) puts it back.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *ora) {
-        if (rigaTastiera_ >= 0 && ora != LblVal_[gioco_.IdxTrascina])
-            annullaTrascinamento();
-    });
-}
-
-std::vector<QWidget *> Tabelle::ordineTab() const {
-    std::vector<QWidget *> ordine;
-    for (const int i : ordineTessere_)
-        ordine.push_back(LblVal_[i]);
-    ordine.push_back(Check1_);
-    ordine.insert(ordine.end(), LblNum_.begin(), LblNum_.end());
-    ordine.insert(ordine.end(), Img_.begin(), Img_.end());
-    if (TxtProspetto_)
-        ordine.push_back(TxtProspetto_);
-    return ordine;
+    connect(qApp, &QApplication::focusChanged, this, [this] { aggiornaNomiAccessibili(); });
 }
 
 bool Tabelle::focusNextPrevChild(bool avanti) {
-    // The order is kept here rather than in Qt's focus chain: controls change their place
-    // in it as tiles are laid and the report box is made.
-    const std::vector<QWidget *> ordine = ordineTab();
-    const auto n = static_cast<std::ptrdiff_t>(ordine.size());
-    const auto qui = std::find(ordine.begin(), ordine.end(), focusWidget()) - ordine.begin();
-    for (std::ptrdiff_t passo = 1; passo <= n; ++passo) {
-        const std::ptrdiff_t posto =
-            qui == n ? (avanti ? passo - 1 : n - passo) : (qui + (avanti ? passo : -passo) + n) % n;
-        QWidget *w = ordine[static_cast<std::size_t>(posto)];
-        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(avanti ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            segno_->aggiorna();
-            return true;
-        }
-    }
-    return false;
+    if (!tastiera_->spostaFuoco(avanti))
+        return false;
+    segno_->aggiorna();
+    return true;
 }
 
 QRect Tabelle::zonaSegno(QWidget *controllo) const {
@@ -298,6 +264,8 @@ QRect Tabelle::zonaSegno(QWidget *controllo) const {
     }
     if (controllo == Check1_)
         return Check1_->geometry() + intorno;
+    if (controllo && controllo == TxtProspetto_)
+        return TxtProspetto_->geometry() + intorno;
     return {};
 }
 
@@ -309,98 +277,15 @@ void Tabelle::showEvent(QShowEvent *e) {
 }
 
 bool Tabelle::eventFilter(QObject *oggetto, QEvent *e) {
-    if (oggetto == windowHandle()) {
-        // A touch taken away by the system (a gesture, a popup) is a lost capture; Qt's
-        // release for the finger that follows then finds no drag to judge.
-        if (e->type() == QEvent::TouchCancel && gioco_.Trascinando)
-            annullaTrascinamento();
-        return false;
-    }
-    switch (e->type()) {
-    case QEvent::KeyPress: {
-        segno_->mostraDaOra();
-        // A switch answers Enter as well as Space, as every control of the game does.
-        const auto *tasto = static_cast<QKeyEvent *>(e);
-        if (oggetto == Check1_ && tasto->key() != Qt::Key_Space && tastoAttiva(tasto)) {
-            if (Check1_->isEnabled() && !tasto->isAutoRepeat())
-                Check1_->click();
-            return true;
-        }
-        break;
-    }
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::TouchBegin:
-        // The mouse or a finger takes over from the keyboard: the carried tile goes back.
-        if (rigaTastiera_ >= 0)
-            annullaTrascinamento();
-        break;
-    default:
-        break;
-    }
+    // A touch taken away by the system (a gesture, a popup) is a lost capture; Qt's
+    // release for the finger that follows then finds no drag to judge.
+    if (oggetto == windowHandle() && e->type() == QEvent::TouchCancel && gioco_.Trascinando)
+        annullaTrascinamento();
     return QWidget::eventFilter(oggetto, e);
 }
 
-bool Tabelle::tastoTessera(int i, QKeyEvent *e) {
-    if (rigaTastiera_ >= 0 && gioco_.Trascinando && gioco_.IdxTrascina == i) {
-        if (e->key() == Qt::Key_Up)
-            portaSopraRiga((rigaTastiera_ + NumRighe - 1) % NumRighe);
-        else if (e->key() == Qt::Key_Down)
-            portaSopraRiga((rigaTastiera_ + 1) % NumRighe);
-        else if (e->key() == Qt::Key_Escape)
-            annullaTrascinamento();
-        else if (tastoAttiva(e)) {
-            if (!e->isAutoRepeat())
-                lasciaTesseraTastiera(i);
-        } else
-            return false;
-        return true;
-    }
-    if (!tastoAttiva(e))
-        return false;
-    if (!e->isAutoRepeat() && !gioco_.Trascinando && gioco_.tesseraLibera(i)) {
-        gioco_.premiTessera(i, Mezzo::Tastiera);
-        if (gioco_.Trascinando)
-            portaSopraRiga(0);
-    }
-    return true;
-}
-
-void Tabelle::portaSopraRiga(int riga) {
-    rigaTastiera_ = riga;
-    // Where a mouse would stand to drop the tile at the middle of the slot.
-    const Rett &c = gioco_.LblRis[riga].r;
-    gioco_.PosizioneWindowMouse((c.Left + c.Width / 2) / TwipsPerPixel,
-                                (c.Top + c.Height / 2) / TwipsPerPixel);
-    aggiornaVista();
-}
-
-void Tabelle::lasciaTesseraTastiera(int i) {
-    rigaTastiera_ = -1;
-    gioco_.rilasciaTessera(i);
-    aggiornaVista();
-    if (!gioco_.tesseraLibera(i))
-        fuocoDopoTessera(i);
-}
-
-void Tabelle::fuocoDopoTessera(int i) {
-    // The next free tile in reading order, else the switch.
-    const auto da = std::find(ordineTessere_.begin(), ordineTessere_.end(), i);
-    for (std::size_t passo = 1; passo < ordineTessere_.size(); ++passo) {
-        const auto posto = static_cast<std::size_t>(da - ordineTessere_.begin()) + passo;
-        const int j = ordineTessere_[posto % ordineTessere_.size()];
-        if (gioco_.tesseraLibera(j)) {
-            LblVal_[j]->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
-    Check1_->setFocus(Qt::TabFocusReason);
-}
-
 void Tabelle::annullaTrascinamento() {
-    rigaTastiera_ = -1;
-    gioco_.annullaTrascinamento();
-    aggiornaVista();
+    tastiera_->annulla();
 }
 
 bool Tabelle::carica() {
@@ -446,7 +331,7 @@ void Tabelle::centra() {
 
 void Tabelle::posizioneMouse(QMouseEvent *e) {
     // The keyboard carries the tile: the pointer neither moves nor judges it.
-    if (rigaTastiera_ >= 0)
+    if (gioco_.Trascinando && gioco_.MezzoTrascina == Mezzo::Tastiera)
         return;
     // A move with no button held while a tile is carried: its release was lost.
     if (gioco_.Trascinando && e->buttons() == Qt::NoButton) {
@@ -556,29 +441,46 @@ void Tabelle::aggiornaVista() {
 }
 
 void Tabelle::aggiornaNomiAccessibili() {
-    const GiocoTabelle &g = gioco_;
-    // Each slot reads as its row, then the value laid on it.
-    for (int k = 0; k < NumRighe; ++k) {
-        QStringList riga;
-        for (int colonna = 0; colonna < 4; ++colonna)
-            riga << g.LblTab[colonna * NumRighe + k].trimmed();
-        const Rett &c = g.LblRis[k].r;
-        for (int i = 0; i < NumTessere; ++i) {
-            const Rett &t = g.LblVal[i].r;
-            if (!g.tesseraLibera(i) && t.Left == static_cast<float>(arrotonda(c.Left)) &&
-                t.Top == static_cast<float>(arrotonda(c.Top)))
-                riga << g.LblVal[i].Caption.trimmed();
-        }
-        LblRis_[k]->setAccessibleName(riga.join(QLatin1Char(' ')));
-    }
-    const auto nomina = [this](const char *nome, const QString &didascalia, const QString &valore) {
-        elemento(QString::fromLatin1(nome))->setAccessibleName(didascalia + valore.trimmed());
+    // Qt tells screen readers of every name set: only the ones that changed are set.
+    const auto nomina = [](QWidget *w, const QString &nome) {
+        if (w->accessibleName() != nome)
+            w->setAccessibleName(nome);
     };
-    nomina("LblNrTab", QStringLiteral("Tabellina del numero "), g.LblNrTab);
-    nomina("LblTentativi", QStringLiteral("Tentativi: "), g.LblTentativi);
-    nomina("LblErrori", QStringLiteral("Errori: "), g.LblErrori);
-    nomina("LblEsatto", QStringLiteral("Esatto: "), g.LblEsatto);
-    nomina("LblPunti", QStringLiteral("Punteggio: "), g.LblPunti);
+    const auto descrivi = [](QWidget *w, const QString &descrizione) {
+        if (w->accessibleDescription() != descrizione)
+            w->setAccessibleDescription(descrizione);
+    };
+    const NomiTabelle n = nomiAccessibili(gioco_);
+    for (int k = 0; k < NumRighe; ++k)
+        nomina(LblRis_[k], n.caselle[k]);
+    for (int i = 0; i < NumTessere; ++i)
+        nomina(LblVal_[i], n.tessere[i]);
+    nomina(elemento(QStringLiteral("LblNrTab")), n.NrTab);
+    nomina(elemento(QStringLiteral("LblTentativi")), n.Tentativi);
+    nomina(elemento(QStringLiteral("LblErrori")), n.Errori);
+    nomina(elemento(QStringLiteral("LblEsatto")), n.Esatto);
+    nomina(elemento(QStringLiteral("LblPunti")), n.Punti);
+
+    // What the last drop did is told by the control the focus went to, before what a
+    // key does with it now.
+    QWidget *fuoco = focusWidget();
+    if (annunciato_ && annunciato_ != fuoco)
+        descrivi(annunciato_, {});
+    for (int i = 0; i < NumTessere; ++i) {
+        if (LblVal_[i] != fuoco)
+            descrivi(LblVal_[i], n.aiuti[i]);
+    }
+    if (!fuoco || fuoco == this)
+        return;
+    QString descrizione = tastiera_->esito();
+    const auto tessera = std::find(LblVal_.begin(), LblVal_.end(), fuoco);
+    if (tessera != LblVal_.end()) {
+        const QString &aiuto = n.aiuti[static_cast<std::size_t>(tessera - LblVal_.begin())];
+        if (!aiuto.isEmpty())
+            descrizione += (descrizione.isEmpty() ? QString() : QStringLiteral(". ")) + aiuto;
+    }
+    descrivi(fuoco, descrizione);
+    annunciato_ = fuoco;
 }
 
 } // namespace numerillo

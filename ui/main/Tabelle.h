@@ -8,8 +8,10 @@
 #include "QtServices.h"
 #include "SegnoFuoco.h"
 #include "Suoni.h"
+#include "TastieraTabelle.h"
 
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 #include <array>
@@ -60,7 +62,7 @@ public:
     std::function<void()> apriInformazioni;
 
     // The answer slot a tile carried with the keyboard lies over, or -1.
-    int rigaTastiera() const { return rigaTastiera_; }
+    int rigaTastiera() const { return gioco_.RigaTastiera; }
     // The focus mark (shown once the keyboard has been used).
     SegnoFuoco *segnoFuoco() const { return segno_; }
 
@@ -89,18 +91,7 @@ private:
     void clickIcona(int indice);
     void aggiornaProspetto();
     void aggiornaNomiAccessibili();
-
-    // Keyboard play: a free tile is picked up, carried from slot to slot and dropped
-    // there as a mouse release at the slot's centre would drop it.
-    bool tastoTessera(int i, QKeyEvent *e);
-    void portaSopraRiga(int riga);
-    void lasciaTesseraTastiera(int i);
-    // The drag under way ends with the tile back where it waits; nothing is counted.
     void annullaTrascinamento();
-    void fuocoDopoTessera(int i);
-    // Tab's order: the tiles in reading order, the switch, the table buttons, the icons,
-    // the report box.
-    std::vector<QWidget *> ordineTab() const;
     QRect zonaSegno(QWidget *controllo) const;
 
     Servizi &servizi_;
@@ -121,8 +112,8 @@ private:
     QPlainTextEdit *TxtProspetto_ = nullptr;
     bool prospettoCourier_ = true;
     SegnoFuoco *segno_ = nullptr;
-    std::array<int, NumTessere> ordineTessere_{}; // the tiles in reading order
-    int rigaTastiera_ = -1;
+    TastieraTabelle *tastiera_ = nullptr;
+    QPointer<QWidget> annunciato_; // the control whose description tells the last drop
 };
 
 } // namespace numerillo

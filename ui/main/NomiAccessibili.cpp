@@ -1,0 +1,75 @@
+#include "NomiAccessibili.h"
+
+#include "LayoutTabelle.h"
+
+#include <QStringList>
+
+namespace numerillo {
+
+namespace {
+
+// A counter reads as the caption the layout shows above it, then its value.
+QString contatore(const char *didascalia, const QString &valore) {
+    return voceTabelle(QString::fromLatin1(didascalia)).a.testo.trimmed() + QStringLiteral(": ") +
+           valore.trimmed();
+}
+
+// The slot a laid tile lies on, or -1.
+int casellaSotto(const GiocoTabelle &g, int i) {
+    const Rett &t = g.LblVal[i].r;
+    for (int k = 0; k < NumRighe; ++k) {
+        const Rett &c = g.LblRis[k].r;
+        if (t.Left == static_cast<float>(arrotonda(c.Left)) &&
+            t.Top == static_cast<float>(arrotonda(c.Top)))
+            return k;
+    }
+    return -1;
+}
+
+} // namespace
+
+QString rigaCasella(const GiocoTabelle &g, int k) {
+    QStringList riga;
+    for (int colonna = 0; colonna < 4; ++colonna)
+        riga << g.LblTab[colonna * NumRighe + k].trimmed();
+    return riga.join(QLatin1Char(' '));
+}
+
+NomiTabelle nomiAccessibili(const GiocoTabelle &g) {
+    NomiTabelle n;
+    for (int k = 0; k < NumRighe; ++k)
+        n.caselle[k] = rigaCasella(g, k);
+    for (int i = 0; i < NumTessere; ++i) {
+        const QString valore = g.LblVal[i].Caption.trimmed();
+        const bool portata = g.Trascinando && g.IdxTrascina == i;
+        if (portata && g.RigaTastiera >= 0) {
+            n.tessere[i] = valore + QStringLiteral(", sopra ") + n.caselle[g.RigaTastiera];
+            n.aiuti[i] = QStringLiteral("Frecce su e giù per spostarla, Spazio per posarla, "
+                                        "Esc per rimetterla a posto");
+        } else if (portata) {
+            n.tessere[i] = valore;
+        } else if (g.tesseraLibera(i)) {
+            n.tessere[i] = valore;
+            n.aiuti[i] = QStringLiteral("Spazio per prenderla");
+        } else {
+            const int k = casellaSotto(g, i);
+            n.tessere[i] = k < 0 ? valore : valore + QStringLiteral(", posata su ") + n.caselle[k];
+        }
+    }
+    for (int i = 0; i < NumTessere; ++i) {
+        if (g.tesseraLibera(i))
+            continue;
+        const int k = casellaSotto(g, i);
+        if (k >= 0)
+            n.caselle[k] += QLatin1Char(' ') + g.LblVal[i].Caption.trimmed();
+    }
+    n.NrTab = voceTabelle(QStringLiteral("Label6")).a.testo.trimmed() + QLatin1Char(' ') +
+              g.LblNrTab.trimmed();
+    n.Tentativi = contatore("Label1", g.LblTentativi);
+    n.Errori = contatore("Label3", g.LblErrori);
+    n.Esatto = contatore("Label5", g.LblEsatto);
+    n.Punti = contatore("Label4", g.LblPunti);
+    return n;
+}
+
+} // namespace numerillo

@@ -1,0 +1,215 @@
+#include "TastieraTabelle.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <algorithm>
+#include <numeric>
+
+namespace numerillo {
+
+TastieraTabelle::TastieraTabelle(GiocoTabelle &gioco, ControlliTastiera controlli,
+                                 std::function<void()> aggiorna)
+    : QObject(controlli.finestra), gioco_(gioco), c_(std::move(controlli)),
+      aggiorna_(std::move(aggiorna)) {
+    std::iota(ordineTessere_.begin(), ordineTessere_.end(), 0);
+    const auto &casa = gioco_.geometria().LblVal;
+    std::stable_sort(ordineTessere_.begin(), ordineTessere_.end(), [&casa](int a, int b) {
+        return std::pair(casa[a].Top, casa[a].Left) < std::pair(casa[b].Top, casa[b].Left);
+    });
+    for (const int i : ordineTessere_) {
+        c_.tessere[i]->setFocusPolicy(Qt::TabFocus);
+        c_.tessere[i]->setTasti([this, i](QKeyEvent *e) { return tastoTessera(i, e); });
+    }
+    for (Etichetta *pulsante : c_.pulsanti)
+        pulsante->setFocusPolicy(Qt::TabFocus);
+    for (Immagine *icona : c_.icone)
+        icona->setFocusPolicy(Qt::TabFocus);
+    // Keys, presses and touches of every part of the window pass here first, shortcuts
+    // of the report box included.
+    qApp->installEventFilter(this);
+    // Leaving a tile carried with the keyboard (Tab, a click elsewhere) puts it back.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *ora) {
+        // The last drop is told once, by the control the drop sent the focus to.
+        if (!posando_)
+            esito_.clear();
+        if (gioco_.Trascinando && gioco_.MezzoTrascina == Mezzo::Tastiera &&
+            ora != c_.tessere[gioco_.IdxTrascina])
+            annulla();
+    });
+}
+
+TastieraTabelle::~TastieraTabelle() {
+    // Focus moves while the window's parts go: nothing here may answer it by then.
+    disconnect(qApp, nullptr, this, nullptr);
+    qApp->removeEventFilter(this);
+}
+
+std::vector<QWidget *> TastieraTabelle::ordine() const {
+    std::vector<QWidget *> ordine;
+    for (const int i : ordineTessere_)
+        ordine.push_back(c_.tessere[i]);
+    ordine.push_back(c_.interruttore);
+    ordine.insert(ordine.end(), c_.pulsanti.begin(), c_.pulsanti.end());
+    ordine.insert(ordine.end(), c_.icone.begin(), c_.icone.end());
+    if (QPlainTextEdit *prospetto = c_.prospetto())
+        ordine.push_back(prospetto);
+    return ordine;
+}
+
+bool TastieraTabelle::spostaFuoco(bool avanti) {
+    // Kept here rather than in Qt's focus chain: controls change their place in it as
+    // tiles are laid and the report box is made.
+    // A control being disabled under the focus (the switch, locked by a pressed tile)
+    // hands it to the window itself, where Space does nothing, never to the next control:
+    // a table button there would deal a new table under the drag.
+    QWidget *fuoco = c_.finestra->focusWidget();
+    if (fuoco && fuoco != c_.finestra && !fuoco->isEnabled()) {
+        c_.finestra->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    const std::vector<QWidget *> ordine = this->ordine();
+    const auto n = static_cast<std::ptrdiff_t>(ordine.size());
+    const auto qui = std::find(ordine.begin(), ordine.end(), fuoco) - ordine.begin();
+    for (std::ptrdiff_t passo = 1; passo <= n; ++passo) {
+        const std::ptrdiff_t posto =
+            qui == n ? (avanti ? passo - 1 : n - passo) : (qui + (avanti ? passo : -passo) + n) % n;
+        QWidget *w = ordine[static_cast<std::size_t>(posto)];
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(avanti ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TastieraTabelle::dellaFinestra(QObject *oggetto) const {
+    return oggetto->isWidgetType() && static_cast<QWidget *>(oggetto)->window() == c_.finestra;
+}
+
+bool TastieraTabelle::eventFilter(QObject *oggetto, QEvent *e) {
+    switch (e->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        if (!dellaFinestra(oggetto) || !trascinaIlPuntatore())
+            break;
+        // The mouse or a finger holds a tile: keys reach nothing, shortcuts included;
+        // Escape puts the tile back.
+        auto *tasto = static_cast<QKeyEvent *>(e);
+        if (e->type() == QEvent::KeyPress && tasto->key() == Qt::Key_Escape)
+            annulla();
+        e->accept();
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::TouchBegin:
+        // The mouse or a finger takes over from the keyboard: the carried tile goes back.
+        if (dellaFinestra(oggetto))
+            esito_.clear();
+        if (dellaFinestra(oggetto) && gioco_.Trascinando && gioco_.MezzoTrascina == Mezzo::Tastiera)
+            annulla();
+        break;
+    default:
+        break;
+    }
+    if (e->type() == QEvent::KeyPress && oggetto == c_.interruttore) {
+        // The switch answers Enter as well as Space, as every control of the game does.
+        const auto *tasto = static_cast<QKeyEvent *>(e);
+        if (tasto->key() != Qt::Key_Space && tastoAttiva(tasto)) {
+            if (c_.interruttore->isEnabled() && !tasto->isAutoRepeat())
+                c_.interruttore->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TastieraTabelle::tastoTessera(int i, QKeyEvent *e) {
+    if (gioco_.Trascinando && gioco_.MezzoTrascina == Mezzo::Tastiera && gioco_.IdxTrascina == i) {
+        const int riga = gioco_.RigaTastiera;
+        if (e->key() == Qt::Key_Up)
+            portaSopraRiga((riga + NumRighe - 1) % NumRighe);
+        else if (e->key() == Qt::Key_Down)
+            portaSopraRiga((riga + 1) % NumRighe);
+        else if (e->key() == Qt::Key_Escape)
+            annulla();
+        else if (tastoAttiva(e)) {
+            // A held key's repeats neither drop nor pick up again.
+            if (!e->isAutoRepeat())
+                posa(i);
+        } else
+            return false;
+        return true;
+    }
+    if (!tastoAttiva(e))
+        return false;
+    if (!e->isAutoRepeat())
+        prendi(i);
+    return true;
+}
+
+void TastieraTabelle::prendi(int i) {
+    if (gioco_.Trascinando || !gioco_.tesseraLibera(i))
+        return;
+    if (!c_.tessere[i]->hasFocus())
+        c_.tessere[i]->setFocus(Qt::OtherFocusReason);
+    esito_.clear();
+    gioco_.premiTessera(i, Mezzo::Tastiera);
+    portaSopraRiga(0);
+}
+
+void TastieraTabelle::portaSopraRiga(int riga) {
+    gioco_.portaSopraRiga(riga);
+    aggiorna_();
+}
+
+void TastieraTabelle::posa(int i) {
+    const int riga = gioco_.RigaTastiera;
+    const QString valore = gioco_.LblVal[i].Caption.trimmed();
+    QStringList casella;
+    for (int colonna = 0; colonna < 4; ++colonna)
+        casella << gioco_.LblTab[colonna * NumRighe + riga].trimmed();
+    gioco_.rilasciaTessera(i);
+    const bool posata = !gioco_.tesseraLibera(i);
+    esito_ = posata ? QStringLiteral("Giusto: %1 posato su %2").arg(valore, casella.join(' '))
+                    : QStringLiteral("Sbagliato: %1 non va su %2, torna al suo posto")
+                          .arg(valore, casella.join(' '));
+    if (posata && gioco_.Completa)
+        esito_ += QStringLiteral(". Tabellina finita: punteggio ") + gioco_.LblPunti.trimmed();
+    if (posata) {
+        posando_ = true;
+        fuocoDopoPosa(i);
+        posando_ = false;
+    }
+    aggiorna_();
+}
+
+void TastieraTabelle::fuocoDopoPosa(int i) {
+    // The next free tile in reading order; after the last one, the next table's button
+    // (the first table's after the tenth): never the switch, whose click clears the
+    // whole report.
+    const auto da = std::find(ordineTessere_.begin(), ordineTessere_.end(), i);
+    for (std::size_t passo = 1; passo < ordineTessere_.size(); ++passo) {
+        const auto posto = static_cast<std::size_t>(da - ordineTessere_.begin()) + passo;
+        const int j = ordineTessere_[posto % ordineTessere_.size()];
+        if (gioco_.tesseraLibera(j)) {
+            c_.tessere[j]->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    c_.pulsanti[gioco_.NumTab % NumPulsanti]->setFocus(Qt::TabFocusReason);
+}
+
+void TastieraTabelle::annulla() {
+    if (!gioco_.Trascinando)
+        return;
+    const bool tastiera = gioco_.MezzoTrascina == Mezzo::Tastiera;
+    gioco_.annullaTrascinamento();
+    if (tastiera)
+        esito_ = QStringLiteral("%1 torna al suo posto")
+                     .arg(gioco_.LblVal[gioco_.IdxTrascina].Caption.trimmed());
+    aggiorna_();
+}
+
+} // namespace numerillo

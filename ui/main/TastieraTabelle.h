@@ -1,0 +1,72 @@
+// Keyboard play in the main window: Tab's order, picking a tile up, carrying it from
+// slot to slot, dropping it through the same rule a mouse release calls, and where the
+// focus goes next. It also keeps keys away from a tile held by the mouse or a finger:
+// then only Escape counts, and puts the tile back.
+#pragma once
+
+#include "Elemento.h"
+#include "GiocoTabelle.h"
+
+#include <QObject>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace numerillo {
+
+// The controls of the main window that keys reach.
+struct ControlliTastiera {
+    QWidget *finestra = nullptr;
+    std::array<Etichetta *, NumTessere> tessere{};
+    QPushButton *interruttore = nullptr;
+    std::array<Etichetta *, NumPulsanti> pulsanti{};
+    std::array<Immagine *, NumIcone> icone{};
+    std::function<QPlainTextEdit *()> prospetto; // the report box, or null before it is made
+};
+
+class TastieraTabelle final : public QObject {
+public:
+    // `aggiorna` shows the game's state after a key changed it.
+    TastieraTabelle(GiocoTabelle &gioco, ControlliTastiera controlli,
+                    std::function<void()> aggiorna);
+    ~TastieraTabelle() override;
+    TastieraTabelle(const TastieraTabelle &) = delete;
+    TastieraTabelle &operator=(const TastieraTabelle &) = delete;
+
+    // Tab and Shift+Tab: the free tiles in reading order, the switch, the table buttons,
+    // the icons, the open report. False when nothing can take the focus.
+    bool spostaFuoco(bool avanti);
+    // Picks up tile i as Space on it does (a screen reader's "prendi").
+    void prendi(int i);
+    // What the last drop made with the keyboard did, for a screen reader; empty after
+    // anything else.
+    const QString &esito() const { return esito_; }
+    // The drag under way ends with the tile back; nothing is counted.
+    void annulla();
+
+protected:
+    bool eventFilter(QObject *oggetto, QEvent *e) override;
+
+private:
+    bool tastoTessera(int i, QKeyEvent *e);
+    void portaSopraRiga(int riga);
+    void posa(int i);
+    void fuocoDopoPosa(int i);
+    bool dellaFinestra(QObject *oggetto) const;
+    bool trascinaIlPuntatore() const {
+        return gioco_.Trascinando && gioco_.MezzoTrascina != Mezzo::Tastiera;
+    }
+    std::vector<QWidget *> ordine() const;
+
+    GiocoTabelle &gioco_;
+    ControlliTastiera c_;
+    std::function<void()> aggiorna_;
+    std::array<int, NumTessere> ordineTessere_{}; // the tiles by their homes, top to bottom
+    QString esito_;
+    bool posando_ = false;
+};
+
+} // namespace numerillo
