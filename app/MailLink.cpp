@@ -1,9 +1,16 @@
 #include "MailLink.h"
 
+#include <QRegularExpression>
+
 namespace numerillo {
 
 QString indirizzoContatto() {
-    return QStringLiteral(NUMERILLO_CONTACT);
+    return indirizzoMail(QStringLiteral(NUMERILLO_CONTACT));
+}
+
+QString indirizzoMail(const QString &contatto) {
+    static const QRegularExpression mail(QStringLiteral("^[^@\\s/:?&]+@[^@\\s/:?&]+$"));
+    return mail.match(contatto).hasMatch() ? contatto : QString();
 }
 
 QString linkMail(const QString &indirizzo) {

@@ -3,6 +3,7 @@
 #include "ModuloComune.h"
 #include "PrimoFotogramma.h"
 #include "QtServices.h"
+#include "SceltaPiattaforma.h"
 #include "SuonoDifferito.h"
 #include "Tabelle.h"
 #include "TraduzioniQt.h"
@@ -42,6 +43,7 @@ int main(int argc, char *argv[]) {
                    stderr);
         return 1;
     }
+    numerillo::scegliPiattaforma(argc, argv);
     numerillo::chooseMediaBackend();
     QApplication app(argc, argv);
     // Lets the desktop match the window to its menu entry and icon.

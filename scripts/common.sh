@@ -15,6 +15,7 @@ PACKAGES=(
     xvfb xauth x11-apps imagemagick time
     poppler-utils # pdftotext reads the printed report back in the tests
     libebur128-dev
+    appstream # appstreamcli checks the metadata in the tests
     clang-14 libclang-rt-14-dev libfuzzer-14-dev
 )
 

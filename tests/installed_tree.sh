@@ -1,12 +1,19 @@
 #!/bin/bash
 # The installed program, moved: installs the build into a fresh prefix, moves the whole
-# prefix elsewhere, starts the program from there to its first frame and checks that it
-# takes its cues from the moved tree, and that nothing private landed in bin/.
+# prefix elsewhere, checks that every file is where a desktop looks for it and nothing else
+# is there, starts the program from there to its first frame and checks that it takes its
+# cues from the moved tree.
 #
-# usage: installed_tree.sh BUILD_FOLDER
-# (QT_QPA_PLATFORM and NUMERILLO_FIRST_FRAME_T0 come from the test's environment.)
+# usage: installed_tree.sh BUILD_FOLDER BINDIR LIBDIR DATADIR MANDIR
+# (the GNU install folders relative to the prefix, as the build was configured;
+# QT_QPA_PLATFORM and NUMERILLO_FIRST_FRAME_T0 come from the test's environment.)
 set -u
 build=$1
+bindir=$2
+libdir=$3
+datadir=$4
+mandir=$5
+id=org.numerillo.Numerillo
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -23,6 +30,38 @@ cmake --install "$build" --prefix "$work/a" >"$work/install.log" || {
 }
 mv "$work/a" "$work/b"
 tree=$work/b
+
+# Every file in its place, written out here rather than taken from the install rules, so
+# that a rule that puts one a folder off shows.
+expected=(
+    "$bindir/numerillo"
+    "$libdir/numerillo/libnumerillo_sound.so"
+    "$datadir/applications/$id.desktop"
+    "$datadir/metainfo/$id.metainfo.xml"
+    "$datadir/icons/hicolor/scalable/apps/$id.svg"
+    "$mandir/man6/numerillo.6"
+)
+for size in 16 22 24 32 48 64 128 256; do
+    expected+=("$datadir/icons/hicolor/${size}x${size}/apps/$id.png")
+done
+for cue in applauso click drumroll errore esatto movimento spalma; do
+    expected+=("$datadir/numerillo/Suoni/$cue.wav")
+done
+printf '%s\n' "${expected[@]}" | sort >"$work/expected"
+(cd "$tree" && find . ! -type d | sed 's|^\./||' | sort) >"$work/installed"
+missing=$(comm -23 "$work/expected" "$work/installed")
+unexpected=$(comm -13 "$work/expected" "$work/installed")
+[ -z "$missing" ] || fail "not installed where expected: $missing"
+[ -z "$unexpected" ] || fail "installed but not expected: $unexpected"
+for png in "$tree/$datadir"/icons/hicolor/*x*/apps/$id.png; do
+    folder=$(basename "$(dirname "$(dirname "$png")")")
+    size=$(od -An -j16 -N8 -tu1 "$png" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }')
+    [ "$size" = "$folder" ] || fail "the icon in $folder is $size pixels"
+done
+# No address under a placeholder domain in anything installed, the program included.
+placeholder=$(grep -rlE 'example\.(org|com|net)' "$tree")
+[ -z "$placeholder" ] || fail "a placeholder address in: $placeholder"
+echo "PASS: ${#expected[@]} files, each in its place"
 
 [ -x "$tree/bin/numerillo" ] || fail "no bin/numerillo in the installed tree"
 extra=$(find "$tree/bin" -mindepth 1 ! -name 'numerillo*')

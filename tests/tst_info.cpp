@@ -51,8 +51,12 @@ private slots:
     }
     void cleanup() { info.reset(); }
 
-    // The mail link is the eight pieces joined, the final blank included, nothing encoded.
+    // The mail link is the eight pieces joined, the final blank included, nothing encoded;
+    // with no address it still opens a message, its recipient left empty.
     void mailLink();
+    // Only a mail address is written to: none, or a web address, leaves the recipient empty.
+    void contactAddress_data();
+    void contactAddress();
     void layoutAfterLoad();
     void hover();
     void hoverSwitchOff();
@@ -68,7 +72,28 @@ void TestInfo::mailLink() {
     QCOMPARE(linkMail(QStringLiteral("a@b.it")),
              QStringLiteral("mailto:a@b.it?cc=&ccn=&subject=Informazioni&body=A proposito del "
                             "programma 'Numerillo' "));
-    QVERIFY(indirizzoContatto().contains(QLatin1Char('@')));
+    QCOMPARE(linkMail(QString()),
+             QStringLiteral("mailto:?cc=&ccn=&subject=Informazioni&body=A proposito del "
+                            "programma 'Numerillo' "));
+    QCOMPARE(indirizzoContatto(), indirizzoMail(indirizzoContatto()));
+}
+
+void TestInfo::contactAddress_data() {
+    QTest::addColumn<QString>("contatto");
+    QTest::addColumn<QString>("indirizzo");
+    QTest::newRow("none") << QString() << QString();
+    QTest::newRow("mail") << QStringLiteral("autore@numerillo.it")
+                          << QStringLiteral("autore@numerillo.it");
+    QTest::newRow("web") << QStringLiteral("https://numerillo.it/") << QString();
+    QTest::newRow("no domain") << QStringLiteral("autore@") << QString();
+    QTest::newRow("two at signs") << QStringLiteral("a@b@c.it") << QString();
+    QTest::newRow("query slipped in") << QStringLiteral("a@b.it?cc=x@y.it") << QString();
+}
+
+void TestInfo::contactAddress() {
+    QFETCH(QString, contatto);
+    QFETCH(QString, indirizzo);
+    QCOMPARE(indirizzoMail(contatto), indirizzo);
 }
 
 void TestInfo::layoutAfterLoad() {

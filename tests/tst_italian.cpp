@@ -3,6 +3,7 @@
 #include "Partita.h"
 #include "TraduzioniQt.h"
 
+#include <QDeadlineTimer>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
@@ -21,6 +22,61 @@ QStringList testiAzioni(const QMenu &menu) {
     }
     return testi;
 }
+
+// What the answering timer saw: checked by the test once the box's own loop has returned,
+// since a check that fails inside the timer would only leave the timer, and the box open.
+struct Risposta {
+    bool scatola = false;  // the modal window was a message box
+    bool risposto = false; // its "No" was clicked
+    QStringList testi;
+};
+
+// Answers the next modal message box with "No" once it is up. Whatever else is modal is
+// closed, and a box not seen within `attesa` has every dialog closed, so that the loop
+// that shows it always returns.
+class RispostaNo {
+public:
+    explicit RispostaNo(std::chrono::milliseconds attesa = std::chrono::seconds(10))
+        : scadenza_(attesa) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { guarda(); });
+        timer_.start();
+    }
+    const Risposta &risposta() const { return risposta_; }
+
+private:
+    void guarda() {
+        QWidget *modale = QApplication::activeModalWidget();
+        if (!modale) {
+            if (scadenza_.hasExpired()) {
+                timer_.stop();
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
+                        d->reject();
+            }
+            return;
+        }
+        timer_.stop();
+        auto *box = qobject_cast<QMessageBox *>(modale);
+        if (!box) {
+            modale->close();
+            return;
+        }
+        risposta_.scatola = true;
+        for (QAbstractButton *pulsante : box->buttons())
+            risposta_.testi << pulsante->text().remove(QLatin1Char('&'));
+        if (QAbstractButton *no = box->button(QMessageBox::No)) {
+            QTest::mouseClick(no, Qt::LeftButton);
+            risposta_.risposto = true;
+        } else {
+            box->reject();
+        }
+    }
+
+    QTimer timer_;
+    QDeadlineTimer scadenza_;
+    Risposta risposta_;
+};
 
 } // namespace
 
@@ -41,17 +97,13 @@ private slots:
 
 void TestItalian::warningButtons() {
     // The real warning of a too small screen, answered with a click on "No".
-    QStringList testi;
-    QTimer::singleShot(0, [&testi] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        for (QAbstractButton *pulsante : box->buttons())
-            testi << pulsante->text().remove(QLatin1Char('&'));
-        QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
-    });
+    RispostaNo risposta;
     QtMessageBoxService messaggi;
     QVERIFY(!messaggi.askYesNoWarning(QStringLiteral("Errore di risoluzione Video-Grafica"),
                                       QStringLiteral("Attenzione!")));
+    QVERIFY2(risposta.risposta().scatola, "no message box came up");
+    QVERIFY2(risposta.risposta().risposto, "the message box had no \"No\"");
+    QStringList testi = risposta.risposta().testi;
     testi.sort();
     QCOMPARE(testi, (QStringList{QStringLiteral("No"), QStringLiteral("Sì")}));
 }

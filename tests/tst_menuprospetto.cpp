@@ -305,6 +305,10 @@ void TestMenuProspetto::saveFails_data() {
     QTest::newRow("folder under /proc") << "proc";
     QTest::newRow("read-only folder") << "sola lettura";
     QTest::newRow("disk full mid-write") << "disco pieno";
+    // Everything written, then the last step that puts it in place fails: the old file has
+    // a name of the longest length, so the temporary name beside it that the final rename
+    // needs cannot be made (with Linux's unnamed temporary files the open itself passes).
+    QTest::newRow("final rename fails") << "nome lungo";
 }
 
 void TestMenuProspetto::saveFails() {
@@ -323,6 +327,8 @@ void TestMenuProspetto::saveFails() {
     } else if (caso == QLatin1String("proc")) {
         bersaglio = QStringLiteral("/proc/prospetto.txt");
         conVecchio = false;
+    } else if (caso == QLatin1String("nome lungo")) {
+        bersaglio = qui.filePath(QString(251, QLatin1Char('p')) + QStringLiteral(".txt"));
     }
     if (conVecchio)
         QVERIFY(scrivi(bersaglio, vecchio));
@@ -354,7 +360,7 @@ void TestMenuProspetto::saveFails() {
         QCOMPARE(leggi(bersaglio), vecchio);
         // No temporary file is left beside it.
         QCOMPARE(QDir(qui.path()).entryList(QDir::Files | QDir::Hidden),
-                 QStringList{QStringLiteral("prospetto.txt")});
+                 QStringList{QFileInfo(bersaglio).fileName()});
     }
     QVERIFY(stato() == prima);
 }

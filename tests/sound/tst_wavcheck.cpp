@@ -106,33 +106,55 @@ void TestWavCheck::goodFilesPass_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("channels");
     QTest::addColumn<quint64>("dataOffset");
+    QTest::addColumn<quint64>("dataBytes");
 
     const QByteArray data = chunk("data", samples);
-    QTest::newRow("canonical") << riff(chunk("fmt ", pcmFmt(1, 44100)) + data) << 1 << 44ull;
-    QTest::newRow("stereo, 8000 Hz") << riff(chunk("fmt ", pcmFmt(2, 8000)) + data) << 2 << 44ull;
-    QTest::newRow("extensible PCM") << riff(chunk("fmt ", extensibleFmt(1)) + data) << 1 << 68ull;
+    const quint64 n = samples.size();
+    QTest::newRow("canonical") << riff(chunk("fmt ", pcmFmt(1, 44100)) + data) << 1 << 44ull << n;
+    QTest::newRow("stereo, 8000 Hz")
+        << riff(chunk("fmt ", pcmFmt(2, 8000)) + data) << 2 << 44ull << n;
+    QTest::newRow("extensible PCM")
+        << riff(chunk("fmt ", extensibleFmt(1)) + data) << 1 << 68ull << n;
     QTest::newRow("fmt with cbSize 0")
-        << riff(chunk("fmt ", pcmFmt(1, 44100) + le16(0)) + data) << 1 << 46ull;
+        << riff(chunk("fmt ", pcmFmt(1, 44100) + le16(0)) + data) << 1 << 46ull << n;
     QTest::newRow("LIST first") << riff(chunk("LIST", "INFOISFT") +
                                         chunk("fmt ", pcmFmt(1, 44100)) + data)
-                                << 1 << 60ull;
+                                << 1 << 60ull << n;
     // Padded to an even size as RIFF wants: the data is found after the pad byte.
     QTest::newRow("odd chunk, padded")
-        << riff(chunk("fmt ", pcmFmt(1, 44100)) + chunk("junk", "odd") + data) << 1 << 56ull;
+        << riff(chunk("fmt ", pcmFmt(1, 44100)) + chunk("junk", "odd") + data) << 1 << 56ull << n;
     QTest::newRow("trailing bytes past RIFF")
-        << riff(chunk("fmt ", pcmFmt(1, 44100)) + data) + "ID3 tag" << 1 << 44ull;
+        << riff(chunk("fmt ", pcmFmt(1, 44100)) + data) + "ID3 tag" << 1 << 44ull << n;
+
+    // Each limit exactly: the last value the player takes.
+    QTest::newRow("192 kHz") << riff(chunk("fmt ", pcmFmt(1, 192000)) + data) << 1 << 44ull << n;
+    QByteArray chunksUpToLimit;
+    for (int i = 0; i < wav::maxChunks - 2; ++i)
+        chunksUpToLimit += chunk("LIST", "INFO");
+    QTest::newRow("data as the last chunk looked at")
+        << riff(chunk("fmt ", pcmFmt(1, 44100)) + chunksUpToLimit + data) << 1
+        << 44ull + 12ull * (wav::maxChunks - 2) << n;
+    // 8000 Hz mono: 16 bytes a millisecond.
+    const QByteArray tenSeconds(16 * int(wav::maxDurationMs), '\x10');
+    QTest::newRow("10 seconds") << riff(chunk("fmt ", pcmFmt(1, 8000)) + chunk("data", tenSeconds))
+                                << 1 << 44ull << quint64(tenSeconds.size());
+    const QByteArray small = riff(chunk("fmt ", pcmFmt(1, 44100)) + data);
+    QTest::newRow("16 MiB file") << small + QByteArray(qsizetype(wav::maxFileBytes) - small.size(),
+                                                       '\0')
+                                 << 1 << 44ull << n;
 }
 
 void TestWavCheck::goodFilesPass() {
     QFETCH(QByteArray, bytes);
     QFETCH(int, channels);
     QFETCH(quint64, dataOffset);
+    QFETCH(quint64, dataBytes);
     const auto format = check(bytes);
     QVERIFY(format);
     QCOMPARE(format->channels, channels);
     QCOMPARE(format->bitsPerSample, 16);
     QCOMPARE(format->dataOffset, dataOffset);
-    QCOMPARE(format->dataBytes, quint64(samples.size()));
+    QCOMPARE(format->dataBytes, dataBytes);
 }
 
 void TestWavCheck::badFilesAreRefused_data() {
@@ -161,6 +183,23 @@ void TestWavCheck::badFilesAreRefused_data() {
         manyChunks += chunk("LIST", "INFO");
     QTest::newRow("data after too many chunks")
         << riff(chunk("fmt ", pcmFmt(1, 44100)) + manyChunks + data);
+
+    // Each limit one step beyond: the first value refused.
+    QTest::newRow("192001 Hz") << riff(chunk("fmt ", pcmFmt(1, 192001)) + data);
+    QTest::newRow("7999 Hz") << riff(chunk("fmt ", pcmFmt(1, 7999)) + data);
+    QTest::newRow("3 channels") << riff(chunk("fmt ", pcmFmt(3, 44100)) +
+                                        chunk("data", samples.left(396)));
+    QByteArray chunksPastLimit;
+    for (int i = 0; i < wav::maxChunks - 1; ++i)
+        chunksPastLimit += chunk("LIST", "INFO");
+    QTest::newRow("data one chunk past the last looked at")
+        << riff(chunk("fmt ", pcmFmt(1, 44100)) + chunksPastLimit + data);
+    const QByteArray tenSecondsAndOneMs(16 * int(wav::maxDurationMs + 1), '\x10');
+    QTest::newRow("10.001 seconds")
+        << riff(chunk("fmt ", pcmFmt(1, 8000)) + chunk("data", tenSecondsAndOneMs));
+    const QByteArray small = riff(chunk("fmt ", pcmFmt(1, 44100)) + data);
+    QTest::newRow("16 MiB and a byte")
+        << small + QByteArray(qsizetype(wav::maxFileBytes) + 1 - small.size(), '\0');
 }
 
 void TestWavCheck::badFilesAreRefused() {
