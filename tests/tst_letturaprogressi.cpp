@@ -76,9 +76,11 @@ private slots:
             attesa.a(t, f) = {prove, giuste};
         for (int t = 1; t <= 10; ++t)
             for (int f = 0; f <= 10; ++f)
-                QVERIFY2(g.a(t, f) == attesa.a(t, f),
-                         qPrintable(QStringLiteral("%1 X %2: %3/%4").arg(t).arg(f)
-                                        .arg(g.a(t, f).giuste).arg(g.a(t, f).prove)));
+                QVERIFY2(g.a(t, f) == attesa.a(t, f), qPrintable(QStringLiteral("%1 X %2: %3/%4")
+                                                                     .arg(t)
+                                                                     .arg(f)
+                                                                     .arg(g.a(t, f).giuste)
+                                                                     .arg(g.a(t, f).prove)));
     }
 
     void mancati_data() {
@@ -228,10 +230,9 @@ private slots:
         const EsitoBambini nuovo = gestione.aggiungi("  Zoë   Bianchi ");
         QVERIFY2(nuovo.riuscito, qPrintable(nuovo.errore));
         QVERIFY(!QUuid(nuovo.id).isNull());
-        QCOMPARE(leggiElenco(elenco),
-                 (QList<Bambino>{{IdAnna, "Anna", false},
-                                 {IdLuca, NomeLuca, false},
-                                 {nuovo.id, "Zoë Bianchi", false}}));
+        QCOMPARE(leggiElenco(elenco), (QList<Bambino>{{IdAnna, "Anna", false},
+                                                      {IdLuca, NomeLuca, false},
+                                                      {nuovo.id, "Zoë Bianchi", false}}));
         const EsitoBambini rinominato = gestione.rinomina(IdAnna, "Annalisa");
         QVERIFY2(rinominato.riuscito, qPrintable(rinominato.errore));
         QCOMPARE(leggiElenco(elenco).value(0).nome, QStringLiteral("Annalisa"));
@@ -242,8 +243,10 @@ private slots:
     void nomiRifiutati_data() {
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("motivo");
-        QTest::newRow("vuoto") << "   " << "Scrivi un nome.";
-        QTest::newRow("doppio") << "anna" << "C'è già un bambino di nome «anna».";
+        QTest::newRow("vuoto") << "   "
+                               << "Scrivi un nome.";
+        QTest::newRow("doppio") << "anna"
+                                << "C'è già un bambino di nome «anna».";
         QTest::newRow("lungo") << QString(41, QLatin1Char('x'))
                                << "Il nome è troppo lungo: al massimo 40 lettere.";
     }
@@ -263,8 +266,8 @@ private slots:
         GestioneBambini gestione(Connessione, percorsoElenco(percorso_));
         const Opzione id = gestione.predefinito();
         QVERIFY(id);
-        QCOMPARE(conta("SELECT COUNT(*) FROM bambini WHERE predefinito = 1 AND nome = 'Senza nome'"),
-                 1);
+        QCOMPARE(
+            conta("SELECT COUNT(*) FROM bambini WHERE predefinito = 1 AND nome = 'Senza nome'"), 1);
         QCOMPARE(gestione.predefinito(), id);
     }
 

@@ -18,7 +18,8 @@ bool scriviElenco(const QString &percorso, const QList<Bambino> &bambini) {
     QJsonArray elenco;
     for (const Bambino &b : bambini)
         if (!b.predefinito)
-            elenco.append(QJsonObject{{QStringLiteral("id"), b.id}, {QStringLiteral("nome"), b.nome}});
+            elenco.append(
+                QJsonObject{{QStringLiteral("id"), b.id}, {QStringLiteral("nome"), b.nome}});
     const QJsonObject radice{{QStringLiteral("versione"), 1}, {QStringLiteral("bambini"), elenco}};
     QDir().mkpath(QFileInfo(percorso).absolutePath());
     QSaveFile file(percorso);

@@ -84,8 +84,8 @@ EsitoBambini GestioneBambini::aggiungi(const QString &nome) {
     q.bindValue(QStringLiteral(":nome"), pulito);
     q.bindValue(QStringLiteral(":ora"), QDateTime::currentMSecsSinceEpoch());
     if (!q.exec())
-        return fallito(QStringLiteral("Non riesco ad aggiungere %1: %2")
-                           .arg(pulito, q.lastError().text()));
+        return fallito(
+            QStringLiteral("Non riesco ad aggiungere %1: %2").arg(pulito, q.lastError().text()));
     esito.riuscito = true;
     esito.righe = 1;
     aggiornaElenco();
@@ -108,7 +108,8 @@ EsitoBambini GestioneBambini::rinomina(const QString &id, const QString &nome) {
     q.bindValue(QStringLiteral(":nome"), pulito);
     q.bindValue(QStringLiteral(":id"), id);
     if (!q.exec())
-        return fallito(QStringLiteral("Non riesco a cambiare il nome: %1").arg(q.lastError().text()));
+        return fallito(
+            QStringLiteral("Non riesco a cambiare il nome: %1").arg(q.lastError().text()));
     EsitoBambini esito;
     esito.riuscito = true;
     esito.id = id;
@@ -126,8 +127,8 @@ EsitoBambini GestioneBambini::rimuovi(const QString &id) {
     if (!esiste)
         return fallito(QStringLiteral("Questo bambino non c'è più nell'archivio."));
     if (!db.transaction())
-        return fallito(QStringLiteral("Non riesco a modificare l'archivio: %1")
-                           .arg(db.lastError().text()));
+        return fallito(
+            QStringLiteral("Non riesco a modificare l'archivio: %1").arg(db.lastError().text()));
     // The children's rows first, so that each count is what this child had.
     static const char *const Istruzioni[] = {
         "DELETE FROM gocce WHERE bambino = :id", "DELETE FROM tabelle_finite WHERE bambino = :id",

@@ -30,11 +30,9 @@ QString filtro(const std::optional<QString> &bambino, const char *colonna,
 } // namespace
 
 QString volteInParole(int volte) {
-    static const std::array<const char *, 11> Parole{"nessuna volta", "una volta", "due volte",
-                                                     "tre volte",     "quattro volte",
-                                                     "cinque volte",  "sei volte",
-                                                     "sette volte",   "otto volte",
-                                                     "nove volte",    "dieci volte"};
+    static const std::array<const char *, 11> Parole{
+        "nessuna volta", "una volta",   "due volte",  "tre volte",  "quattro volte", "cinque volte",
+        "sei volte",     "sette volte", "otto volte", "nove volte", "dieci volte"};
     if (volte >= 0 && volte <= 10)
         return QString::fromLatin1(Parole[size_t(volte)]);
     return QStringLiteral("%1 volte").arg(volte);
@@ -152,19 +150,18 @@ QList<Mancato> LetturaProgressi::piuMancati(const std::optional<QString> &bambin
     if (!esegui(q, sql, bambino, errore_))
         return elenco;
     while (q.next())
-        elenco.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(),
-                       q.value(3).toInt()});
+        elenco.append(
+            {q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()});
     return elenco;
 }
 
 QList<GiornoGiocato> LetturaProgressi::tempoPerGiorno(const std::optional<QString> &bambino) const {
     // A session's end: written at closing, else its last drop, else its start.
     const QString sql =
-        QStringLiteral(
-            "SELECT %1 AS giorno, "
-            "SUM(MAX(0, COALESCE(s.fine_ms, (SELECT MAX(g.quando_ms) FROM gocce g "
-            "WHERE g.sessione = s.id), s.inizio_ms) - s.inizio_ms)), COUNT(*) "
-            "FROM sessioni s %2 GROUP BY giorno ORDER BY giorno")
+        QStringLiteral("SELECT %1 AS giorno, "
+                       "SUM(MAX(0, COALESCE(s.fine_ms, (SELECT MAX(g.quando_ms) FROM gocce g "
+                       "WHERE g.sessione = s.id), s.inizio_ms) - s.inizio_ms)), COUNT(*) "
+                       "FROM sessioni s %2 GROUP BY giorno ORDER BY giorno")
             .arg(giornoDi("s.inizio_ms"),
                  bambino ? QStringLiteral("WHERE s.bambino = :bambino") : QString());
     QSqlQuery q(QSqlDatabase::database(connessione_, false));

@@ -28,7 +28,9 @@ struct CellaGriglia {
 // Tables 1-10 by factors 0-10.
 struct Griglia {
     std::array<CellaGriglia, 110> celle{};
-    CellaGriglia &a(int tabella, int fattore) { return celle[size_t((tabella - 1) * 11 + fattore)]; }
+    CellaGriglia &a(int tabella, int fattore) {
+        return celle[size_t((tabella - 1) * 11 + fattore)];
+    }
     const CellaGriglia &a(int tabella, int fattore) const {
         return celle[size_t((tabella - 1) * 11 + fattore)];
     }

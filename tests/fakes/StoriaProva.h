@@ -145,7 +145,8 @@ inline bool scriviStoria(const QString &connessione) {
 
     const auto tabella = [&](const char *id, const char *s, const QString &b, qint64 quando,
                              int tab, int tentativi, int errori, int decimi) {
-        q.prepare(QStringLiteral("INSERT INTO tabelle_finite VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        q.prepare(
+            QStringLiteral("INSERT INTO tabelle_finite VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         q.addBindValue(QString::fromLatin1(id));
         q.addBindValue(QString::fromLatin1(s));
         q.addBindValue(b);

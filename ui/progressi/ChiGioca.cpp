@@ -1,0 +1,167 @@
+#include "ChiGioca.h"
+
+#include "Carta.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace numerillo {
+
+namespace {
+
+const QColor Blu(0x00, 0x00, 0xFF);
+const QColor BluNotte(0x00, 0x00, 0x80);
+const QColor Carta(0xFF, 0xF1, 0xD0); // warm paper, as the game's report
+constexpr int Margine = 28;
+constexpr int Raggio = 26;
+
+// The green of the game's table buttons, grown into a big rounded key; a thick yellow
+// ring shows the keyboard's place.
+const char *const StilePulsante = R"(
+QPushButton {
+    color: white;
+    font-family: Arial;
+    font-size: 30px;
+    font-weight: bold;
+    padding: 14px 34px;
+    min-width: 200px;
+    min-height: 64px;
+    border: 3px solid #145512;
+    border-radius: 30px;
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1,
+        stop:0 #6fd654, stop:0.45 #2f9a24, stop:1 #1d7418);
+}
+QPushButton:hover {
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1,
+        stop:0 #86e86a, stop:0.45 #3bb02e, stop:1 #22861c);
+}
+QPushButton:focus {
+    border: 6px solid #FFD500;
+    padding: 11px 31px;
+}
+QPushButton:pressed {
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1,
+        stop:0 #1d7418, stop:1 #2f9a24);
+}
+)";
+
+} // namespace
+
+ChiGioca::ChiGioca(const QList<Bambino> &bambini, QWidget *genitore) : QDialog(genitore) {
+    setWindowTitle(QStringLiteral("Chi gioca?"));
+    setAccessibleName(QStringLiteral("Chi gioca?"));
+    setAutoFillBackground(false);
+
+    auto *colonna = new QVBoxLayout(this);
+    colonna->setContentsMargins(Margine + 30, Margine + 22, Margine + 30, Margine + 30);
+    colonna->setSpacing(22);
+
+    auto *titolo = new QLabel(QStringLiteral("Chi gioca?"), this);
+    QFont carattere(QStringLiteral("Arial"));
+    carattere.setPixelSize(46);
+    carattere.setBold(true);
+    titolo->setFont(carattere);
+    titolo->setAlignment(Qt::AlignCenter);
+    QPalette p = titolo->palette();
+    p.setColor(QPalette::WindowText, BluNotte);
+    titolo->setPalette(p);
+    colonna->addWidget(titolo);
+
+    auto *invito = new QLabel(QStringLiteral("Tocca il tuo nome"), this);
+    QFont piccolo(QStringLiteral("Arial"));
+    piccolo.setPixelSize(22);
+    invito->setFont(piccolo);
+    invito->setAlignment(Qt::AlignCenter);
+    invito->setPalette(p);
+    colonna->addWidget(invito);
+
+    auto *griglia = new QGridLayout;
+    griglia->setSpacing(18);
+    // Up to three in a row; four make a square.
+    const int quanti = int(bambini.size());
+    colonne_ = quanti <= 3 ? std::max(1, quanti) : (quanti == 4 ? 2 : (quanti <= 9 ? 3 : 4));
+    for (const Bambino &b : bambini) {
+        auto *pulsante = new QPushButton(b.nome, this);
+        pulsante->setStyleSheet(QString::fromLatin1(StilePulsante));
+        pulsante->setAccessibleName(b.nome);
+        pulsante->setAccessibleDescription(QStringLiteral("Gioca %1").arg(b.nome));
+        pulsante->setAutoDefault(true);
+        pulsante->setFocusPolicy(Qt::StrongFocus);
+        pulsante->setCursor(Qt::PointingHandCursor);
+        pulsante->installEventFilter(this);
+        const QString id = b.id;
+        connect(pulsante, &QPushButton::clicked, this, [this, id] {
+            scelto_ = id;
+            accept();
+        });
+        const int i = int(pulsanti_.size());
+        griglia->addWidget(pulsante, i / colonne_, i % colonne_);
+        pulsanti_.append(pulsante);
+    }
+    colonna->addLayout(griglia);
+    if (!pulsanti_.isEmpty())
+        pulsanti_.first()->setFocus();
+    setMinimumWidth(520);
+}
+
+void ChiGioca::paintEvent(QPaintEvent *) {
+    QPainter pittore(this);
+    pittore.fillRect(rect(), Blu);
+    const QRectF foglio = QRectF(rect()).adjusted(Margine, Margine, -Margine, -Margine);
+    if (foglio.width() <= 0 || foglio.height() <= 0)
+        return;
+    pittore.setRenderHint(QPainter::Antialiasing);
+    QPainterPath bordo;
+    bordo.addRoundedRect(foglio, Raggio, Raggio);
+    // A soft shadow under the sheet, then the crinkled paper inside its rounded edge.
+    pittore.fillPath(bordo.translated(4, 6), QColor(0, 0, 60, 110));
+    pittore.setClipPath(bordo);
+    pittore.drawImage(foglio.topLeft(), cartaStropicciata(foglio.size().toSize(), Carta, false, 7));
+    pittore.setClipping(false);
+    pittore.setPen(QPen(QColor(0xC8, 0x9A, 0x48), 3));
+    pittore.drawPath(bordo);
+}
+
+bool ChiGioca::eventFilter(QObject *oggetto, QEvent *evento) {
+    if (evento->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(oggetto, evento);
+    const int i = int(pulsanti_.indexOf(static_cast<QPushButton *>(oggetto)));
+    if (i < 0)
+        return false;
+    int passo = 0;
+    switch (static_cast<QKeyEvent *>(evento)->key()) {
+    case Qt::Key_Left:
+        passo = -1;
+        break;
+    case Qt::Key_Right:
+        passo = 1;
+        break;
+    case Qt::Key_Up:
+        passo = -colonne_;
+        break;
+    case Qt::Key_Down:
+        passo = colonne_;
+        break;
+    default:
+        return false;
+    }
+    const int dove = i + passo;
+    if (dove >= 0 && dove < pulsanti_.size())
+        pulsanti_[dove]->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+std::optional<QString> chiediChiGioca(const QList<Bambino> &bambini, QWidget *genitore) {
+    if (bambini.isEmpty())
+        return std::nullopt;
+    ChiGioca finestra(bambini, genitore);
+    finestra.exec();
+    return finestra.scelto();
+}
+
+} // namespace numerillo
