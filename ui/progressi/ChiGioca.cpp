@@ -1,8 +1,10 @@
 #include "ChiGioca.h"
 
 #include "Carta.h"
+#include "Immagini.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -61,24 +63,39 @@ ChiGioca::ChiGioca(const QList<Bambino> &bambini, QWidget *genitore) : QDialog(g
     colonna->setContentsMargins(Margine + 30, Margine + 22, Margine + 30, Margine + 30);
     colonna->setSpacing(22);
 
+    // The game's thinker beside the question.
+    auto *testata = new QHBoxLayout;
+    testata->setSpacing(18);
+    auto *figura = new QLabel(this);
+    figura->setPixmap(
+        Immagini::disegno(Immagini::figura("figure-thinker"), QSize(74, 119), devicePixelRatioF()));
+    figura->setAccessibleName(QString()); // decoration
+    testata->addStretch();
+    testata->addWidget(figura);
+
+    auto *parole = new QVBoxLayout;
+    parole->setSpacing(4);
     auto *titolo = new QLabel(QStringLiteral("Chi gioca?"), this);
     QFont carattere(QStringLiteral("Arial"));
-    carattere.setPixelSize(46);
+    carattere.setPixelSize(50);
     carattere.setBold(true);
     titolo->setFont(carattere);
-    titolo->setAlignment(Qt::AlignCenter);
     QPalette p = titolo->palette();
     p.setColor(QPalette::WindowText, BluNotte);
     titolo->setPalette(p);
-    colonna->addWidget(titolo);
+    parole->addStretch();
+    parole->addWidget(titolo);
 
-    auto *invito = new QLabel(QStringLiteral("Tocca il tuo nome"), this);
+    auto *invito = new QLabel(QStringLiteral("Scegli il tuo nome"), this);
     QFont piccolo(QStringLiteral("Arial"));
-    piccolo.setPixelSize(22);
+    piccolo.setPixelSize(24);
     invito->setFont(piccolo);
-    invito->setAlignment(Qt::AlignCenter);
     invito->setPalette(p);
-    colonna->addWidget(invito);
+    parole->addWidget(invito);
+    parole->addStretch();
+    testata->addLayout(parole);
+    testata->addStretch();
+    colonna->addLayout(testata);
 
     auto *griglia = new QGridLayout;
     griglia->setSpacing(18);

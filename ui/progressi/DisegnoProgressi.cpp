@@ -262,19 +262,17 @@ void disegnaGrafico(QPainter &pittore, const QRectF &r, const QList<PuntoPuntegg
         else
             linea.lineTo(punto);
     }
-    pittore.setPen(QPen(BluNotte, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    pittore.setBrush(Qt::NoBrush);
-    pittore.drawPath(linea);
+    // Drawn over the dots below, so that the trend reads first.
 
     // Each table's own point, its number written in it; faded when there are many.
-    const double raggio = std::clamp(area.height() * 0.035, 4.0, 10.0);
     const bool molti = grafico.size() > 60;
+    const double raggio = std::clamp(area.height() * (molti ? 0.018 : 0.035), 3.0, 10.0);
     QFont numero = arial(raggio * 1.25, true);
     pittore.setFont(numero);
     for (const PuntoGrafico &p : grafico) {
         const QPointF centro(x(p.da), y(p.media));
         pittore.setPen(QPen(QColor(0xB3, 0x4A, 0x00), 1.2));
-        pittore.setBrush(QColor(0xF0, 0x9A, 0x45, molti ? 90 : 230));
+        pittore.setBrush(QColor(0xF0, 0x9A, 0x45, molti ? 120 : 230));
         pittore.drawEllipse(centro, raggio, raggio);
         if (!molti) {
             pittore.setPen(QColor(0x1A, 0x1A, 0x1A));
@@ -283,6 +281,10 @@ void disegnaGrafico(QPainter &pittore, const QRectF &r, const QList<PuntoPuntegg
                 Qt::AlignCenter, QString::number(p.tabella));
         }
     }
+    pittore.setPen(QPen(BluNotte, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    pittore.setBrush(Qt::NoBrush);
+    pittore.drawPath(linea);
+
     // What the line and the dots are.
     pittore.setFont(piccolo);
     const double yLegenda = r.bottom() - m.height();
@@ -294,8 +296,8 @@ void disegnaGrafico(QPainter &pittore, const QRectF &r, const QList<PuntoPuntegg
     const QString periodo = arco <= 120       ? QStringLiteral("del giorno")
                             : arco <= 3 * 365 ? QStringLiteral("della settimana")
                                               : QStringLiteral("del mese");
-    const QString testo =
-        QStringLiteral("media %1    ● una tabellina (il suo numero)").arg(periodo);
+    const QString testo = QStringLiteral("media %1    ● una tabellina%2")
+                              .arg(periodo, molti ? QString() : QStringLiteral(" (il suo numero)"));
     pittore.drawText(QRectF(area.left() + 30, yLegenda, area.width() - 30, m.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, testo);
     pittore.restore();

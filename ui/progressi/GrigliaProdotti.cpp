@@ -39,6 +39,16 @@ void CellaProdotto::focusOutEvent(QFocusEvent *evento) {
     update();
 }
 
+LegendaGriglia::LegendaGriglia(QWidget *genitore) : QWidget(genitore) {
+    setMinimumHeight(40);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void LegendaGriglia::paintEvent(QPaintEvent *) {
+    QPainter pittore(this);
+    disegnaLegenda(pittore, QRectF(rect()).adjusted(0, 2, 0, -2));
+}
+
 GrigliaProdotti::GrigliaProdotti(QWidget *genitore) : QWidget(genitore) {
     setAccessibleName(QStringLiteral("Prodotti giusti al primo tentativo"));
     auto *griglia = new QGridLayout(this);

@@ -28,6 +28,16 @@ private:
     CellaGriglia cella_;
 };
 
+// The colour scale and the hatched mark of too few tries, under the grid.
+class LegendaGriglia final : public QWidget {
+public:
+    explicit LegendaGriglia(QWidget *genitore = nullptr);
+    QSize sizeHint() const override { return {560, 46}; }
+
+protected:
+    void paintEvent(QPaintEvent *evento) override;
+};
+
 class GrigliaProdotti final : public QWidget {
 public:
     explicit GrigliaProdotti(QWidget *genitore = nullptr);

@@ -30,6 +30,10 @@ const char *const Stile = R"(
 Progressi { background: #FFF8E8; }
 QLabel { color: #1A1A1A; font-family: Arial; font-size: 15px; }
 QLabel[ruolo="titolo"] { color: #000080; font-size: 19px; font-weight: bold; }
+QLabel[ruolo="testata"] {
+    background: #0000FF; color: white; font-size: 24px; font-weight: bold;
+    border-radius: 10px; padding: 8px 16px;
+}
 QLabel[ruolo="nota"] { color: #505050; font-size: 13px; }
 QLabel[ruolo="problema"] {
     background: #FFE7A3; border: 2px solid #B34A00; border-radius: 8px;
@@ -58,11 +62,16 @@ Progressi::Progressi(const StatoArchivio &stato, QString connessione, QString el
     setWindowTitle(Titolo);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QString::fromLatin1(Stile));
-    resize(1180, 900);
+    resize(1200, 960);
 
     auto *colonna = new QVBoxLayout(this);
     colonna->setContentsMargins(18, 14, 18, 14);
     colonna->setSpacing(10);
+
+    // The game's blue, with whose progress this is.
+    testata_ = new QLabel(this);
+    testata_->setProperty("ruolo", QStringLiteral("testata"));
+    colonna->addWidget(testata_);
 
     // The child and what can be done with the children.
     auto *barra = new QHBoxLayout;
@@ -103,6 +112,7 @@ Progressi::Progressi(const StatoArchivio &stato, QString connessione, QString el
     sinistra->addWidget(titolo(QStringLiteral("Giuste al primo tentativo"), this));
     griglia_ = new GrigliaProdotti(this);
     sinistra->addWidget(griglia_, 1);
+    sinistra->addWidget(new LegendaGriglia(this));
     auto *nota = new QLabel(QStringLiteral("Colore: da arancio (sbagliate) a blu (giuste). "
                                            "Grigio a righe: meno di 3 prove, troppo poche "
                                            "per dire."),
@@ -208,11 +218,13 @@ QString Progressi::nomeScelto() const {
 
 void Progressi::aggiorna() {
     if (!pronto_) {
+        testata_->setText(QStringLiteral("Progressi"));
         griglia_->mostra({});
         punteggi_.clear();
         grafico_->mostra({}, 0);
         return;
     }
+    testata_->setText(QStringLiteral("Progressi di %1").arg(nomeScelto()));
     const LetturaProgressi lettura(connessione_);
     const std::optional<QString> bambino = bambinoScelto();
     griglia_->mostra(lettura.griglia(bambino));
@@ -280,6 +292,7 @@ void Progressi::rinominaBambino() {
         return;
     }
     riempiBambini(id);
+    testata_->setText(QStringLiteral("Progressi di %1").arg(nomeScelto()));
     aggiornaPulsanti();
 }
 

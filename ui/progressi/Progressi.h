@@ -39,6 +39,7 @@ public:
     void esporta();
     void stampa();
 
+    QLabel *testata() const { return testata_; }
     QComboBox *sceltaBambino() const { return sceltaBambino_; }
     QComboBox *sceltaTabella() const { return sceltaTabella_; }
     GrigliaProdotti *griglia() const { return griglia_; }
@@ -63,6 +64,7 @@ private:
     ServiziProgressi &servizi_;
     bool pronto_;
     QList<PuntoPunteggio> punteggi_;
+    QLabel *testata_;
     QComboBox *sceltaBambino_;
     QComboBox *sceltaTabella_;
     QLabel *problema_;
