@@ -19,13 +19,6 @@ QString giornoDi(const char *colonna) {
     return QString::fromLatin1(GiornoLocale).arg(QString::fromLatin1(colonna));
 }
 
-// "WHERE bambino = :bambino" for one child, or `altrimenti` for every child.
-QString filtro(const std::optional<QString> &bambino, const char *colonna,
-               const char *altrimenti = "WHERE") {
-    if (bambino)
-        return QStringLiteral("WHERE %1 = :bambino AND").arg(QString::fromLatin1(colonna));
-    return QString::fromLatin1(altrimenti);
-}
 
 } // namespace
 
@@ -98,11 +91,17 @@ QList<Bambino> LetturaProgressi::bambini() const {
 }
 
 Griglia LetturaProgressi::griglia(const std::optional<QString> &bambino) const {
-    // The tile of a first drop is its own product: valore = tabella x its factor.
+    // The tile of a first drop is its own product: valore = tabella x its factor. Every
+    // child together is summed child by child, in the order of the index gocce_prime, so
+    // that no sort of millions of rows is needed.
     const QString sql =
-        QStringLiteral("SELECT tabella, valore, COUNT(*), SUM(esatta) FROM gocce %1 prima = 1 "
-                       "GROUP BY tabella, valore")
-            .arg(filtro(bambino, "bambino"));
+        bambino ? QStringLiteral("SELECT tabella, valore, COUNT(*), SUM(esatta) FROM gocce "
+                                 "WHERE bambino = :bambino AND prima = 1 GROUP BY tabella, valore")
+                : QStringLiteral("SELECT tabella, valore, SUM(n), SUM(g) FROM ("
+                                 "SELECT tabella, valore, COUNT(*) AS n, SUM(esatta) AS g "
+                                 "FROM gocce WHERE prima = 1 "
+                                 "GROUP BY bambino, prima, tabella, valore) "
+                                 "GROUP BY tabella, valore");
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
     Griglia g;
     if (!esegui(q, sql, bambino, errore_))
@@ -138,13 +137,17 @@ QList<PuntoPunteggio> LetturaProgressi::punteggi(const std::optional<QString> &b
 
 QList<Mancato> LetturaProgressi::piuMancati(const std::optional<QString> &bambino,
                                             int quanti) const {
+    // Every child together: summed child by child in the order of gocce_sbagliate.
     const QString sql =
-        QStringLiteral("SELECT tabella, fattore, valore, COUNT(*) AS volte FROM gocce "
-                       "%1 esatta = 0 AND fattore IS NOT NULL "
-                       "GROUP BY tabella, fattore, valore "
-                       "ORDER BY volte DESC, tabella, fattore, valore LIMIT %2")
-            .arg(filtro(bambino, "bambino"))
-            .arg(quanti);
+        (bambino ? QStringLiteral("SELECT tabella, fattore, valore, COUNT(*) AS volte FROM gocce "
+                                  "WHERE bambino = :bambino AND esatta = 0 AND fattore IS NOT NULL "
+                                  "GROUP BY tabella, fattore, valore ")
+                 : QStringLiteral("SELECT tabella, fattore, valore, SUM(n) AS volte FROM ("
+                                  "SELECT tabella, fattore, valore, COUNT(*) AS n FROM gocce "
+                                  "WHERE esatta = 0 AND fattore IS NOT NULL "
+                                  "GROUP BY bambino, esatta, tabella, fattore, valore) "
+                                  "GROUP BY tabella, fattore, valore ")) +
+        QStringLiteral("ORDER BY volte DESC, tabella, fattore, valore LIMIT %1").arg(quanti);
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
     QList<Mancato> elenco;
     if (!esegui(q, sql, bambino, errore_))

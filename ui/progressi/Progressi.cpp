@@ -178,8 +178,10 @@ Progressi::Progressi(const StatoArchivio &stato, QString connessione, QString el
         for (int i = 1; i < sceltaBambino_->count() && !primo; ++i)
             if (!sceltaBambino_->itemData(i, Qt::UserRole + 1).toBool())
                 primo = sceltaBambino_->itemData(i).toString();
-        if (primo)
+        if (primo) {
+            const QSignalBlocker blocco(sceltaBambino_); // the figures are read once, below
             scegliBambino(primo);
+        }
     }
     aggiorna();
     aggiornaPulsanti();
