@@ -19,7 +19,6 @@ QString giornoDi(const char *colonna) {
     return QString::fromLatin1(GiornoLocale).arg(QString::fromLatin1(colonna));
 }
 
-
 } // namespace
 
 QString volteInParole(int volte) {
