@@ -41,6 +41,26 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), finestra.pulsanti()[0]);
     }
 
+    // Long names go one or two to a row, so that the window fits a small screen.
+    void nomiLunghi() {
+        QList<Bambino> lunghi;
+        for (int i = 0; i < 6; ++i)
+            lunghi.append(
+                {QString::number(i), QStringLiteral("Maria Francesca Bianchi %1").arg(i), false});
+        ChiGioca finestra(lunghi);
+        finestra.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+        QVERIFY2(finestra.width() <= finestra.screen()->availableGeometry().width(),
+                 qPrintable(QString::number(finestra.width())));
+        for (QPushButton *p : finestra.pulsanti())
+            QVERIFY2(p->width() >= p->sizeHint().width(),
+                     qPrintable(QStringLiteral("%1 < %2, window %3, screen %4")
+                                    .arg(p->width())
+                                    .arg(p->sizeHint().width())
+                                    .arg(finestra.width())
+                                    .arg(finestra.screen()->availableGeometry().width())));
+    }
+
     void sceglie_data() {
         QTest::addColumn<Mossa>("mossa");
         QTest::addColumn<QString>("id");

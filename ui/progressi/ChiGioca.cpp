@@ -3,13 +3,16 @@
 #include "Carta.h"
 #include "Immagini.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace numerillo {
@@ -21,6 +24,7 @@ const QColor BluNotte(0x00, 0x00, 0x80);
 const QColor Carta(0xFF, 0xF1, 0xD0); // warm paper, as the game's report
 constexpr int Margine = 28;
 constexpr int Raggio = 26;
+constexpr int LarghezzaMassima = 960; // of the buttons' rows
 
 // The green of the game's table buttons, grown into a big rounded key; a thick yellow
 // ring shows the keyboard's place.
@@ -102,6 +106,17 @@ ChiGioca::ChiGioca(const QList<Bambino> &bambini, QWidget *genitore) : QDialog(g
     // Up to three in a row; four make a square.
     const int quanti = int(bambini.size());
     colonne_ = quanti <= 3 ? std::max(1, quanti) : (quanti == 4 ? 2 : (quanti <= 9 ? 3 : 4));
+    // Long names take fewer to a row, so that the window fits a small screen.
+    QFont grande(QStringLiteral("Arial"));
+    grande.setPixelSize(30);
+    grande.setBold(true);
+    int largo = 0;
+    for (const Bambino &b : bambini)
+        largo = std::max(largo, QFontMetrics(grande).horizontalAdvance(b.nome) + 2 * 34 + 18);
+    const QScreen *schermo = genitore ? genitore->screen() : QGuiApplication::primaryScreen();
+    const int spazio =
+        std::min(LarghezzaMassima, schermo ? schermo->availableGeometry().width() - 160 : 640);
+    colonne_ = std::clamp(spazio / std::max(1, largo), 1, colonne_);
     for (const Bambino &b : bambini) {
         auto *pulsante = new QPushButton(b.nome, this);
         pulsante->setStyleSheet(QString::fromLatin1(StilePulsante));
@@ -110,6 +125,7 @@ ChiGioca::ChiGioca(const QList<Bambino> &bambini, QWidget *genitore) : QDialog(g
         pulsante->setAutoDefault(true);
         pulsante->setFocusPolicy(Qt::StrongFocus);
         pulsante->setCursor(Qt::PointingHandCursor);
+        pulsante->setMinimumWidth(pulsante->sizeHint().width()); // a name is never cut
         pulsante->installEventFilter(this);
         const QString id = b.id;
         connect(pulsante, &QPushButton::clicked, this, [this, id] {
