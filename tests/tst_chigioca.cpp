@@ -4,6 +4,7 @@
 
 #include <QPointingDevice>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QtTest>
 
@@ -59,6 +60,35 @@ private slots:
                                     .arg(p->sizeHint().width())
                                     .arg(finestra.width())
                                     .arg(finestra.screen()->availableGeometry().width())));
+    }
+
+    // Thirty children: the window stays on the screen, no two buttons overlap, and the
+    // keyboard reaches the last name.
+    void moltiBambini() {
+        QList<Bambino> molti;
+        for (int i = 0; i < 30; ++i)
+            molti.append({QString::number(i), QStringLiteral("Bambino %1").arg(i + 1), false});
+        ChiGioca finestra(molti);
+        finestra.show();
+        QVERIFY(QTest::qWaitForWindowActive(&finestra));
+        const QRect schermo = finestra.screen()->availableGeometry();
+        QVERIFY(finestra.width() <= schermo.width());
+        QVERIFY(finestra.height() <= schermo.height());
+        for (int i = 0; i < 30; ++i)
+            for (int j = i + 1; j < 30; ++j)
+                QVERIFY(!finestra.pulsanti()[i]->geometry().intersects(
+                    finestra.pulsanti()[j]->geometry()));
+        // Down and right as far as they go: the last name, in view.
+        for (int i = 0; i < 30; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QPushButton *ultimo = finestra.pulsanti().last();
+        QCOMPARE(QApplication::focusWidget(), ultimo);
+        const QWidget *vista = finestra.findChild<QScrollArea *>()->viewport();
+        QVERIFY(vista->rect().contains(QRect(ultimo->mapTo(vista, QPoint()), ultimo->size())));
+        QTest::keyClick(ultimo, Qt::Key_Return);
+        QCOMPARE(finestra.scelto(), std::optional<QString>(QStringLiteral("29")));
     }
 
     void sceglie_data() {

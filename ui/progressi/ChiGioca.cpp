@@ -13,6 +13,8 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace numerillo {
@@ -101,7 +103,17 @@ ChiGioca::ChiGioca(const QList<Bambino> &bambini, QWidget *genitore) : QDialog(g
     testata->addStretch();
     colonna->addLayout(testata);
 
-    auto *griglia = new QGridLayout;
+    // The names scroll when they are more than the screen holds; the paper shows through.
+    area_ = new QScrollArea(this);
+    area_->setFrameShape(QFrame::NoFrame);
+    area_->setWidgetResizable(true);
+    area_->setAutoFillBackground(false);
+    area_->viewport()->setAutoFillBackground(false);
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *nomi = new QWidget;
+    nomi->setAutoFillBackground(false);
+    auto *griglia = new QGridLayout(nomi);
+    griglia->setContentsMargins(8, 8, 8, 8);
     griglia->setSpacing(18);
     // Up to three in a row; four make a square.
     const int quanti = int(bambini.size());
@@ -136,10 +148,15 @@ ChiGioca::ChiGioca(const QList<Bambino> &bambini, QWidget *genitore) : QDialog(g
         griglia->addWidget(pulsante, i / colonne_, i % colonne_);
         pulsanti_.append(pulsante);
     }
-    colonna->addLayout(griglia);
+    area_->setWidget(nomi);
+    nomi->setAutoFillBackground(false); // setWidget turned it on
+    const QSize serve = nomi->sizeHint();
+    const int alto = schermo ? schermo->availableGeometry().height() - 320 : 480;
+    area_->setMinimumWidth(serve.width() + area_->verticalScrollBar()->sizeHint().width());
+    area_->setMinimumHeight(std::min(serve.height(), std::max(alto, 140)));
+    colonna->addWidget(area_);
     if (!pulsanti_.isEmpty())
         pulsanti_.first()->setFocus();
-    setMinimumWidth(520);
 }
 
 void ChiGioca::paintEvent(QPaintEvent *) {
@@ -184,8 +201,10 @@ bool ChiGioca::eventFilter(QObject *oggetto, QEvent *evento) {
         return false;
     }
     const int dove = i + passo;
-    if (dove >= 0 && dove < pulsanti_.size())
+    if (dove >= 0 && dove < pulsanti_.size()) {
         pulsanti_[dove]->setFocus(Qt::TabFocusReason);
+        area_->ensureWidgetVisible(pulsanti_[dove]);
+    }
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QPushButton;
+class QScrollArea;
 
 namespace numerillo {
 
@@ -28,6 +29,7 @@ protected:
 private:
     QList<QPushButton *> pulsanti_;
     std::optional<QString> scelto_;
+    QScrollArea *area_ = nullptr;
     int colonne_ = 1;
 };
 
