@@ -1,0 +1,35 @@
+// The kept progress as CSV files a spreadsheet opens as they are: gocce.csv (one drop a
+// row) and tabelle.csv (one finished table a row). RFC 4180: comma-separated, CRLF line
+// ends, fields quoted when they hold a comma, a quote or a line break; UTF-8 with a byte
+// order mark, so that spreadsheets on Windows read accented names right; times ISO 8601 in
+// UTC ("2026-12-17T10:30:45.123Z"); numbers as plain integers.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QTextStream;
+
+namespace numerillo {
+
+struct EsitoEsporta {
+    bool riuscito = false;
+    QString errore; // one line, in Italian
+    QStringList file;
+    qint64 gocce = 0;
+    qint64 tabelle = 0;
+};
+
+// One CSV field, quoted when it must be.
+QString campoCsv(const QString &testo);
+
+// Writes both files into `cartella` (made if missing), for one child or all of them.
+EsitoEsporta esportaCsv(const QString &connessione, const QString &cartella,
+                        const std::optional<QString> &bambino);
+
+// For the command line: exports every child from the user's store into `cartella`,
+// printing the files written on `out`; an error is one line on `err` and a non-zero result.
+int esportaDaRigaDiComando(const QString &cartella, QTextStream &out, QTextStream &err);
+
+} // namespace numerillo

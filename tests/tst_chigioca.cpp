@@ -1,0 +1,156 @@
+// "Chi gioca?": one big button per child, chosen with the mouse, a finger or the keyboard,
+// named for screen readers; closing it chooses nobody.
+#include "ChiGioca.h"
+
+#include <QPointingDevice>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QtTest>
+
+using namespace numerillo;
+
+namespace {
+
+const QList<Bambino> Bambini{{QStringLiteral("id-anna"), QStringLiteral("Anna"), false},
+                             {QStringLiteral("id-luca"), QStringLiteral("Luca"), false},
+                             {QStringLiteral("id-zoe"), QStringLiteral("Zoë 🦊"), false},
+                             {QStringLiteral("id-ugo"), QStringLiteral("Ugo"), false}};
+
+using Mossa = std::function<void(ChiGioca &)>;
+
+} // namespace
+Q_DECLARE_METATYPE(Mossa)
+
+class TestChiGioca : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pulsanti() {
+        ChiGioca finestra(Bambini);
+        QCOMPARE(finestra.windowTitle(), QStringLiteral("Chi gioca?"));
+        QCOMPARE(finestra.pulsanti().size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(finestra.pulsanti()[i]->text(), Bambini[i].nome);
+            QCOMPARE(finestra.pulsanti()[i]->accessibleName(), Bambini[i].nome);
+            QVERIFY(finestra.pulsanti()[i]->focusPolicy() & Qt::TabFocus);
+        }
+        finestra.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+        // Big enough for a small finger.
+        QVERIFY(finestra.pulsanti()[0]->height() >= 60);
+        QCOMPARE(QApplication::focusWidget(), finestra.pulsanti()[0]);
+    }
+
+    // Long names go one or two to a row, so that the window fits a small screen.
+    void nomiLunghi() {
+        QList<Bambino> lunghi;
+        for (int i = 0; i < 6; ++i)
+            lunghi.append(
+                {QString::number(i), QStringLiteral("Maria Francesca Bianchi %1").arg(i), false});
+        ChiGioca finestra(lunghi);
+        finestra.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+        QVERIFY2(finestra.width() <= finestra.screen()->availableGeometry().width(),
+                 qPrintable(QString::number(finestra.width())));
+        for (QPushButton *p : finestra.pulsanti())
+            QVERIFY2(p->width() >= p->sizeHint().width(),
+                     qPrintable(QStringLiteral("%1 < %2, window %3, screen %4")
+                                    .arg(p->width())
+                                    .arg(p->sizeHint().width())
+                                    .arg(finestra.width())
+                                    .arg(finestra.screen()->availableGeometry().width())));
+    }
+
+    // Thirty children: the window stays on the screen, no two buttons overlap, and the
+    // keyboard reaches the last name.
+    void moltiBambini() {
+        QList<Bambino> molti;
+        for (int i = 0; i < 30; ++i)
+            molti.append({QString::number(i), QStringLiteral("Bambino %1").arg(i + 1), false});
+        ChiGioca finestra(molti);
+        finestra.show();
+        QVERIFY(QTest::qWaitForWindowActive(&finestra));
+        const QRect schermo = finestra.screen()->availableGeometry();
+        QVERIFY(finestra.width() <= schermo.width());
+        QVERIFY(finestra.height() <= schermo.height());
+        for (int i = 0; i < 30; ++i)
+            for (int j = i + 1; j < 30; ++j)
+                QVERIFY(!finestra.pulsanti()[i]->geometry().intersects(
+                    finestra.pulsanti()[j]->geometry()));
+        // Down and right as far as they go: the last name, in view.
+        for (int i = 0; i < 30; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QPushButton *ultimo = finestra.pulsanti().last();
+        QCOMPARE(QApplication::focusWidget(), ultimo);
+        const QWidget *vista = finestra.findChild<QScrollArea *>()->viewport();
+        QVERIFY(vista->rect().contains(QRect(ultimo->mapTo(vista, QPoint()), ultimo->size())));
+        QTest::keyClick(ultimo, Qt::Key_Return);
+        QCOMPARE(finestra.scelto(), std::optional<QString>(QStringLiteral("29")));
+    }
+
+    void sceglie_data() {
+        QTest::addColumn<Mossa>("mossa");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("mouse") << Mossa([](ChiGioca &f) {
+            QTest::mouseClick(f.pulsanti()[2], Qt::LeftButton);
+        }) << "id-zoe";
+        QTest::newRow("tocco") << Mossa([](ChiGioca &f) {
+            static QPointingDevice *dito = QTest::createTouchDevice();
+            QPushButton *p = f.pulsanti()[1];
+            const QPoint punto = p->mapTo(&f, p->rect().center());
+            QTest::touchEvent(&f, dito).press(0, punto, &f);
+            QTest::touchEvent(&f, dito).release(0, punto, &f);
+        }) << "id-luca";
+        // Two in a row with four children: Right then Down lands on the fourth.
+        QTest::newRow("frecce e Invio") << Mossa([](ChiGioca &) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }) << "id-ugo";
+        QTest::newRow("Tab e spazio") << Mossa([](ChiGioca &) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        }) << "id-luca";
+        QTest::newRow("freccia a sinistra al bordo") << Mossa([](ChiGioca &) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+        }) << "id-anna";
+    }
+    void sceglie() {
+        QFETCH(Mossa, mossa);
+        QFETCH(QString, id);
+        ChiGioca finestra(Bambini);
+        finestra.show();
+        QVERIFY(QTest::qWaitForWindowActive(&finestra));
+        mossa(finestra);
+        QTRY_VERIFY(!finestra.isVisible());
+        QCOMPARE(finestra.result(), int(QDialog::Accepted));
+        QCOMPARE(finestra.scelto(), std::optional<QString>(id));
+    }
+
+    void chiusaSenzaScegliere() {
+        ChiGioca finestra(Bambini);
+        finestra.show();
+        QVERIFY(QTest::qWaitForWindowActive(&finestra));
+        QTest::keyClick(&finestra, Qt::Key_Escape);
+        QVERIFY(!finestra.isVisible());
+        QCOMPARE(finestra.scelto(), std::nullopt);
+    }
+
+    void chiediChiGiocaAspetta() {
+        QTimer::singleShot(0, [] {
+            auto *f = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(f);
+            QTest::mouseClick(static_cast<ChiGioca *>(f)->pulsanti()[1], Qt::LeftButton);
+        });
+        QCOMPARE(chiediChiGioca(Bambini, nullptr), std::optional<QString>("id-luca"));
+        QCOMPARE(chiediChiGioca({}, nullptr), std::nullopt);
+    }
+};
+
+QTEST_MAIN(TestChiGioca)
+#include "tst_chigioca.moc"

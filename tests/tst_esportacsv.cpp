@@ -1,0 +1,194 @@
+// The CSV export read back by Python's csv module, as a spreadsheet would read it: the
+// rows of the hand-made history, names with commas, quotes, accents and an emoji intact.
+#include "Archivio.h"
+#include "EsportaCsv.h"
+#include "StoriaProva.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace numerillo;
+using namespace numerillo::test;
+
+using Opzione = std::optional<QString>;
+Q_DECLARE_METATYPE(Opzione)
+
+namespace {
+
+const QString Connessione = QStringLiteral("prova");
+
+// The file's rows as Python's csv module reads them (the BOM taken off by utf-8-sig).
+QList<QStringList> righeCsv(const QString &percorso) {
+    QProcess p;
+    p.start(QStringLiteral("python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import csv, json, sys\n"
+                            "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
+                            "    sys.stdout.buffer.write(json.dumps(list(csv.reader(f, "
+                            "strict=True))).encode())\n"),
+             percorso});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        qWarning("python3: %s", p.readAllStandardError().constData());
+        return {};
+    }
+    QList<QStringList> righe;
+    for (const QJsonValue &r : QJsonDocument::fromJson(p.readAllStandardOutput()).array()) {
+        QStringList campi;
+        for (const QJsonValue &c : r.toArray())
+            campi << c.toString();
+        righe << campi;
+    }
+    return righe;
+}
+
+QByteArray leggi(const QString &percorso) {
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QStringList IntestazioneGocce{"bambino",   "quando",   "tabella",   "fattore",
+                                    "valore",    "esatta",   "prima",     "mezzo",
+                                    "durata_ms", "sessione", "id_bambino"};
+const QStringList IntestazioneTabelle{"bambino",  "quando",    "tabella",          "tentativi",
+                                      "errori",   "esatti",    "punteggio_decimi", "durata_ms",
+                                      "sessione", "id_bambino"};
+
+} // namespace
+
+class TestEsportaCsv : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+private slots:
+    void initTestCase() {
+        schemaArchivio();
+        fusoDiRoma();
+        if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
+            QSKIP("python3 is needed to read the files back");
+        const StatoArchivio stato =
+            apriArchivio(dir_.filePath(QStringLiteral("progressi.sqlite")), Connessione);
+        QVERIFY2(stato.pronto(), qPrintable(stato.messaggio));
+        QVERIFY(scriviStoria(Connessione));
+    }
+
+    void campo_data() {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("semplice") << "Anna"
+                                  << "Anna";
+        QTest::newRow("accenti") << "Zoë Niccolò"
+                                 << "Zoë Niccolò";
+        QTest::newRow("virgola") << "Rossi, Anna"
+                                 << "\"Rossi, Anna\"";
+        QTest::newRow("virgolette") << "Anna \"Nina\""
+                                    << "\"Anna \"\"Nina\"\"\"";
+        QTest::newRow("a capo") << "Anna\r\nNina"
+                                << "\"Anna\r\nNina\"";
+    }
+    void campo() {
+        QFETCH(QString, testo);
+        QFETCH(QString, campo);
+        QCOMPARE(campoCsv(testo), campo);
+    }
+
+    void gocce_data() {
+        QTest::addColumn<Opzione>("bambino");
+        QTest::addColumn<int>("righe");
+        QTest::newRow("tutti") << Opzione() << 24;
+        QTest::newRow("Luca") << Opzione(IdLuca) << 6;
+    }
+    void gocce() {
+        QFETCH(Opzione, bambino);
+        QFETCH(int, righe);
+        const QString cartella =
+            dir_.filePath(QStringLiteral("esporta-") + QTest::currentDataTag());
+        const EsitoEsporta esito = esportaCsv(Connessione, cartella, bambino);
+        QVERIFY2(esito.riuscito, qPrintable(esito.errore));
+        QCOMPARE(esito.gocce, righe);
+        const QString percorso = cartella + QStringLiteral("/gocce.csv");
+        QCOMPARE(esito.file.value(0), percorso);
+        const QByteArray byte = leggi(percorso);
+        QVERIFY(byte.startsWith("\xEF\xBB\xBF"
+                                "bambino,quando,"));
+        QCOMPARE(byte.count("\r\n"), righe + 1);
+        const QList<QStringList> csv = righeCsv(percorso);
+        QCOMPARE(csv.size(), righe + 1);
+        QCOMPARE(csv[0], IntestazioneGocce);
+        const QStringList luca{
+            NomeLuca, "2026-12-15T08:01:00.000Z", "2", "3", "6", "1", "1", "tocco", "3400", "s4",
+            IdLuca};
+        QVERIFY(csv.contains(luca));
+        if (bambino)
+            return;
+        QCOMPARE(csv[1], (QStringList{"Anna", "2026-12-14T09:01:00.000Z", "7", "8", "49", "0", "1",
+                                      "mouse", "1600", "s1", IdAnna}));
+        // A drop away from every slot has no factor.
+        QCOMPARE(csv[7], (QStringList{"Anna", "2026-12-14T09:02:00.000Z", "7", "", "14", "0", "1",
+                                      "mouse", "2200", "s1", IdAnna}));
+        // Ordered by time: the drop after midnight in Rome comes before Luca's.
+        QCOMPARE(csv[18][1], QStringLiteral("2026-12-14T23:34:00.000Z"));
+    }
+
+    void tabelle() {
+        const QString cartella = dir_.filePath(QStringLiteral("tabelle"));
+        const EsitoEsporta esito = esportaCsv(Connessione, cartella, std::nullopt);
+        QVERIFY2(esito.riuscito, qPrintable(esito.errore));
+        QCOMPARE(esito.tabelle, 4);
+        QCOMPARE(esito.file.value(1), cartella + QStringLiteral("/tabelle.csv"));
+        const QList<QStringList> csv = righeCsv(esito.file.value(1));
+        QCOMPARE(csv, (QList<QStringList>{IntestazioneTabelle,
+                                          {"Anna", "2026-12-14T09:19:00.000Z", "7", "14", "3", "11",
+                                           "79", "600000", "s1", IdAnna},
+                                          {"Anna", "2026-12-14T15:07:00.000Z", "7", "12", "1", "11",
+                                           "92", "600000", "s2", IdAnna},
+                                          {"Anna", "2026-12-14T23:39:00.000Z", "3", "13", "2", "11",
+                                           "85", "600000", "s3", IdAnna},
+                                          {NomeLuca, "2026-12-15T08:04:00.000Z", "2", "11", "0",
+                                           "11", "100", "600000", "s4", IdLuca}}));
+    }
+
+    void cartellaImpossibile() {
+        const QString file = dir_.filePath(QStringLiteral("un-file"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        const EsitoEsporta esito = esportaCsv(Connessione, file + QStringLiteral("/sotto"), {});
+        QVERIFY(!esito.riuscito);
+        QVERIFY(esito.errore.startsWith(QStringLiteral("Non riesco a creare la cartella")));
+        QVERIFY(!esito.errore.contains(QLatin1Char('\n')));
+    }
+
+    void rigaDiComando() {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setApplicationName(QStringLiteral("numerillo-prova-esporta"));
+        const QString archivio = percorsoArchivio();
+        QFile::remove(archivio);
+        QString testoOut, testoErr;
+        QTextStream out(&testoOut), err(&testoErr);
+        const QString cartella = dir_.filePath(QStringLiteral("riga"));
+
+        // No store yet: one line, non-zero.
+        QCOMPARE(esportaDaRigaDiComando(cartella, out, err), 1);
+        QVERIFY(testoOut.isEmpty());
+        QCOMPARE(testoErr.count(QLatin1Char('\n')), 1);
+        QVERIFY(testoErr.startsWith(QStringLiteral("Non c'è ancora nessun archivio")));
+
+        QDir().mkpath(QFileInfo(archivio).absolutePath());
+        QVERIFY(QFile::copy(dir_.filePath(QStringLiteral("progressi.sqlite")), archivio));
+        testoErr.clear();
+        QCOMPARE(esportaDaRigaDiComando(cartella, out, err), 0);
+        QVERIFY(testoErr.isEmpty());
+        QCOMPARE(testoOut, cartella + QStringLiteral("/gocce.csv\n") + cartella +
+                               QStringLiteral("/tabelle.csv\n"));
+        QCOMPARE(righeCsv(cartella + QStringLiteral("/tabelle.csv")).size(), 5);
+        QFile::remove(archivio);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEsportaCsv)
+#include "tst_esportacsv.moc"

@@ -1,0 +1,294 @@
+// The grown-up's window on a real store holding the hand-made history: the cells' names and
+// colours, the chooser switching children, the lists, the children added, renamed and
+// removed, the CSV export, the printout, and the line that says what is wrong with a bad
+// store.
+#include "Archivio.h"
+#include "DisegnoProgressi.h"
+#include "ElencoBambini.h"
+#include "FakeProgressi.h"
+#include "GraficoPunteggi.h"
+#include "GrigliaProdotti.h"
+#include "Progressi.h"
+#include "StoriaProva.h"
+#include "TestoPdf.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace numerillo;
+using namespace numerillo::test;
+
+namespace {
+
+const QString Connessione = QStringLiteral("prova");
+
+QStringList voci(const QListWidget *lista) {
+    QStringList testi;
+    for (int i = 0; i < lista->count(); ++i)
+        testi << lista->item(i)->text();
+    return testi;
+}
+
+// The colour of a cell away from its text and edge.
+QColor sfondo(QWidget *cella) {
+    const QImage immagine = cella->grab().toImage();
+    return immagine.pixelColor(immagine.width() / 8 + 3, immagine.height() / 2);
+}
+
+} // namespace
+
+class TestProgressi : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString percorso_;
+    std::unique_ptr<FakeProgressi> fake_;
+    std::unique_ptr<Progressi> finestra_;
+
+    QString nome(int t, int f) const { return finestra_->griglia()->cella(t, f)->accessibleName(); }
+
+private slots:
+    void initTestCase() {
+        schemaArchivio();
+        fusoDiRoma();
+    }
+
+    void init() {
+        percorso_ = dir_.filePath(QStringLiteral("progressi.sqlite"));
+        QFile::remove(percorso_);
+        QFile::remove(percorsoElenco(percorso_));
+        const StatoArchivio stato = apriArchivio(percorso_, Connessione);
+        QVERIFY2(stato.pronto(), qPrintable(stato.messaggio));
+        QVERIFY(scriviStoria(Connessione));
+        fake_ = std::make_unique<FakeProgressi>();
+        finestra_ = std::make_unique<Progressi>(stato, Connessione, percorsoElenco(percorso_),
+                                                &fake_->servizi);
+        finestra_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(finestra_.get()));
+    }
+
+    void cleanup() {
+        finestra_.reset();
+        QSqlDatabase::database(Connessione).close();
+        QSqlDatabase::removeDatabase(Connessione);
+    }
+
+    void titoloEPrimoBambino() {
+        QCOMPARE(finestra_->windowTitle(), QStringLiteral("Numerillo - Progressi"));
+        QCOMPARE(finestra_->sceltaBambino()->currentText(), QStringLiteral("Anna"));
+        QCOMPARE(finestra_->bambinoScelto(), std::optional<QString>(IdAnna));
+        QVERIFY(!finestra_->problema()->isVisible());
+        QStringList nomi;
+        for (int i = 0; i < finestra_->sceltaBambino()->count(); ++i)
+            nomi << finestra_->sceltaBambino()->itemText(i);
+        QCOMPARE(nomi, (QStringList{"Tutti i bambini", "Senza nome", "Anna", NomeLuca}));
+    }
+
+    void celle() {
+        QCOMPARE(nome(3, 4), QStringLiteral("3 X 4: 67% giuste su 3"));
+        QCOMPARE(nome(7, 8), QStringLiteral("7 X 8: 67% giuste su 3"));
+        QCOMPARE(nome(7, 7), QStringLiteral("7 X 7: 2 prove, troppo poche"));
+        QCOMPARE(nome(3, 0), QStringLiteral("3 X 0: 1 prova, troppo poche"));
+        QCOMPARE(nome(1, 1), QStringLiteral("1 X 1: nessuna prova"));
+        // Enough tries: the scale's colour; too few: grey.
+        QCOMPARE(sfondo(finestra_->griglia()->cella(3, 4)).rgb(), coloreQuota(2.0 / 3.0).rgb());
+        for (const auto &[t, f] : {std::pair{7, 7}, std::pair{1, 1}}) {
+            const QColor c = sfondo(finestra_->griglia()->cella(t, f));
+            QVERIFY2(c.red() == c.green() && c.green() == c.blue(),
+                     qPrintable(c.name() + QStringLiteral(" at %1 X %2").arg(t).arg(f)));
+        }
+    }
+
+    void scala_data() {
+        QTest::addColumn<double>("quota");
+        QTest::addColumn<QColor>("colore");
+        QTest::newRow("0%") << 0.0 << QColor(0xB3, 0x4A, 0x00);
+        QTest::newRow("50%") << 0.5 << QColor(0xF3, 0xEB, 0xD8);
+        QTest::newRow("100%") << 1.0 << QColor(0x1A, 0x4A, 0x96);
+    }
+    void scala() {
+        QFETCH(double, quota);
+        QFETCH(QColor, colore);
+        QCOMPARE(coloreQuota(quota).rgb(), colore.rgb());
+    }
+
+    // Along the scale the lightness rises then falls without a red-green pair: the two ends
+    // differ in lightness too, so that grey print and colour-blind readers tell them apart.
+    void scalaLeggibile() {
+        const auto luce = [](const QColor &c) {
+            return 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF();
+        };
+        QVERIFY(std::abs(luce(coloreQuota(0)) - luce(coloreQuota(1))) > 0.05);
+        QVERIFY(luce(coloreQuota(0.5)) > luce(coloreQuota(0)) + 0.4);
+        QVERIFY(luce(coloreQuota(0.5)) > luce(coloreQuota(1)) + 0.4);
+    }
+
+    void sceltaDelBambino() {
+        QComboBox *scelta = finestra_->sceltaBambino();
+        scelta->setFocus();
+        QTest::keyClick(scelta, Qt::Key_Down); // Anna -> Luca
+        QCOMPARE(finestra_->bambinoScelto(), std::optional<QString>(IdLuca));
+        QCOMPARE(nome(2, 3), QStringLiteral("2 X 3: 100% giuste su 3"));
+        QCOMPARE(nome(3, 4), QStringLiteral("3 X 4: nessuna prova"));
+        QCOMPARE(sfondo(finestra_->griglia()->cella(2, 3)).rgb(), coloreQuota(1.0).rgb());
+        QCOMPARE(voci(finestra_->mancati()), QStringList{"2 X 3: dato 8 una volta"});
+        QCOMPARE(voci(finestra_->giorni()),
+                 QStringList{"martedì 15 dicembre 2026: 5 minuti, 2 partite"});
+
+        finestra_->scegliBambino(std::nullopt);
+        QCOMPARE(scelta->currentText(), QStringLiteral("Tutti i bambini"));
+        QCOMPARE(nome(2, 3), QStringLiteral("2 X 3: 100% giuste su 3"));
+        QCOMPARE(nome(3, 4), QStringLiteral("3 X 4: 67% giuste su 3"));
+        QVERIFY(!finestra_->pulsanteRimuovi()->isEnabled());
+        QVERIFY(!finestra_->pulsanteRinomina()->isEnabled());
+    }
+
+    void elenchi() {
+        QCOMPARE(voci(finestra_->mancati()),
+                 (QStringList{"7 X 8: dato 49 tre volte", "3 X 5: dato 12 una volta",
+                              "7 X 6: dato 56 una volta", "7 X 8: dato 63 una volta"}));
+        QCOMPARE(voci(finestra_->giorni()),
+                 (QStringList{"martedì 15 dicembre 2026: 10 minuti, 1 partita",
+                              "lunedì 14 dicembre 2026: 28 minuti, 2 partite"}));
+    }
+
+    void grafico() {
+        QCOMPARE(finestra_->grafico()->accessibleDescription(),
+                 QStringLiteral("3 tabelline finite dal 14 dicembre 2026 al 15 dicembre 2026; "
+                                "punteggio medio 8,5; l'ultimo giorno 8,5."));
+        finestra_->sceltaTabella()->setCurrentIndex(7);
+        QCOMPARE(finestra_->grafico()->accessibleDescription(),
+                 QStringLiteral("2 tabelline finite il 14 dicembre 2026; punteggio medio 8,6; "
+                                "l'ultimo giorno 8,6."));
+    }
+
+    void frecceNellaGriglia() {
+        CellaProdotto *primo = finestra_->griglia()->cella(1, 0);
+        primo->setFocus();
+        QTest::keyClick(primo, Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), finestra_->griglia()->cella(2, 1));
+        // One cell in the Tab chain: the one last visited.
+        QCOMPARE(finestra_->griglia()->cella(2, 1)->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(primo->focusPolicy(), Qt::ClickFocus);
+    }
+
+    void rimuovi_data() {
+        QTest::addColumn<bool>("conferma");
+        QTest::newRow("confermato") << true;
+        QTest::newRow("annullato") << false;
+    }
+    void rimuovi() {
+        QFETCH(bool, conferma);
+        fake_->dialoghi.conferma_ = conferma;
+        QVERIFY(scriviElenco(percorsoElenco(percorso_),
+                             {{IdAnna, "Anna", false}, {IdLuca, NomeLuca, false}}));
+        QTest::mouseClick(finestra_->pulsanteRimuovi(), Qt::LeftButton);
+        QCOMPARE(fake_->dialoghi.conferme.size(), 1);
+        QVERIFY(fake_->dialoghi.conferme[0].startsWith(QStringLiteral("Togliere Anna?")));
+        QVERIFY(fake_->dialoghi.conferme[0].contains(QStringLiteral("cancellano per sempre")));
+        QSqlQuery q(QSqlDatabase::database(Connessione));
+        QVERIFY(q.exec("SELECT COUNT(*) FROM gocce WHERE bambino = '" + IdAnna + "'") && q.next());
+        if (!conferma) {
+            QCOMPARE(q.value(0).toInt(), 18);
+            QVERIFY(fake_->dialoghi.informazioni.isEmpty());
+            QCOMPARE(finestra_->bambinoScelto(), std::optional<QString>(IdAnna));
+            return;
+        }
+        QCOMPARE(q.value(0).toInt(), 0);
+        QCOMPARE(fake_->dialoghi.informazioni,
+                 QStringList{"Anna non c'è più: cancellate 25 righe dall'archivio."});
+        QCOMPARE(finestra_->sceltaBambino()->findText(QStringLiteral("Anna")), -1);
+        QCOMPARE(finestra_->bambinoScelto(), std::nullopt);
+        QCOMPARE(leggiElenco(percorsoElenco(percorso_)),
+                 (QList<Bambino>{{IdLuca, NomeLuca, false}}));
+    }
+
+    void aggiungiERinomina() {
+        fake_->dialoghi.nome = QStringLiteral("Zoë");
+        QTest::mouseClick(finestra_->pulsanteAggiungi(), Qt::LeftButton);
+        QCOMPARE(finestra_->sceltaBambino()->currentText(), QStringLiteral("Zoë"));
+        QCOMPARE(nome(7, 8), QStringLiteral("7 X 8: nessuna prova"));
+        QCOMPARE(leggiElenco(percorsoElenco(percorso_)).size(), 3);
+
+        fake_->dialoghi.nome = QStringLiteral("Zoë Maria");
+        QTest::mouseClick(finestra_->pulsanteRinomina(), Qt::LeftButton);
+        QCOMPARE(fake_->dialoghi.proposte.last(), QStringLiteral("Zoë"));
+        QCOMPARE(finestra_->sceltaBambino()->currentText(), QStringLiteral("Zoë Maria"));
+        QCOMPARE(leggiElenco(percorsoElenco(percorso_)).last().nome, QStringLiteral("Zoë Maria"));
+
+        // A name already taken: told, nothing changed.
+        fake_->dialoghi.nome = QStringLiteral("anna");
+        QTest::mouseClick(finestra_->pulsanteAggiungi(), Qt::LeftButton);
+        QCOMPARE(fake_->avviso.testi, QStringList{"C'è già un bambino di nome «anna»."});
+        QCOMPARE(finestra_->sceltaBambino()->count(), 5);
+    }
+
+    void esporta() {
+        fake_->dialoghi.cartella = dir_.filePath(QStringLiteral("csv"));
+        QTest::mouseClick(finestra_->pulsanteEsporta(), Qt::LeftButton);
+        QVERIFY(QFileInfo::exists(fake_->dialoghi.cartella + QStringLiteral("/gocce.csv")));
+        QCOMPARE(fake_->dialoghi.informazioni,
+                 QStringList{QStringLiteral("Scritti in %1:\ngocce.csv (18 righe) e "
+                                            "tabelle.csv (3 righe).")
+                                 .arg(QDir::toNativeSeparators(fake_->dialoghi.cartella))});
+    }
+
+    void stampa() {
+        fake_->stampa.pdf = dir_.filePath(QStringLiteral("progressi.pdf"));
+        QTest::mouseClick(finestra_->pulsanteStampa(), Qt::LeftButton);
+        QCOMPARE(fake_->stampa.volte, 1);
+        QVERIFY(fake_->avviso.testi.isEmpty());
+        QString errore;
+        const QStringList righe = righePdf(fake_->stampa.pdf, &errore);
+        if (righe.isEmpty())
+            QSKIP(qPrintable(errore));
+        QVERIFY2(contieneInOrdine(righe, {"Numerillo - Progressi di Anna",
+                                          "Stampato il 17 dicembre 2026, ore 10:30",
+                                          "Giuste al primo tentativo", "Sbagliati più spesso",
+                                          "7 X 8: dato 49 tre volte", "7 X 8: dato 63 una volta",
+                                          "Tempo di gioco per giorno",
+                                          "martedì 15 dicembre 2026: 10 minuti, 1 partita",
+                                          "lunedì 14 dicembre 2026: 28 minuti, 2 partite"}),
+                 qPrintable(righe.join('\n')));
+        QVERIFY(righe.join(' ').contains(QStringLiteral("67%")));
+    }
+
+    void archivioDaNonUsare_data() {
+        QTest::addColumn<QByteArray>("contenuto");
+        QTest::addColumn<QString>("inizio");
+        QTest::newRow("non un database")
+            << QByteArray(4096, 'x') << QStringLiteral("L'archivio %1 non si può usare.");
+    }
+    void archivioDaNonUsare() {
+        QFETCH(QByteArray, contenuto);
+        QFETCH(QString, inizio);
+        const QString rotto = dir_.filePath(QStringLiteral("rotto.sqlite"));
+        QFile f(rotto);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(contenuto);
+        f.close();
+        const StatoArchivio stato = apriArchivio(rotto, QStringLiteral("rotto"));
+        QVERIFY(!stato.pronto());
+        Progressi finestra(stato, QStringLiteral("rotto"), percorsoElenco(rotto), &fake_->servizi);
+        finestra.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+        QVERIFY(finestra.problema()->isVisible());
+        QCOMPARE(finestra.problema()->text(), stato.messaggio);
+        QVERIFY(finestra.problema()->text().contains(rotto));
+        QCOMPARE(finestra.problema()->accessibleName(), stato.messaggio);
+        for (QPushButton *p : {finestra.pulsanteAggiungi(), finestra.pulsanteRimuovi(),
+                               finestra.pulsanteEsporta(), finestra.pulsanteStampa()})
+            QVERIFY(!p->isEnabled());
+        QCOMPARE(finestra.griglia()->cella(7, 8)->accessibleName(),
+                 QStringLiteral("7 X 8: nessuna prova"));
+    }
+};
+
+QTEST_MAIN(TestProgressi)
+#include "tst_progressi.moc"

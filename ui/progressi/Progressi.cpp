@@ -1,0 +1,369 @@
+#include "Progressi.h"
+
+#include "ElencoBambini.h"
+#include "EsportaCsv.h"
+#include "GestioneBambini.h"
+#include "GraficoPunteggi.h"
+#include "GrigliaProdotti.h"
+#include "StampaProgressi.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <utility>
+
+namespace numerillo {
+
+namespace {
+
+constexpr int QuantiMancati = 10;
+const QString Titolo = QStringLiteral("Numerillo - Progressi");
+
+const char *const Stile = R"(
+Progressi { background: #FFF8E8; }
+QLabel { color: #1A1A1A; font-family: Arial; font-size: 15px; }
+QLabel[ruolo="titolo"] { color: #000080; font-size: 19px; font-weight: bold; }
+QLabel[ruolo="testata"] {
+    background: #0000FF; color: white; font-size: 24px; font-weight: bold;
+    border-radius: 10px; padding: 8px 16px;
+}
+QLabel[ruolo="nota"] { color: #505050; font-size: 13px; }
+QLabel[ruolo="problema"] {
+    background: #FFE7A3; border: 2px solid #B34A00; border-radius: 8px;
+    padding: 8px 12px; font-size: 16px; font-weight: bold;
+}
+QPushButton, QComboBox { font-family: Arial; font-size: 15px; padding: 5px 12px; }
+QListWidget {
+    font-family: Arial; font-size: 15px; background: #FFFDF6;
+    border: 1px solid #C8B890; border-radius: 6px;
+}
+)";
+
+QLabel *titolo(const QString &testo, QWidget *genitore) {
+    auto *l = new QLabel(testo, genitore);
+    l->setProperty("ruolo", QStringLiteral("titolo"));
+    return l;
+}
+
+} // namespace
+
+Progressi::Progressi(const StatoArchivio &stato, QString connessione, QString elenco,
+                     ServiziProgressi *servizi, QWidget *genitore)
+    : QWidget(genitore), connessione_(std::move(connessione)), elenco_(std::move(elenco)),
+      servizi_(servizi ? *servizi : serviziProgressiQt()), pronto_(stato.pronto()) {
+    setObjectName(QStringLiteral("Progressi"));
+    setWindowTitle(Titolo);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QString::fromLatin1(Stile));
+    resize(1200, 960);
+
+    auto *colonna = new QVBoxLayout(this);
+    colonna->setContentsMargins(18, 14, 18, 14);
+    colonna->setSpacing(10);
+
+    // The game's blue, with whose progress this is.
+    testata_ = new QLabel(this);
+    testata_->setProperty("ruolo", QStringLiteral("testata"));
+    colonna->addWidget(testata_);
+
+    // The child and what can be done with the children.
+    auto *barra = new QHBoxLayout;
+    auto *etichetta = new QLabel(QStringLiteral("&Bambino:"), this);
+    sceltaBambino_ = new QComboBox(this);
+    sceltaBambino_->setAccessibleName(QStringLiteral("Bambino"));
+    sceltaBambino_->setMinimumContentsLength(18);
+    etichetta->setBuddy(sceltaBambino_);
+    aggiungi_ = new QPushButton(QStringLiteral("&Aggiungi un bambino…"), this);
+    rinomina_ = new QPushButton(QStringLiteral("Cambia &nome…"), this);
+    rimuovi_ = new QPushButton(QStringLiteral("&Togli…"), this);
+    rimuovi_->setAccessibleName(QStringLiteral("Togli il bambino"));
+    esporta_ = new QPushButton(QStringLiteral("&Esporta CSV…"), this);
+    stampa_ = new QPushButton(QStringLiteral("Stam&pa…"), this);
+    barra->addWidget(etichetta);
+    barra->addWidget(sceltaBambino_);
+    barra->addWidget(aggiungi_);
+    barra->addWidget(rinomina_);
+    barra->addWidget(rimuovi_);
+    barra->addStretch();
+    barra->addWidget(esporta_);
+    barra->addWidget(stampa_);
+    colonna->addLayout(barra);
+
+    problema_ = new QLabel(this);
+    problema_->setProperty("ruolo", QStringLiteral("problema"));
+    problema_->setWordWrap(true);
+    problema_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    problema_->setText(stato.messaggio);
+    problema_->setAccessibleName(stato.messaggio);
+    problema_->setVisible(!pronto_);
+    colonna->addWidget(problema_);
+
+    // The grid beside the chart.
+    auto *sopra = new QHBoxLayout;
+    sopra->setSpacing(22);
+    auto *sinistra = new QVBoxLayout;
+    sinistra->addWidget(titolo(QStringLiteral("Giuste al primo tentativo"), this));
+    griglia_ = new GrigliaProdotti(this);
+    sinistra->addWidget(griglia_, 1);
+    sinistra->addWidget(new LegendaGriglia(this));
+    auto *nota = new QLabel(QStringLiteral("Colore: da arancio (sbagliate) a blu (giuste). "
+                                           "Grigio a righe: meno di 3 prove, troppo poche "
+                                           "per dire."),
+                            this);
+    nota->setProperty("ruolo", QStringLiteral("nota"));
+    nota->setWordWrap(true);
+    sinistra->addWidget(nota);
+    sopra->addLayout(sinistra, 3);
+
+    auto *destra = new QVBoxLayout;
+    destra->addWidget(titolo(QStringLiteral("Punteggi delle tabelline finite"), this));
+    sceltaTabella_ = new QComboBox(this);
+    sceltaTabella_->setAccessibleName(QStringLiteral("Tabellina del grafico"));
+    sceltaTabella_->addItem(QStringLiteral("Tutte le tabelline"), 0);
+    for (int t = 1; t <= 10; ++t)
+        sceltaTabella_->addItem(QStringLiteral("Tabellina del %1").arg(t), t);
+    destra->addWidget(sceltaTabella_, 0, Qt::AlignLeft);
+    grafico_ = new GraficoPunteggi(this);
+    destra->addWidget(grafico_, 1);
+    sopra->addLayout(destra, 2);
+    colonna->addLayout(sopra, 3);
+
+    // The products missed most beside the days.
+    auto *sotto = new QHBoxLayout;
+    sotto->setSpacing(22);
+    auto *sbagli = new QVBoxLayout;
+    sbagli->addWidget(titolo(QStringLiteral("Sbagliati più spesso"), this));
+    mancati_ = new QListWidget(this);
+    mancati_->setAccessibleName(QStringLiteral("Sbagliati più spesso"));
+    sbagli->addWidget(mancati_);
+    sotto->addLayout(sbagli, 1);
+    auto *tempo = new QVBoxLayout;
+    tempo->addWidget(titolo(QStringLiteral("Tempo di gioco per giorno"), this));
+    giorni_ = new QListWidget(this);
+    giorni_->setAccessibleName(QStringLiteral("Tempo di gioco per giorno"));
+    tempo->addWidget(giorni_);
+    auto *come = new QLabel(QStringLiteral("Ogni partita conta dall'inizio alla fine, o fino "
+                                           "all'ultima risposta se il gioco non si è chiuso "
+                                           "bene."),
+                            this);
+    come->setProperty("ruolo", QStringLiteral("nota"));
+    come->setWordWrap(true);
+    tempo->addWidget(come);
+    sotto->addLayout(tempo, 1);
+    colonna->addLayout(sotto, 2);
+
+    connect(sceltaBambino_, &QComboBox::currentIndexChanged, this, [this] {
+        aggiorna();
+        aggiornaPulsanti();
+    });
+    connect(sceltaTabella_, &QComboBox::currentIndexChanged, this,
+            [this] { grafico_->mostra(punteggi_, sceltaTabella_->currentData().toInt()); });
+    connect(aggiungi_, &QPushButton::clicked, this, &Progressi::aggiungiBambino);
+    connect(rinomina_, &QPushButton::clicked, this, &Progressi::rinominaBambino);
+    connect(rimuovi_, &QPushButton::clicked, this, &Progressi::rimuoviBambino);
+    connect(esporta_, &QPushButton::clicked, this, &Progressi::esporta);
+    connect(stampa_, &QPushButton::clicked, this, &Progressi::stampa);
+
+    // The first named child, when there is one: the figures a grown-up most likely wants.
+    riempiBambini(std::nullopt);
+    if (pronto_) {
+        std::optional<QString> primo;
+        for (int i = 1; i < sceltaBambino_->count() && !primo; ++i)
+            if (!sceltaBambino_->itemData(i, Qt::UserRole + 1).toBool())
+                primo = sceltaBambino_->itemData(i).toString();
+        if (primo) {
+            const QSignalBlocker blocco(sceltaBambino_); // the figures are read once, below
+            scegliBambino(primo);
+        }
+    }
+    aggiorna();
+    aggiornaPulsanti();
+}
+
+void Progressi::riempiBambini(const std::optional<QString> &scegli) {
+    const QSignalBlocker blocco(sceltaBambino_);
+    sceltaBambino_->clear();
+    sceltaBambino_->addItem(QStringLiteral("Tutti i bambini"));
+    if (pronto_)
+        for (const Bambino &b : LetturaProgressi(connessione_).bambini()) {
+            sceltaBambino_->addItem(b.nome, b.id);
+            sceltaBambino_->setItemData(sceltaBambino_->count() - 1, b.predefinito,
+                                        Qt::UserRole + 1);
+        }
+    const int i = scegli ? sceltaBambino_->findData(*scegli) : 0;
+    sceltaBambino_->setCurrentIndex(std::max(0, i));
+}
+
+std::optional<QString> Progressi::bambinoScelto() const {
+    const QVariant id = sceltaBambino_->currentData();
+    if (!id.isValid())
+        return std::nullopt;
+    return id.toString();
+}
+
+void Progressi::scegliBambino(const std::optional<QString> &id) {
+    const int i = id ? sceltaBambino_->findData(*id) : 0;
+    if (i >= 0)
+        sceltaBambino_->setCurrentIndex(i);
+}
+
+QString Progressi::nomeScelto() const {
+    return bambinoScelto() ? sceltaBambino_->currentText() : QStringLiteral("tutti i bambini");
+}
+
+void Progressi::aggiorna() {
+    if (!pronto_) {
+        testata_->setText(QStringLiteral("Progressi"));
+        griglia_->mostra({});
+        punteggi_.clear();
+        grafico_->mostra({}, 0);
+        return;
+    }
+    testata_->setText(QStringLiteral("Progressi di %1").arg(nomeScelto()));
+    const LetturaProgressi lettura(connessione_);
+    const std::optional<QString> bambino = bambinoScelto();
+    griglia_->mostra(lettura.griglia(bambino));
+    punteggi_ = lettura.punteggi(bambino);
+    grafico_->mostra(punteggi_, sceltaTabella_->currentData().toInt());
+
+    mancati_->clear();
+    const QList<Mancato> mancati = lettura.piuMancati(bambino, QuantiMancati);
+    for (const Mancato &m : mancati)
+        mancati_->addItem(testoMancato(m));
+    if (mancati.isEmpty())
+        mancati_->addItem(QStringLiteral("Nessun errore finora."));
+
+    giorni_->clear();
+    const QList<GiornoGiocato> giorni = lettura.tempoPerGiorno(bambino);
+    for (auto g = giorni.crbegin(); g != giorni.crend(); ++g) // the latest first
+        giorni_->addItem(testoGiorno(*g));
+    if (giorni.isEmpty())
+        giorni_->addItem(QStringLiteral("Nessuna partita finora."));
+}
+
+void Progressi::aggiornaPulsanti() {
+    const bool nominato =
+        bambinoScelto().has_value() && !sceltaBambino_->currentData(Qt::UserRole + 1).toBool();
+    aggiungi_->setEnabled(pronto_);
+    rinomina_->setEnabled(pronto_ && nominato);
+    rimuovi_->setEnabled(pronto_ && nominato);
+    esporta_->setEnabled(pronto_);
+    stampa_->setEnabled(pronto_);
+    sceltaBambino_->setEnabled(pronto_);
+    sceltaTabella_->setEnabled(pronto_);
+}
+
+void Progressi::aggiungiBambino() {
+    const std::optional<QString> nome =
+        servizi_.dialoghi.chiediNome(this, QStringLiteral("Aggiungi un bambino"),
+                                     QStringLiteral("Nome del bambino:"), QString());
+    if (!nome)
+        return;
+    GestioneBambini gestione(connessione_, elenco_);
+    const EsitoBambini esito = gestione.aggiungi(*nome);
+    if (!esito.riuscito) {
+        servizi_.avviso.errore(this, QStringLiteral("Aggiungi un bambino"), esito.errore);
+        return;
+    }
+    riempiBambini(esito.id);
+    aggiorna();
+    aggiornaPulsanti();
+}
+
+void Progressi::rinominaBambino() {
+    const std::optional<QString> id = bambinoScelto();
+    if (!id)
+        return;
+    const QString vecchio = sceltaBambino_->currentText();
+    const std::optional<QString> nome =
+        servizi_.dialoghi.chiediNome(this, QStringLiteral("Cambia nome"),
+                                     QStringLiteral("Nuovo nome di %1:").arg(vecchio), vecchio);
+    if (!nome)
+        return;
+    GestioneBambini gestione(connessione_, elenco_);
+    const EsitoBambini esito = gestione.rinomina(*id, *nome);
+    if (!esito.riuscito) {
+        servizi_.avviso.errore(this, QStringLiteral("Cambia nome"), esito.errore);
+        return;
+    }
+    riempiBambini(id);
+    testata_->setText(QStringLiteral("Progressi di %1").arg(nomeScelto()));
+    aggiornaPulsanti();
+}
+
+void Progressi::rimuoviBambino() {
+    const std::optional<QString> id = bambinoScelto();
+    if (!id)
+        return;
+    const QString nome = sceltaBambino_->currentText();
+    const QString domanda =
+        QStringLiteral("Togliere %1?\n\nSi cancellano per sempre tutte le sue partite, tutte le "
+                       "risposte date e tutte le tabelline finite. Non si può tornare indietro.")
+            .arg(nome);
+    if (!servizi_.dialoghi.conferma(this, QStringLiteral("Togli %1").arg(nome), domanda,
+                                    QStringLiteral("Togli %1 e i suoi progressi").arg(nome)))
+        return;
+    GestioneBambini gestione(connessione_, elenco_);
+    const EsitoBambini esito = gestione.rimuovi(*id);
+    if (!esito.riuscito) {
+        servizi_.avviso.errore(this, QStringLiteral("Togli %1").arg(nome), esito.errore);
+        return;
+    }
+    riempiBambini(std::nullopt);
+    aggiorna();
+    aggiornaPulsanti();
+    servizi_.dialoghi.informa(
+        this, QStringLiteral("Togli %1").arg(nome),
+        QStringLiteral("%1 non c'è più: %2 dall'archivio.")
+            .arg(nome, esito.righe == 1 ? QStringLiteral("cancellata 1 riga")
+                                        : QStringLiteral("cancellate %1 righe").arg(esito.righe)));
+}
+
+void Progressi::esporta() {
+    const QString cartella =
+        servizi_.dialoghi.chiediCartella(this, QStringLiteral("Cartella dove scrivere i file CSV"));
+    if (cartella.isEmpty())
+        return;
+    const EsitoEsporta esito = esportaCsv(connessione_, cartella, bambinoScelto());
+    if (!esito.riuscito) {
+        servizi_.avviso.errore(this, QStringLiteral("Esporta CSV"), esito.errore);
+        return;
+    }
+    servizi_.dialoghi.informa(
+        this, QStringLiteral("Esporta CSV"),
+        QStringLiteral("Scritti in %1:\ngocce.csv (%2 righe) e tabelle.csv (%3 righe).")
+            .arg(QDir::toNativeSeparators(cartella))
+            .arg(esito.gocce)
+            .arg(esito.tabelle));
+}
+
+void Progressi::stampa() {
+    QPrinter stampante(QPrinter::HighResolution);
+    stampante.setDocName(QStringLiteral("Numerillo - Progressi di %1").arg(nomeScelto()));
+    if (!servizi_.stampa.preparaStampante(this, stampante))
+        return;
+    const LetturaProgressi lettura(connessione_);
+    const std::optional<QString> bambino = bambinoScelto();
+    const ProgressiDaStampare dati{
+        nomeScelto(), lettura.griglia(bambino), lettura.punteggi(bambino),
+        lettura.piuMancati(bambino, QuantiMancati), lettura.tempoPerGiorno(bambino)};
+    if (!stampaProgressi(stampante, dati, servizi_.orologio.adesso()))
+        servizi_.avviso.errore(this, QStringLiteral("Stampa"),
+                               QStringLiteral("La stampa non è riuscita."));
+}
+
+std::unique_ptr<Progressi> apriProgressi(ServiziProgressi *servizi) {
+    const QString percorso = percorsoArchivio();
+    const QString connessione = QStringLiteral("numerillo-progressi");
+    const StatoArchivio stato = apriArchivio(percorso, connessione);
+    return std::make_unique<Progressi>(stato, connessione, percorsoElenco(percorso), servizi);
+}
+
+} // namespace numerillo

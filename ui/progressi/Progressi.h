@@ -1,0 +1,85 @@
+// The grown-up's window "Numerillo - Progressi": a child (or every child) chosen, the grid of
+// products right at the first try, the finished tables' scores over time, the products
+// missed most, the time played per day; the children added, renamed and removed; the
+// figures exported as CSV and printed. When the store is not ready, a line says why.
+#pragma once
+
+#include "Archivio.h"
+#include "LetturaProgressi.h"
+#include "ServiziProgressi.h"
+
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace numerillo {
+
+class GrigliaProdotti;
+class GraficoPunteggi;
+
+class Progressi final : public QWidget {
+public:
+    // `connessione`: the store's connection, open when `stato` is ready. `elenco`: the
+    // start-up list of names to keep up to date. Without services, the Qt dialogs are used.
+    Progressi(const StatoArchivio &stato, QString connessione, QString elenco,
+              ServiziProgressi *servizi = nullptr, QWidget *genitore = nullptr);
+
+    // The child shown; nothing for every child.
+    std::optional<QString> bambinoScelto() const;
+    void scegliBambino(const std::optional<QString> &id);
+
+    void aggiungiBambino();
+    void rinominaBambino();
+    void rimuoviBambino();
+    void esporta();
+    void stampa();
+
+    QLabel *testata() const { return testata_; }
+    QComboBox *sceltaBambino() const { return sceltaBambino_; }
+    QComboBox *sceltaTabella() const { return sceltaTabella_; }
+    GrigliaProdotti *griglia() const { return griglia_; }
+    GraficoPunteggi *grafico() const { return grafico_; }
+    QLabel *problema() const { return problema_; }
+    QListWidget *mancati() const { return mancati_; }
+    QListWidget *giorni() const { return giorni_; }
+    QPushButton *pulsanteAggiungi() const { return aggiungi_; }
+    QPushButton *pulsanteRinomina() const { return rinomina_; }
+    QPushButton *pulsanteRimuovi() const { return rimuovi_; }
+    QPushButton *pulsanteEsporta() const { return esporta_; }
+    QPushButton *pulsanteStampa() const { return stampa_; }
+
+private:
+    void riempiBambini(const std::optional<QString> &scegli);
+    void aggiorna();
+    void aggiornaPulsanti();
+    QString nomeScelto() const;
+
+    QString connessione_;
+    QString elenco_;
+    ServiziProgressi &servizi_;
+    bool pronto_;
+    QList<PuntoPunteggio> punteggi_;
+    QLabel *testata_;
+    QComboBox *sceltaBambino_;
+    QComboBox *sceltaTabella_;
+    QLabel *problema_;
+    GrigliaProdotti *griglia_;
+    GraficoPunteggi *grafico_;
+    QListWidget *mancati_;
+    QListWidget *giorni_;
+    QPushButton *aggiungi_;
+    QPushButton *rinomina_;
+    QPushButton *rimuovi_;
+    QPushButton *esporta_;
+    QPushButton *stampa_;
+};
+
+// Opens the user's store and makes the window on it (the lead's `--progressi`).
+std::unique_ptr<Progressi> apriProgressi(ServiziProgressi *servizi = nullptr);
+
+} // namespace numerillo

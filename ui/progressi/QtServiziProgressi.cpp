@@ -1,0 +1,56 @@
+#include "ServiziProgressi.h"
+
+#include "QtProspettoServices.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace numerillo {
+
+namespace {
+
+class QtDialoghiProgressi final : public DialoghiProgressi {
+public:
+    std::optional<QString> chiediNome(QWidget *genitore, const QString &titolo,
+                                      const QString &domanda, const QString &proposta) override {
+        bool ok = false;
+        const QString nome =
+            QInputDialog::getText(genitore, titolo, domanda, QLineEdit::Normal, proposta, &ok);
+        if (!ok)
+            return std::nullopt;
+        return nome;
+    }
+
+    bool conferma(QWidget *genitore, const QString &titolo, const QString &testo,
+                  const QString &si) override {
+        QMessageBox domanda(QMessageBox::Warning, titolo, testo, QMessageBox::NoButton, genitore);
+        QPushButton *sì = domanda.addButton(si, QMessageBox::DestructiveRole);
+        QPushButton *no = domanda.addButton(QStringLiteral("Annulla"), QMessageBox::RejectRole);
+        domanda.setDefaultButton(no);
+        domanda.setEscapeButton(no);
+        domanda.exec();
+        return domanda.clickedButton() == sì;
+    }
+
+    void informa(QWidget *genitore, const QString &titolo, const QString &testo) override {
+        QMessageBox::information(genitore, titolo, testo);
+    }
+
+    QString chiediCartella(QWidget *genitore, const QString &titolo) override {
+        return QFileDialog::getExistingDirectory(genitore, titolo);
+    }
+};
+
+} // namespace
+
+ServiziProgressi &serviziProgressiQt() {
+    static QtDialoghiProgressi dialoghi;
+    ServiziProspetto &prospetto = serviziProspettoQt();
+    static ServiziProgressi servizi{dialoghi, prospetto.stampa, prospetto.orologio,
+                                    prospetto.avviso};
+    return servizi;
+}
+
+} // namespace numerillo
