@@ -1,0 +1,4 @@
+#include <QtTest>
+class TestArchivio : public QObject { Q_OBJECT };
+QTEST_MAIN(TestArchivio)
+#include "tst_archivio.moc"

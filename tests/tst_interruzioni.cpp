@@ -1,0 +1,4 @@
+#include <QtTest>
+class TestInterruzioni : public QObject { Q_OBJECT };
+QTEST_MAIN(TestInterruzioni)
+#include "tst_interruzioni.moc"
