@@ -214,8 +214,9 @@ StatoArchivio migra(QSqlDatabase &db, const QString &percorso, const OpzioniArch
     return stato(Tipo::Pronto, percorso);
 }
 
-// What a connection just opened finds in the file, and the file made ready to write.
-StatoArchivio prepara(QSqlDatabase &db, const QString &percorso, const OpzioniArchivio &opzioni) {
+// What the file holds, read by a read-only connection: closing it never checkpoints a
+// journal into a file that may be damaged, nor removes that journal.
+StatoArchivio esamina(QSqlDatabase &db, const QString &percorso, const OpzioniArchivio &opzioni) {
     QSqlQuery q(db);
     const auto errore = [&] {
         return statoDaErrore(percorso, codice(q.lastError()));
@@ -243,7 +244,16 @@ StatoArchivio prepara(QSqlDatabase &db, const QString &percorso, const OpzioniAr
             return stato(Tipo::Danneggiato, percorso);
         q.finish();
     }
+    return stato(Tipo::Pronto, percorso);
+}
 
+// The file made ready to write: its journal, durable commits, the schema's missing steps.
+StatoArchivio rendiPronto(QSqlDatabase &db, const QString &percorso,
+                          const OpzioniArchivio &opzioni) {
+    QSqlQuery q(db);
+    const auto errore = [&] {
+        return statoDaErrore(percorso, codice(q.lastError()));
+    };
     const QString voluto = opzioni.giornale.isEmpty()
                                ? giornalePerCartella(QFileInfo(percorso).absolutePath())
                                : opzioni.giornale;
@@ -276,14 +286,24 @@ StatoArchivio apriUnaVolta(const QString &percorso, const QString &connessione,
     StatoArchivio s = preparaFile(percorso);
     if (!s.pronto())
         return s;
+    const QString attesa = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(opzioni.attesaMs);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connessione);
         db.setDatabaseName(percorso);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(opzioni.attesaMs));
-        if (!db.open())
-            s = statoDaErrore(percorso, codice(db.lastError()));
-        else
-            s = prepara(db, percorso, opzioni);
+        db.setConnectOptions(attesa + QStringLiteral(";QSQLITE_OPEN_READONLY"));
+        s = db.open() ? esamina(db, percorso, opzioni)
+                      : statoDaErrore(percorso, codice(db.lastError()));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connessione);
+    if (!s.pronto())
+        return s;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connessione);
+        db.setDatabaseName(percorso);
+        db.setConnectOptions(attesa);
+        s = db.open() ? rendiPronto(db, percorso, opzioni)
+                      : statoDaErrore(percorso, codice(db.lastError()));
         if (!s.pronto())
             db.close();
     }
