@@ -9,8 +9,11 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 
+#include <QStorageInfo>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #if defined(Q_OS_LINUX)
@@ -32,6 +35,7 @@ using Tipo = StatoArchivio::Tipo;
 // SQLite's primary result codes met here.
 enum : int {
     SqlitePerm = 3,
+    SqliteIoerr = 10,
     SqliteBusy = 5,
     SqliteLocked = 6,
     SqliteReadonly = 8,
@@ -336,6 +340,24 @@ QString mettiDaParte(const QString &percorso) {
     return nome;
 }
 
+// A failed write is a full disk when the filesystem has next to no room left, or when the
+// file has reached the size the process may write (RLIMIT_FSIZE): SQLite then reports an
+// I/O error rather than SQLITE_FULL, as the system says EFBIG rather than ENOSPC.
+bool spazioEsaurito(const QString &percorso) {
+    constexpr qint64 Margine = 1 << 20;
+    const QFileInfo info(percorso);
+    const QStorageInfo disco(info.absolutePath());
+    if (disco.isValid() && disco.bytesAvailable() < Margine)
+        return true;
+    rlimit limite{};
+    if (::getrlimit(RLIMIT_FSIZE, &limite) != 0 || limite.rlim_cur == RLIM_INFINITY)
+        return false;
+    qint64 piuGrande = info.size();
+    for (const char *giornale : {"-wal", "-journal"})
+        piuGrande = std::max(piuGrande, QFileInfo(percorso + QLatin1String(giornale)).size());
+    return piuGrande + Margine > static_cast<qint64>(limite.rlim_cur);
+}
+
 } // namespace
 
 std::vector<PassoArchivio> passiArchivio() {
@@ -363,6 +385,8 @@ StatoArchivio statoDaErrore(const QString &percorso, int codiceSqlite) {
     case SqliteCorrupt:
     case SqliteNotadb:
         return stato(Tipo::Danneggiato, percorso);
+    case SqliteIoerr:
+        return stato(spazioEsaurito(percorso) ? Tipo::DiscoPieno : Tipo::NonApribile, percorso);
     default:
         return stato(Tipo::NonApribile, percorso);
     }

@@ -162,7 +162,12 @@ private:
                     if (riuscito)
                         emit registratore_.scritta();
                 } else {
-                    const StatoArchivio s = statoDaErrore(percorso_, errore);
+                    StatoArchivio s = statoDaErrore(percorso_, errore);
+                    if (s.tipo == StatoArchivio::Tipo::NonApribile)
+                        s.messaggio =
+                            QStringLiteral("Non riesco a scrivere nell'archivio dei progressi %1: "
+                                           "i progressi restano in memoria finché non si potrà.")
+                                .arg(percorso_);
                     pubblica(s);
                     // A file gone bad, or an I/O error, is opened again: a damaged one is
                     // then set aside and the rows go to a new one.
