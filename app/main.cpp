@@ -80,8 +80,8 @@ int main(int argc, char *argv[]) {
         return 0;
     // The sound module is loaded and the audio device opened once the window is on screen.
     numerillo::dopoPrimoFotogramma(tabelle, [&suono, &registratore] {
+        registratore.avvia(); // only starts the recorder's thread
         suono.warmUp();
-        registratore.avvia();
     });
     // Installed last, so it is told first (bench/run.sh).
     numerillo::misuraPrimoFotogramma(tabelle);

@@ -39,6 +39,7 @@ bool definitivo(StatoArchivio::Tipo t) {
            t == StatoArchivio::Tipo::Danneggiato;
 }
 
+constexpr int AttesaScrivanoMs = 250;
 constexpr int RitardoMinimoMs = 50;
 constexpr int RitardoMassimoMs = 2000;
 
@@ -214,9 +215,20 @@ private:
     bool rinuncia_ = false;
 };
 
+namespace {
+
+// The writer tries again by itself: a long wait for a lock inside SQLite would only hold
+// up quitting.
+OpzioniArchivio attesaBreve(OpzioniArchivio o) {
+    o.attesaMs = std::min(o.attesaMs, AttesaScrivanoMs);
+    return o;
+}
+
+} // namespace
+
 Registratore::Registratore(QString percorso, OpzioniArchivio opzioni, QObject *parent)
-    : QObject(parent),
-      scrivano_(std::make_unique<Scrivano>(*this, std::move(percorso), std::move(opzioni))) {}
+    : QObject(parent), scrivano_(std::make_unique<Scrivano>(*this, std::move(percorso),
+                                                            attesaBreve(std::move(opzioni)))) {}
 
 Registratore::~Registratore() {
     chiudi();
@@ -236,7 +248,7 @@ const InizioSessione &Registratore::sessione() {
 }
 
 void Registratore::setBambino(const QString &id) {
-    if (sessione_ && sessione_->bambino == id)
+    if (chiuso_ || (sessione_ && sessione_->bambino == id))
         return;
     if (sessione_)
         accoda(FineSessione{*sessione_, QDateTime::currentMSecsSinceEpoch()});
@@ -269,7 +281,9 @@ bool Registratore::chiudi(int attesaMs) {
         accoda(FineSessione{*sessione_, QDateTime::currentMSecsSinceEpoch()});
     sessione_.reset();
     chiuso_ = true;
-    const bool tutte = scrivano_->isRunning() && scrivano_->svuota(attesaMs);
+    // A write under way may still wait for a lock as long as that when the time is up.
+    const bool tutte =
+        scrivano_->isRunning() && scrivano_->svuota(std::max(0, attesaMs - AttesaScrivanoMs));
     scrivano_->ferma();
     return tutte;
 }
