@@ -4,7 +4,9 @@
 // of right drops depends on the product (the middle of the harder tables is missed most)
 // and grows over the years. Rows go in one transaction per child and year through
 // prepared statements; durability is off for the generator's own connection, as a crash
-// here only means running it again.
+// here only means running it again. The secondary indexes are dropped while the rows go
+// in and made again at the end, from their own definitions: sorting once is much faster
+// than millions of inserts at random places.
 // numerillo_genera_archivio PERCORSO [children] [years]
 #include "Archivio.h"
 #include "Punteggio.h"
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <ctime>
 #include <numeric>
 
 using namespace numerillo;
@@ -191,6 +194,19 @@ int main(int argc, char *argv[]) {
         QSqlDatabase db = QSqlDatabase::database(QStringLiteral("genera"));
         QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = OFF"));
         QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -262144"));
+        QStringList indici;
+        {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral(
+                "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"));
+            QStringList nomi;
+            while (q.next()) {
+                nomi << q.value(0).toString();
+                indici << q.value(1).toString();
+            }
+            for (const QString &nome : nomi)
+                q.exec(QStringLiteral("DROP INDEX ") + nome);
+        }
         Generatore g(db);
         const qint64 inizio = QDateTime(QDate(2021, 9, 13), QTime(0, 0)).toMSecsSinceEpoch();
         static const std::array<Mezzo, 4> mezzi{Mezzo::Mouse, Mezzo::Mouse, Mezzo::Tocco,
@@ -210,6 +226,9 @@ int main(int argc, char *argv[]) {
             std::fprintf(stderr, "\rchild %d of %d", b + 1, bambini);
         }
         std::fprintf(stderr, "\n");
+        for (const QString &indice : indici)
+            if (QSqlQuery q(db); !q.exec(indice))
+                std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
         QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
         db.close();
@@ -218,8 +237,9 @@ int main(int argc, char *argv[]) {
         std::printf("%lld drops, %lld finished tables, %lld sessions, %d children, %d years\n",
                     static_cast<long long>(g.gocce), static_cast<long long>(g.tabelle),
                     static_cast<long long>(g.sessioni), bambini, anni);
-        std::printf("written in %.1f s (%.0f drops per second)\n", secondi,
-                    static_cast<double>(g.gocce) / secondi);
+        const double processore = static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+        std::printf("written in %.1f s, %.1f s of processor time (%.0f drops per second)\n",
+                    secondi, processore, static_cast<double>(g.gocce) / secondi);
         std::printf("file %.1f MB, %.1f MB per million drops\n", mb,
                     mb / (static_cast<double>(g.gocce) / 1e6));
     }

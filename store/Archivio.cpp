@@ -8,8 +8,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
-
 #include <QStorageInfo>
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -35,10 +35,10 @@ using Tipo = StatoArchivio::Tipo;
 // SQLite's primary result codes met here.
 enum : int {
     SqlitePerm = 3,
-    SqliteIoerr = 10,
     SqliteBusy = 5,
     SqliteLocked = 6,
     SqliteReadonly = 8,
+    SqliteIoerr = 10,
     SqliteCorrupt = 11,
     SqliteFull = 13,
     SqliteAuth = 23,
@@ -188,9 +188,19 @@ bool esegui(QSqlQuery &q, const QString &script) {
 }
 
 // Each missing step in its own transaction, taken with the write lock so that a second
-// copy of the game opening at the same moment finds the work done.
+// copy of the game opening at the same moment finds the work done. A file of the current
+// version is only read.
 StatoArchivio migra(QSqlDatabase &db, const QString &percorso, const OpzioniArchivio &opzioni) {
+    int versione = 0;
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+            return statoDaErrore(percorso, codice(q.lastError()));
+        versione = q.value(0).toInt();
+    }
     for (const PassoArchivio &passo : opzioni.passi) {
+        if (passo.versione <= versione)
+            continue;
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
             return statoDaErrore(percorso, codice(q.lastError()));
