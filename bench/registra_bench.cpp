@@ -1,7 +1,9 @@
 // The GUI thread's cost of recording a drop: the time `goccia` takes (building the row and
 // queueing it) while the writer thread commits the rows before, one durable transaction
 // each, into a real file. Prints median, 95th percentile and worst in ms, back to back and
-// paced; then how fast the writer drained the queue.
+// paced, by the wall clock and by the GUI thread's own processor time (which leaves out
+// the time the system gave the processor to other programs: on a busy machine the wall
+// clock's worst is the scheduler's); then how fast the writer drained the queue.
 // numerillo_registra_bench [drops, at least 5000]
 #include "Registratore.h"
 
@@ -11,6 +13,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace numerillo;
@@ -31,10 +34,19 @@ bool attendi(const Registratore &r, int ms, bool (*fatto)(const Registratore &))
 }
 
 void stampa(const char *cosa, const std::vector<double> &ms) {
-    std::printf("%-34s median %.4f  p95 %.4f  worst %.4f ms  (target: median < 0.2, worst < 2)\n",
-                cosa, percentile(ms, 0.5), percentile(ms, 0.95),
-                *std::max_element(ms.begin(), ms.end()));
+    std::printf("%-44s median %.4f  p95 %.4f  worst %.4f ms\n", cosa, percentile(ms, 0.5),
+                percentile(ms, 0.95), *std::max_element(ms.begin(), ms.end()));
 }
+
+double msProcessore() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+struct Misure {
+    std::vector<double> muro, processore;
+};
 
 } // namespace
 
@@ -55,26 +67,29 @@ int main(int argc, char *argv[]) {
     g.esatta = true;
     g.durataMs = 1200;
 
-    const auto misura = [&](int quante, int pausaUs) {
-        std::vector<double> ms;
-        ms.reserve(static_cast<std::size_t>(quante));
+    const auto misura = [&](const char *cosa, int quante, int pausaUs) {
+        Misure m;
         QElapsedTimer t;
         for (int k = 0; k < quante; ++k) {
             g.prima = k % 3 == 0;
+            const double cpu = msProcessore();
             t.start();
             r.goccia(g);
-            ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+            m.muro.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+            m.processore.push_back(msProcessore() - cpu);
             if (pausaUs > 0)
                 QThread::usleep(static_cast<unsigned long>(pausaUs));
         }
-        return ms;
+        std::printf("%s (target: median < 0.2 ms, worst < 2 ms)\n", cosa);
+        stampa("  wall clock:", m.muro);
+        stampa("  GUI thread's processor time:", m.processore);
     };
 
     QElapsedTimer scarico;
     scarico.start();
     const qint64 prima = r.scritte();
-    stampa("goccia(), back to back:", misura(n, 0));
-    stampa("goccia(), one every 2 ms:", misura(n / 5, 2000));
+    misura("goccia(), back to back", n, 0);
+    misura("goccia(), one every 2 ms", n / 5, 2000);
     if (!attendi(r, 600000, [](const Registratore &x) { return x.inCoda() == 0; }))
         std::printf("the writer did not drain the queue in 10 minutes\n");
     const double secondi = static_cast<double>(scarico.elapsed()) / 1000.0;
