@@ -251,7 +251,7 @@ StatoArchivio esamina(QSqlDatabase &db, const QString &percorso, const OpzioniAr
         return stato(Tipo::Estraneo, percorso);
     if (versione > static_cast<int>(opzioni.passi.size()))
         return stato(Tipo::VersioneNuova, percorso);
-    if (opzioni.verifica && oggetti > 0) {
+    if (oggetti > 0 && QFileInfo(percorso).size() <= opzioni.verificaFinoA) {
         if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next())
             return errore();
         if (q.value(0).toString() != QLatin1String("ok"))

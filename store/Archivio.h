@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <vector>
 
 namespace numerillo {
@@ -43,9 +44,12 @@ struct PassoArchivio {
 std::vector<PassoArchivio> passiArchivio();
 
 struct OpzioniArchivio {
-    int attesaMs = 3000;  // how long a lock held by another program is waited for
-    bool verifica = true; // PRAGMA quick_check on opening
-    QString giornale;     // "wal" or "delete"; empty: as the folder's filesystem allows
+    int attesaMs = 3000; // how long a lock held by another program is waited for
+    // PRAGMA quick_check on opening, for files up to this size: it reads the whole file,
+    // seconds for years of play. A larger file is checked in full once SQLite reports
+    // damage while reading or writing it.
+    qint64 verificaFinoA = qint64(32) << 20;
+    QString giornale; // "wal" or "delete"; empty: as the folder's filesystem allows
     std::vector<PassoArchivio> passi = passiArchivio();
 };
 

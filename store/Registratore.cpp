@@ -12,6 +12,7 @@
 #include <QtDebug>
 #include <algorithm>
 #include <deque>
+#include <limits>
 
 namespace numerillo {
 
@@ -109,6 +110,7 @@ private:
     void lavora(const QString &nome) {
         StatoArchivio aperto; // the state found on opening, shown again once writes go through
         int ritardo = 0;
+        bool danno = false; // SQLite reported a damaged file
         QDeadlineTimer prossimo(0);
         for (;;) {
             Riga riga;
@@ -128,15 +130,23 @@ private:
             }
             bool riuscito = false;
             if (!scrittura_) {
-                aperto = apriArchivio(percorso_, nome, opzioni_);
+                OpzioniArchivio opzioni = opzioni_;
+                // Damage reported: the whole file is checked, whatever its size.
+                if (danno)
+                    opzioni.verificaFinoA = std::numeric_limits<qint64>::max();
+                aperto = apriArchivio(percorso_, nome, opzioni);
+                danno = false;
                 if (aperto.pronto()) {
                     scrittura_.emplace(QSqlDatabase::database(nome, false));
                     // The default child, before any choice is made.
                     const int errore = scrittura_->assicuraBambino();
                     riuscito = errore == 0;
-                    pubblica(riuscito ? aperto : statoDaErrore(percorso_, errore));
-                    if (!riuscito)
+                    const StatoArchivio s = riuscito ? aperto : statoDaErrore(percorso_, errore);
+                    pubblica(s);
+                    if (!riuscito) {
+                        danno = s.tipo == StatoArchivio::Tipo::Danneggiato;
                         chiudiConnessione(nome);
+                    }
                 } else {
                     pubblica(aperto);
                     if (definitivo(aperto.tipo)) {
@@ -173,8 +183,10 @@ private:
                     // A file gone bad, or an I/O error, is opened again: a damaged one is
                     // then set aside and the rows go to a new one.
                     if (s.tipo == StatoArchivio::Tipo::Danneggiato ||
-                        s.tipo == StatoArchivio::Tipo::NonApribile)
+                        s.tipo == StatoArchivio::Tipo::NonApribile) {
+                        danno = s.tipo == StatoArchivio::Tipo::Danneggiato;
                         chiudiConnessione(nome);
+                    }
                 }
             }
             // Waiting longer after each failure, so that a full or locked disk is not

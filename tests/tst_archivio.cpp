@@ -181,6 +181,9 @@ void TestArchivio::badStore_data() {
     QTest::addColumn<bool>("siRisolve");    // the fault can be cleared while playing
     QTest::newRow("header garbled") << "testata" << TipoArchivio::Pronto << true << false;
     QTest::newRow("page garbled") << "pagina" << TipoArchivio::Pronto << true << false;
+    // Too large to be checked whole on opening: found when SQLite meets the damage.
+    QTest::newRow("page garbled, large file")
+        << "pagina-grande" << TipoArchivio::Pronto << true << false;
     QTest::newRow("newer version") << "versione" << TipoArchivio::VersioneNuova << false << false;
     QTest::newRow("another program's file")
         << "estraneo" << TipoArchivio::Estraneo << false << false;
@@ -215,7 +218,7 @@ void TestArchivio::badStore() {
     }
     if (caso == QLatin1String("testata"))
         QVERIFY(guasta(percorso(), 0, 100));
-    if (caso == QLatin1String("pagina"))
+    if (caso.startsWith(QLatin1String("pagina")))
         QVERIFY(guasta(percorso(), 4096, 3 * 4096));
     if (caso == QLatin1String("versione")) {
         Lettura l(percorso());
@@ -231,6 +234,8 @@ void TestArchivio::badStore() {
     QVERIFY(b.avvia());
     OpzioniArchivio o;
     o.attesaMs = 100;
+    if (caso == QLatin1String("pagina-grande"))
+        o.verificaFinoA = 0;
     Registratore r(percorso(), o);
     b.gioco().setRegistro(&r);
     r.avvia();
