@@ -68,12 +68,13 @@ double difficolta(int tabella, int fattore) {
 struct Generatore {
     QSqlDatabase db;
     QRandomGenerator caso{20261217};
-    QSqlQuery bambino, sessione, goccia, tabella;
+    QSqlQuery bambino, sessione, fine, goccia, tabella;
     qint64 gocce = 0, tabelle = 0, sessioni = 0;
 
     explicit Generatore(const QSqlDatabase &d)
         : db(d), bambino(prepara(d, QStringLiteral("INSERT INTO bambini VALUES (?, ?, ?, 0)"))),
-          sessione(prepara(d, QStringLiteral("INSERT INTO sessioni VALUES (?, ?, ?, ?)"))),
+          sessione(prepara(d, QStringLiteral("INSERT INTO sessioni VALUES (?, ?, ?, NULL)"))),
+          fine(prepara(d, QStringLiteral("UPDATE sessioni SET fine_ms = ? WHERE id = ?"))),
           goccia(prepara(
               d, QStringLiteral("INSERT INTO gocce VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))),
           tabella(prepara(
@@ -139,8 +140,6 @@ struct Generatore {
     bool anno(const QString &chi, qint64 inizioAnno, int a, int anni, double talento, Mezzo mezzo) {
         if (!db.transaction())
             return false;
-        // A session's row follows its drops, checked at the commit.
-        QSqlQuery(db).exec(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
         for (int s = 0; s < SessioniPerAnno; ++s) {
             const int giorno = s * GiorniDiScuola / SessioniPerAnno;
             // Progress within the whole span, from 0 to 1.
@@ -149,18 +148,20 @@ struct Generatore {
             qint64 ora = inizioAnno + giorno * Giorno * 7 / 5 + 15 * 3600 * 1000 +
                          caso.bounded(3 * 3600 * 1000);
             const QString ses = id();
-            const qint64 inizio = ora;
+            sessione.bindValue(0, ses);
+            sessione.bindValue(1, chi);
+            sessione.bindValue(2, ora);
+            if (!esegui(sessione))
+                return false;
             const int quante = 5 + caso.bounded(6);
             // The tables practised: the lower ones early on, all of them later.
             const int fino = std::clamp(2 + static_cast<int>(t * 16), 2, 10);
             for (int k = 0; k < quante; ++k)
                 if (!giocaTabella(ses, chi, ora, bravura, mezzo, 1 + caso.bounded(fino)))
                     return false;
-            sessione.bindValue(0, ses);
-            sessione.bindValue(1, chi);
-            sessione.bindValue(2, inizio);
-            sessione.bindValue(3, ora + 5000);
-            if (!esegui(sessione))
+            fine.bindValue(0, ora + 5000);
+            fine.bindValue(1, ses);
+            if (!esegui(fine))
                 return false;
             ++sessioni;
         }
