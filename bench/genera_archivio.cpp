@@ -153,7 +153,7 @@ struct Generatore {
             sessione.bindValue(2, ora);
             if (!esegui(sessione))
                 return false;
-            const int quante = 5 + caso.bounded(6);
+            const int quante = 4 + caso.bounded(5);
             // The tables practised: the lower ones early on, all of them later.
             const int fino = std::clamp(2 + static_cast<int>(t * 16), 2, 10);
             for (int k = 0; k < quante; ++k)
