@@ -108,6 +108,11 @@ void TestInterruzioni::killedAtAnyMoment() {
         p->kill();
         QVERIFY(p->waitForFinished(10000));
         const Uscita u = leggi(p->readAllStandardOutput());
+        if (!QFileInfo::exists(percorso())) {
+            // Killed before the store was made: play had not begun.
+            QVERIFY(u.gocce.isEmpty());
+            continue;
+        }
         Lettura l(percorso());
         QVERIFY(l.aperta());
         QCOMPARE(l.valore(QStringLiteral("PRAGMA integrity_check")).toString(),
