@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <grp.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -73,6 +74,10 @@ int main(int argc, char *argv[]) {
         std::perror("numerillo_giocatore: setuid");
         return 2;
     }
+    // Changing user makes the process undumpable, which stops the leak checker of the
+    // sanitizer build from inspecting its own threads.
+    if (utente >= 0)
+        ::prctl(PR_SET_DUMPABLE, 1);
     if (limite >= 0) {
         ::signal(SIGXFSZ, SIG_IGN);
         if (!limita(static_cast<rlim_t>(limite)))
