@@ -8,12 +8,15 @@
 #include "Registratore.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUuid>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <deque>
 #include <vector>
 
 using namespace numerillo;
@@ -88,6 +91,26 @@ int main(int argc, char *argv[]) {
     QElapsedTimer scarico;
     scarico.start();
     const qint64 prima = r.scritte();
+    // The same work with no writer thread and no lock: what the machine's scheduler alone
+    // adds to the wall clock's worst.
+    {
+        Misure m;
+        std::deque<Riga> coda;
+        QElapsedTimer t;
+        for (int k = 0; k < n; ++k) {
+            const double cpu = msProcessore();
+            t.start();
+            coda.push_back(RigaGoccia{QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                      {},
+                                      QDateTime::currentMSecsSinceEpoch(),
+                                      g});
+            m.muro.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+            m.processore.push_back(msProcessore() - cpu);
+        }
+        std::printf("control: the row built and queued, no writer thread\n");
+        stampa("  wall clock:", m.muro);
+        stampa("  GUI thread's processor time:", m.processore);
+    }
     misura("goccia(), back to back", n, 0);
     misura("goccia(), one every 2 ms", n / 5, 2000);
     if (!attendi(r, 600000, [](const Registratore &x) { return x.inCoda() == 0; }))
