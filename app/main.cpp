@@ -4,6 +4,7 @@
 #include "PrimoFotogramma.h"
 #include "QtServices.h"
 #include "SceltaPiattaforma.h"
+#include "Registratore.h"
 #include "SuonoDifferito.h"
 #include "Tabelle.h"
 #include "TraduzioniQt.h"
@@ -73,12 +74,23 @@ int main(int argc, char *argv[]) {
         numerillo::mostraInformazioni(tabelle, tabelle.gioco().LarghezzaFinestra,
                                       numerillo::AltezzaFinestra, servizi, programma);
     };
+    // The play is kept in the local store; the store is opened on the recorder's own
+    // thread once the window is on screen, and its rows wait in memory until then.
+    numerillo::Registratore registratore;
+    tabelle.gioco().setRegistro(&registratore);
     if (!tabelle.carica())
         return 0;
     // The sound module is loaded and the audio device opened once the window is on screen.
-    numerillo::dopoPrimoFotogramma(tabelle, [&suono] { suono.warmUp(); });
+    numerillo::dopoPrimoFotogramma(tabelle, [&suono, &registratore] {
+        registratore.avvia(); // only starts the recorder's thread
+        suono.warmUp();
+    });
     // Installed last, so it is told first (bench/run.sh).
     numerillo::misuraPrimoFotogramma(tabelle);
     tabelle.show();
-    return app.exec();
+    const int esito = app.exec();
+    // The session's end and any rows still queued, waited for at most two seconds.
+    tabelle.gioco().setRegistro(nullptr);
+    registratore.chiudi();
+    return esito;
 }

@@ -5,13 +5,15 @@
 # both see the same load; then peak memory and the drag benchmark. Each line gives the
 # fastest, median and slowest run: the goal is judged fastest against fastest, with the
 # median beside it, so that one noisy run neither passes nor fails it.
+# Then the game's cost of recording a drop; with NUMERILLO_BENCH_ARCHIVIO=1, also the time
+# and file size of a realistic store of about 3 million drops.
 # Usage: bench/run.sh [build folder] [runs, at least 8]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
 BUILD="${1:-$ROOT/build}"
 RUNS="${2:-15}"
 BIN="$BUILD/bin"
-for p in numerillo numerillo_bare_window numerillo_drag_bench; do
+for p in numerillo numerillo_bare_window numerillo_drag_bench numerillo_registra_bench; do
     [ -x "$BIN/$p" ] || { echo "bench: $BIN/$p is missing: build first (scripts/test.sh or cmake --build)" >&2; exit 1; }
 done
 [ "$RUNS" -ge 8 ] || { echo "bench: at least 8 runs are needed for a fair spread" >&2; exit 1; }
@@ -63,3 +65,13 @@ echo "peak memory: numerillo $(peak_mb "$BIN/numerillo") MB, bare window $(peak_
 echo
 echo "drag benchmark (target: under 2 ms per move, at most 4 tile areas repainted):"
 "$BIN/numerillo_drag_bench" 2>/dev/null | sed 's/^/  /'
+echo
+echo "recording a drop, on the GUI thread, while the writer commits (targets in each line):"
+"$BIN/numerillo_registra_bench" 2>/dev/null | sed 's/^/  /'
+if [ -n "${NUMERILLO_BENCH_ARCHIVIO:-}" ]; then
+    archivio="$(mktemp -d)"
+    echo
+    echo "a realistic store, 30 children over 5 school years:"
+    "$BIN/numerillo_genera_archivio" "$archivio/progressi.sqlite" 2>/dev/null | sed 's/^/  /'
+    rm -rf "$archivio"
+fi

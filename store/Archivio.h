@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
+#include <vector>
 
 namespace numerillo {
 
@@ -10,12 +12,45 @@ inline constexpr int VersioneArchivio = 1;
 inline constexpr int IdApplicazioneArchivio = 0x4E554D52; // "NUMR"
 
 struct StatoArchivio {
-    enum class Tipo { Pronto, NonApribile, Danneggiato, VersioneNuova, SolaLettura, DiscoPieno };
+    enum class Tipo {
+        Pronto,
+        NonApribile,
+        Danneggiato,
+        VersioneNuova,
+        SolaLettura,
+        DiscoPieno,
+        Estraneo,   // a file of another program: never touched
+        Occupato,   // locked by another program beyond the wait
+        InApertura, // not opened yet
+    };
     Tipo tipo = Tipo::NonApribile;
     QString percorso;
-    QString messaggio;    // what is wrong, in Italian, with the path; empty when ready
+    // What is wrong, in Italian, with the path. Empty when ready, except after a damaged
+    // file was set aside and a new one begun: then it says so.
+    QString messaggio;
     QString messoDaParte; // where a damaged file was set aside, if it was
+    QString giornale;     // the journal in use when ready: "wal", or "delete" where WAL cannot be
     bool pronto() const { return tipo == Tipo::Pronto; }
+};
+
+// One step of the schema: the script that brings a file from the version before to
+// `versione`. It runs in one transaction with the new user_version.
+struct PassoArchivio {
+    int versione = 0;
+    QString script;
+};
+
+// Every step from an empty file (version 0) to VersioneArchivio, in order.
+std::vector<PassoArchivio> passiArchivio();
+
+struct OpzioniArchivio {
+    int attesaMs = 3000; // how long a lock held by another program is waited for
+    // PRAGMA quick_check on opening, for files up to this size: it reads the whole file,
+    // seconds for years of play. A larger file is checked in full once SQLite reports
+    // damage while reading or writing it.
+    qint64 verificaFinoA = qint64(32) << 20;
+    QString giornale; // "wal" or "delete"; empty: as the folder's filesystem allows
+    std::vector<PassoArchivio> passi = passiArchivio();
 };
 
 // progressi.sqlite in the user's data folder.
@@ -23,7 +58,19 @@ QString percorsoArchivio();
 
 // Opens the database at `percorso` as the connection `connessione` of the calling thread
 // (Qt SQL connections stay in the thread that opened them), creating or migrating its
-// schema. The connection is left open only when the store is ready.
+// schema. The connection is left open only when the store is ready. A damaged file is set
+// aside under a dated name, never overwritten, and a new one begun.
 StatoArchivio apriArchivio(const QString &percorso, const QString &connessione);
+StatoArchivio apriArchivio(const QString &percorso, const QString &connessione,
+                           const OpzioniArchivio &opzioni);
+
+// The state for an SQLite result code met while writing (SQLITE_FULL, SQLITE_BUSY...),
+// with its message.
+StatoArchivio statoDaErrore(const QString &percorso, int codiceSqlite);
+
+// The journal a folder allows: "delete" on network filesystems (NFS, SMB/CIFS), where
+// WAL's shared memory does not work, "wal" elsewhere.
+QString giornalePerCartella(const QString &cartella);
+QString giornalePerFilesystem(unsigned long tipoStatfs);
 
 } // namespace numerillo

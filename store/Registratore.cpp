@@ -1,0 +1,313 @@
+#include "Registratore.h"
+
+#include "ScritturaRighe.h"
+
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QMutex>
+#include <QSqlDatabase>
+#include <QThread>
+#include <QUuid>
+#include <QWaitCondition>
+#include <QtDebug>
+#include <algorithm>
+#include <deque>
+#include <limits>
+
+namespace numerillo {
+
+namespace {
+
+QString nuovoId() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+bool stessoStato(const StatoArchivio &a, const StatoArchivio &b) {
+    return a.tipo == b.tipo && a.messaggio == b.messaggio && a.giornale == b.giornale;
+}
+
+// A row that can never be written (it breaks a rule of the schema): retrying it would
+// hold back every row after it.
+bool rifiutata(int codiceSqlite) {
+    constexpr int TooBig = 18, Constraint = 19, Mismatch = 20, Range = 25;
+    return codiceSqlite == TooBig || codiceSqlite == Constraint || codiceSqlite == Mismatch ||
+           codiceSqlite == Range;
+}
+
+// Opening failures that waiting will not mend: the file is left as it is.
+bool definitivo(StatoArchivio::Tipo t) {
+    return t == StatoArchivio::Tipo::VersioneNuova || t == StatoArchivio::Tipo::Estraneo ||
+           t == StatoArchivio::Tipo::Danneggiato;
+}
+
+constexpr int AttesaScrivanoMs = 250;
+constexpr int RitardoMinimoMs = 50;
+constexpr int RitardoMassimoMs = 2000;
+
+} // namespace
+
+// The writer thread: it owns the connection, which Qt SQL allows to be used only in the
+// thread that opened it.
+class Scrivano final : public QThread {
+public:
+    Scrivano(Registratore &registratore, QString percorso, OpzioniArchivio opzioni)
+        : registratore_(registratore), percorso_(std::move(percorso)),
+          opzioni_(std::move(opzioni)) {
+        stato_.tipo = StatoArchivio::Tipo::InApertura;
+        stato_.percorso = percorso_;
+    }
+    ~Scrivano() override { ferma(); }
+
+    void accoda(Riga riga) {
+        {
+            const QMutexLocker blocco(&mutex_);
+            righe_.push_back(std::move(riga));
+        }
+        sveglia_.wakeOne();
+    }
+
+    bool svuota(int attesaMs) {
+        const QDeadlineTimer fine(attesaMs);
+        QMutexLocker blocco(&mutex_);
+        while (!righe_.empty() && !rinuncia_ && isRunning())
+            if (!vuota_.wait(&mutex_, fine))
+                break;
+        return righe_.empty();
+    }
+
+    void ferma() {
+        {
+            const QMutexLocker blocco(&mutex_);
+            ferma_ = true;
+        }
+        sveglia_.wakeOne();
+        wait();
+    }
+
+    StatoArchivio stato() const {
+        const QMutexLocker blocco(&mutex_);
+        return stato_;
+    }
+    int inCoda() const {
+        const QMutexLocker blocco(&mutex_);
+        return static_cast<int>(righe_.size());
+    }
+    qint64 scritte() const {
+        const QMutexLocker blocco(&mutex_);
+        return scritte_;
+    }
+
+protected:
+    void run() override {
+        const QString nome =
+            QStringLiteral("numerillo-registratore-%1").arg(reinterpret_cast<quintptr>(this));
+        lavora(nome);
+        scrittura_.reset();
+        QSqlDatabase::removeDatabase(nome);
+    }
+
+private:
+    void lavora(const QString &nome) {
+        StatoArchivio aperto; // the state found on opening, shown again once writes go through
+        int ritardo = 0;
+        bool danno = false; // SQLite reported a damaged file
+        QDeadlineTimer prossimo(0);
+        for (;;) {
+            Riga riga;
+            {
+                QMutexLocker blocco(&mutex_);
+                for (;;) {
+                    if (ferma_)
+                        return;
+                    const bool lavoro = !rinuncia_ && (!scrittura_ || !righe_.empty());
+                    if (lavoro && prossimo.hasExpired())
+                        break;
+                    sveglia_.wait(&mutex_,
+                                  lavoro ? prossimo : QDeadlineTimer(QDeadlineTimer::Forever));
+                }
+                if (scrittura_)
+                    riga = righe_.front();
+            }
+            bool riuscito = false;
+            if (!scrittura_) {
+                OpzioniArchivio opzioni = opzioni_;
+                // Damage reported: the whole file is checked, whatever its size.
+                if (danno)
+                    opzioni.verificaFinoA = std::numeric_limits<qint64>::max();
+                aperto = apriArchivio(percorso_, nome, opzioni);
+                danno = false;
+                if (aperto.pronto()) {
+                    scrittura_.emplace(QSqlDatabase::database(nome, false));
+                    // The default child, before any choice is made.
+                    const int errore = scrittura_->assicuraBambino();
+                    riuscito = errore == 0;
+                    const StatoArchivio s = riuscito ? aperto : statoDaErrore(percorso_, errore);
+                    pubblica(s);
+                    if (!riuscito) {
+                        danno = s.tipo == StatoArchivio::Tipo::Danneggiato;
+                        chiudiConnessione(nome);
+                    }
+                } else {
+                    pubblica(aperto);
+                    if (definitivo(aperto.tipo)) {
+                        const QMutexLocker blocco(&mutex_);
+                        rinuncia_ = true;
+                        vuota_.wakeAll();
+                    }
+                }
+            } else {
+                const int errore = scrittura_->scrivi(riga);
+                riuscito = errore == 0;
+                if (riuscito || rifiutata(errore)) {
+                    if (!riuscito)
+                        qWarning("numerillo: a row the store refuses was left out (SQLite %d)",
+                                 errore);
+                    {
+                        const QMutexLocker blocco(&mutex_);
+                        righe_.pop_front();
+                        scritte_ += riuscito ? 1 : 0;
+                        if (righe_.empty())
+                            vuota_.wakeAll();
+                    }
+                    pubblica(aperto);
+                    if (riuscito)
+                        emit registratore_.scritta();
+                } else {
+                    StatoArchivio s = statoDaErrore(percorso_, errore);
+                    if (s.tipo == StatoArchivio::Tipo::NonApribile)
+                        s.messaggio =
+                            QStringLiteral("Non riesco a scrivere nell'archivio dei progressi %1: "
+                                           "i progressi restano in memoria finché non si potrà.")
+                                .arg(percorso_);
+                    pubblica(s);
+                    // A file gone bad, or an I/O error, is opened again: a damaged one is
+                    // then set aside and the rows go to a new one.
+                    if (s.tipo == StatoArchivio::Tipo::Danneggiato ||
+                        s.tipo == StatoArchivio::Tipo::NonApribile) {
+                        danno = s.tipo == StatoArchivio::Tipo::Danneggiato;
+                        chiudiConnessione(nome);
+                    }
+                }
+            }
+            // Waiting longer after each failure, so that a full or locked disk is not
+            // hammered; a success goes straight on.
+            ritardo = riuscito ? 0 : std::clamp(ritardo * 2, RitardoMinimoMs, RitardoMassimoMs);
+            prossimo.setRemainingTime(ritardo);
+        }
+    }
+
+    void chiudiConnessione(const QString &nome) {
+        scrittura_.reset();
+        QSqlDatabase::database(nome, false).close();
+        QSqlDatabase::removeDatabase(nome);
+    }
+
+    void pubblica(const StatoArchivio &s) {
+        {
+            const QMutexLocker blocco(&mutex_);
+            if (stessoStato(stato_, s))
+                return;
+            stato_ = s;
+        }
+        emit registratore_.statoCambiato();
+    }
+
+    Registratore &registratore_;
+    const QString percorso_;
+    const OpzioniArchivio opzioni_;
+    std::optional<ScritturaRighe> scrittura_; // the writer thread's own
+
+    mutable QMutex mutex_;
+    QWaitCondition sveglia_; // rows came, or the writer must stop
+    QWaitCondition vuota_;   // the queue emptied, or it will never be written
+    std::deque<Riga> righe_;
+    StatoArchivio stato_;
+    qint64 scritte_ = 0;
+    bool ferma_ = false;
+    bool rinuncia_ = false;
+};
+
+namespace {
+
+// The writer tries again by itself: a long wait for a lock inside SQLite would only hold
+// up quitting.
+OpzioniArchivio attesaBreve(OpzioniArchivio o) {
+    o.attesaMs = std::min(o.attesaMs, AttesaScrivanoMs);
+    return o;
+}
+
+} // namespace
+
+Registratore::Registratore(QString percorso, OpzioniArchivio opzioni, QObject *parent)
+    : QObject(parent), scrivano_(std::make_unique<Scrivano>(*this, std::move(percorso),
+                                                            attesaBreve(std::move(opzioni)))) {}
+
+Registratore::~Registratore() {
+    chiudi();
+}
+
+void Registratore::avvia() {
+    if (!chiuso_ && !scrivano_->isRunning())
+        scrivano_->start();
+}
+
+const InizioSessione &Registratore::sessione() {
+    if (!sessione_) {
+        sessione_ = InizioSessione{nuovoId(), bambino_, QDateTime::currentMSecsSinceEpoch()};
+        accoda(*sessione_);
+    }
+    return *sessione_;
+}
+
+void Registratore::setBambino(const QString &id) {
+    if (chiuso_ || (sessione_ && sessione_->bambino == id))
+        return;
+    if (sessione_)
+        accoda(FineSessione{*sessione_, QDateTime::currentMSecsSinceEpoch()});
+    sessione_.reset();
+    bambino_ = id;
+    sessione();
+}
+
+void Registratore::goccia(const Goccia &g) {
+    if (chiuso_)
+        return;
+    ultimaGoccia_ = nuovoId();
+    accoda(RigaGoccia{ultimaGoccia_, sessione(), QDateTime::currentMSecsSinceEpoch(), g});
+}
+
+void Registratore::tabellaFinita(const TabellaFinita &t) {
+    if (chiuso_)
+        return;
+    accoda(RigaTabella{nuovoId(), sessione(), QDateTime::currentMSecsSinceEpoch(), t});
+}
+
+void Registratore::accoda(Riga riga) {
+    scrivano_->accoda(std::move(riga));
+}
+
+bool Registratore::chiudi(int attesaMs) {
+    if (chiuso_)
+        return inCoda() == 0;
+    if (sessione_)
+        accoda(FineSessione{*sessione_, QDateTime::currentMSecsSinceEpoch()});
+    sessione_.reset();
+    chiuso_ = true;
+    // A write under way may still wait for a lock as long as that when the time is up.
+    const bool tutte =
+        scrivano_->isRunning() && scrivano_->svuota(std::max(0, attesaMs - AttesaScrivanoMs));
+    scrivano_->ferma();
+    return tutte;
+}
+
+StatoArchivio Registratore::stato() const {
+    return scrivano_->stato();
+}
+int Registratore::inCoda() const {
+    return scrivano_->inCoda();
+}
+qint64 Registratore::scritte() const {
+    return scrivano_->scritte();
+}
+
+} // namespace numerillo

@@ -1,0 +1,41 @@
+// Writes the recorder's rows into an open store, each in one short transaction of its
+// own: taken with the write lock, committed durably, rolled back whole on any failure.
+#pragma once
+
+#include "Righe.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <functional>
+
+namespace numerillo {
+
+class ScritturaRighe {
+public:
+    explicit ScritturaRighe(const QSqlDatabase &db);
+
+    // 0 when the row was committed, otherwise SQLite's result code (nothing written).
+    int scrivi(const Riga &riga);
+    // The default child ("Senza nome"), made when the store has no child at all.
+    int assicuraBambino();
+
+    static QString testoMezzo(Mezzo m);
+
+private:
+    int inTransazione(const std::function<bool()> &lavoro);
+    bool esegui(QSqlQuery &q);
+    bool assicuraSessione(const InizioSessione &s);
+    QString bambinoDi(const InizioSessione &s) const;
+    bool scriviRiga(const Riga &riga);
+    QString bambinoPredefinito();
+
+    QSqlDatabase db_;
+    QSqlQuery goccia_, tabella_, sessione_, fine_, bambinoDiSessione_, esisteBambino_, predefinito_,
+        nuovoBambino_;
+    QHash<QString, QString> scritte_; // sessions already in this file, and their child
+    QHash<QString, QString> nuove_;   // those added by the transaction under way
+    int errore_ = 0;                  // the code of the statement that failed
+};
+
+} // namespace numerillo

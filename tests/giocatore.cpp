@@ -1,0 +1,138 @@
+// A scripted player for the store's process tests: the real window, the real rules and
+// the real recorder on the fake platform services, playing right and wrong drops with
+// the mouse and printing each drop's id, flushed, as it is made. It can be held to a
+// file-size limit (a full disk), run as another user (files it may not write), and made
+// to wait for each drop's commit before the next one.
+//
+// numerillo_giocatore PERCORSO GOCCE [--attendi] [--limite BYTE] [--libera-dopo N]
+//                     [--aspetta-riga] [--passo MS] [--utente UID]
+//   --attendi       the next drop only once the last one is committed: then at most the
+//                   drop just printed can be missing if the program is killed
+//   --limite        RLIMIT_FSIZE, with SIGXFSZ ignored, so that writes fail as on a full disk
+//   --libera-dopo   the limit lifted after N drops
+//   --passo         milliseconds between drops (2)
+//   --aspetta-riga  after the drops, prints "fatto" and waits for a line on stdin
+//   --utente        when started as root, plays as this user id
+#include "ArchivioDiProva.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <grp.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace numerillo;
+using namespace numerillo::test;
+
+namespace {
+
+void riga(const QString &testo) {
+    std::printf("%s\n", qPrintable(testo));
+    std::fflush(stdout);
+}
+
+bool limita(rlim_t byte) {
+    rlimit r{};
+    if (::getrlimit(RLIMIT_FSIZE, &r) != 0)
+        return false;
+    r.rlim_cur = byte;
+    return ::setrlimit(RLIMIT_FSIZE, &r) == 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    if (argc < 3) {
+        std::fputs("numerillo_giocatore PERCORSO GOCCE [opzioni]\n", stderr);
+        return 2;
+    }
+    const QString percorso = QString::fromLocal8Bit(argv[1]);
+    const int gocce = std::atoi(argv[2]);
+    bool attendi = false, aspettaRiga = false;
+    long long limite = -1;
+    int liberaDopo = -1, utente = -1, passo = 2;
+    for (int a = 3; a < argc; ++a) {
+        const QByteArray o = argv[a];
+        const bool conValore = a + 1 < argc;
+        if (o == "--attendi")
+            attendi = true;
+        else if (o == "--aspetta-riga")
+            aspettaRiga = true;
+        else if (o == "--limite" && conValore)
+            limite = std::atoll(argv[++a]);
+        else if (o == "--libera-dopo" && conValore)
+            liberaDopo = std::atoi(argv[++a]);
+        else if (o == "--passo" && conValore)
+            passo = std::atoi(argv[++a]);
+        else if (o == "--utente" && conValore)
+            utente = std::atoi(argv[++a]);
+    }
+    if (utente >= 0 && ::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(utente) != 0 || ::setuid(utente) != 0)) {
+        std::perror("numerillo_giocatore: setuid");
+        return 2;
+    }
+    // Changing user makes the process undumpable, which stops the leak checker of the
+    // sanitizer build from inspecting its own threads.
+    if (utente >= 0)
+        ::prctl(PR_SET_DUMPABLE, 1);
+    if (limite >= 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        if (!limita(static_cast<rlim_t>(limite)))
+            return 2;
+    }
+
+    QApplication app(argc, argv);
+    Banco b;
+    if (!b.avvia())
+        return 2;
+    OpzioniArchivio opzioni;
+    opzioni.attesaMs = 200;
+    Registratore r(percorso, opzioni);
+    b.gioco().setRegistro(&r);
+    QObject::connect(&r, &Registratore::statoCambiato, &app, [&r] {
+        const StatoArchivio s = r.stato();
+        riga(QStringLiteral("stato %1 %2").arg(static_cast<int>(s.tipo)).arg(s.messaggio));
+    });
+    r.avvia();
+    // Play begins once the store has been tried, as a child begins after the first frame.
+    if (!QTest::qWaitFor([&] { return r.stato().tipo != StatoArchivio::Tipo::InApertura; }, 5000))
+        riga(QStringLiteral("archivio non provato"));
+
+    Mosse m{*b.finestra};
+    GiocoTabelle &g = b.gioco();
+    for (int n = 0; n < gocce; ++n) {
+        if (g.Completa)
+            QTest::mouseClick(
+                m.w(), Qt::LeftButton, {},
+                b.finestra->numeroPulsante(g.NumTab % NumPulsanti)->geometry().center());
+        const int i = primaLibera(g);
+        if (n % 3 == 2)
+            m.sbagliata(i);
+        else
+            m.giusta(i);
+        riga(QStringLiteral("goccia %1 %2").arg(n).arg(r.ultimaGoccia()));
+        if (attendi && !QTest::qWaitFor([&] { return r.inCoda() == 0; }, 5000))
+            riga(QStringLiteral("non scritta"));
+        QTest::qWait(passo);
+        if (n + 1 == liberaDopo) {
+            limita(RLIM_INFINITY);
+            riga(QStringLiteral("libero"));
+        }
+    }
+    riga(QStringLiteral("conti %1 %2 %3").arg(g.Tentativi).arg(g.Esatti).arg(g.Errori));
+    if (aspettaRiga) {
+        riga(QStringLiteral("fatto"));
+        char risposta[16];
+        if (!std::fgets(risposta, sizeof risposta, stdin))
+            return 2;
+    }
+    if (!QTest::qWaitFor([&] { return r.inCoda() == 0; }, 10000))
+        QCoreApplication::processEvents();
+    riga(QStringLiteral("in-coda %1").arg(r.inCoda()));
+    b.gioco().setRegistro(nullptr);
+    r.chiudi();
+    return 0;
+}

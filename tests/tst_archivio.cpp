@@ -1,0 +1,332 @@
+// Opening the store: a new file is private, journalled and of the current version; the
+// schema steps run each in one transaction; every bad file a grown-up can meet is named
+// in Italian with its path, kept as it was (a damaged one set aside, never overwritten),
+// and the game plays on through the real window all the while.
+#include "ArchivioDiProva.h"
+
+#include <QDateTime>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace numerillo;
+using namespace numerillo::test;
+using TipoArchivio = StatoArchivio::Tipo;
+
+class TestArchivio : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> cartella;
+    QString percorso() const { return cartella->filePath(QStringLiteral("progressi.sqlite")); }
+
+    // A store holding `n` drops, closed as the game closes it.
+    QStringList archivioCon(int n, const QString &giornale = {}) {
+        OpzioniArchivio o;
+        o.giornale = giornale;
+        Registratore r(percorso(), o);
+        r.avvia();
+        Goccia g;
+        g.tabella = 2;
+        g.valore = 4;
+        g.fattore = 2;
+        g.esatta = true;
+        QStringList id;
+        for (int k = 0; k < n; ++k) {
+            r.goccia(g);
+            id << r.ultimaGoccia();
+        }
+        if (!QTest::qWaitFor([&] { return r.inCoda() == 0; }, 10000))
+            return {};
+        r.chiudi();
+        return id;
+    }
+    static StatoArchivio apri(const QString &p, const OpzioniArchivio &o = {}) {
+        const StatoArchivio s = apriArchivio(p, QStringLiteral("prova"), o);
+        QSqlDatabase::removeDatabase(QStringLiteral("prova"));
+        return s;
+    }
+
+private slots:
+    void init() {
+        cartella = std::make_unique<QTemporaryDir>();
+        QVERIFY(cartella->isValid());
+    }
+
+    void newFile();
+    void looseFileMadePrivate();
+    void journalByFilesystem_data();
+    void journalByFilesystem();
+    void rollbackJournalWhereAsked();
+    void stepsRunInOrder();
+    void failedStepLeavesFile();
+    void badStore_data();
+    void badStore();
+    void setAsideNeverReplaces();
+};
+
+void TestArchivio::newFile() {
+    const QString dentro = cartella->filePath(QStringLiteral("a/b/progressi.sqlite"));
+    const StatoArchivio s = apriArchivio(dentro, QStringLiteral("prova"));
+    QVERIFY2(s.pronto(), qPrintable(s.messaggio));
+    QVERIFY(s.messaggio.isEmpty());
+    QCOMPARE(s.giornale, QStringLiteral("wal"));
+    {
+        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("prova"));
+        QSqlQuery q(db);
+        for (const auto &[pragma, atteso] : {std::pair{"synchronous", 2},
+                                             {"foreign_keys", 1},
+                                             {"user_version", 1},
+                                             {"application_id", IdApplicazioneArchivio}}) {
+            QVERIFY(q.exec(QStringLiteral("PRAGMA ") + QLatin1String(pragma)) && q.next());
+            QCOMPARE(q.value(0).toInt(), atteso);
+        }
+        QVERIFY(q.exec(QStringLiteral("PRAGMA busy_timeout")) && q.next());
+        QVERIFY(q.value(0).toInt() > 0);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("prova"));
+    // Each folder made is the user's alone, and so is the file.
+    QCOMPARE(modo(cartella->filePath(QStringLiteral("a"))), 0700u);
+    QCOMPARE(modo(cartella->filePath(QStringLiteral("a/b"))), 0700u);
+    QCOMPARE(modo(dentro), 0600u);
+    Lettura l(dentro);
+    QCOMPARE(l.colonna(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                      "ORDER BY name")),
+             (QStringList{QStringLiteral("bambini"), QStringLiteral("gocce"),
+                          QStringLiteral("sessioni"), QStringLiteral("tabelle_finite")}));
+    QCOMPARE(l.valore(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+}
+
+void TestArchivio::looseFileMadePrivate() {
+    QVERIFY(!archivioCon(1).isEmpty());
+    QVERIFY(QFile::setPermissions(percorso(), QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ReadGroup | QFile::ReadOther));
+    QVERIFY(apri(percorso()).pronto());
+    QCOMPARE(modo(percorso()), 0600u);
+}
+
+void TestArchivio::journalByFilesystem_data() {
+    QTest::addColumn<qulonglong>("tipo");
+    QTest::addColumn<QString>("giornale");
+    QTest::newRow("ext4") << qulonglong(0xEF53) << "wal";
+    QTest::newRow("tmpfs") << qulonglong(0x01021994) << "wal";
+    QTest::newRow("btrfs") << qulonglong(0x9123683E) << "wal";
+    QTest::newRow("NFS") << qulonglong(0x6969) << "delete";
+    QTest::newRow("SMB") << qulonglong(0x517B) << "delete";
+    QTest::newRow("CIFS") << qulonglong(0xFF534D42) << "delete";
+    QTest::newRow("SMB2") << qulonglong(0xFE534D42) << "delete";
+}
+
+void TestArchivio::journalByFilesystem() {
+    QFETCH(qulonglong, tipo);
+    QFETCH(QString, giornale);
+    QCOMPARE(giornalePerFilesystem(static_cast<unsigned long>(tipo)), giornale);
+}
+
+void TestArchivio::rollbackJournalWhereAsked() {
+    // As on a network folder: a plain rollback journal, and the rows still land.
+    const QStringList id = archivioCon(3, QStringLiteral("delete"));
+    QCOMPARE(id.size(), 3);
+    Lettura l(percorso());
+    QCOMPARE(l.valore(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+    QCOMPARE(l.valore(QStringLiteral("SELECT count(*) FROM gocce")).toInt(), 3);
+    QVERIFY(!QFileInfo::exists(percorso() + QStringLiteral("-wal")));
+}
+
+void TestArchivio::stepsRunInOrder() {
+    const QStringList id = archivioCon(2);
+    QVERIFY(!id.isEmpty());
+    // A file of the current version opens as it is, with nothing run.
+    const QByteArray prima = contenuto(percorso());
+    QVERIFY(apri(percorso()).pronto());
+    QCOMPARE(contenuto(percorso()), prima);
+    // A step to a version 2 runs once, in one transaction with the new version.
+    OpzioniArchivio o;
+    o.passi.push_back({2, QStringLiteral("ALTER TABLE bambini ADD COLUMN colore TEXT;\n"
+                                         "UPDATE bambini SET colore = 'blu';")});
+    QVERIFY(apri(percorso(), o).pronto());
+    QVERIFY(apri(percorso(), o).pronto());
+    Lettura l(percorso());
+    QCOMPARE(l.valore(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+    QCOMPARE(l.colonna(QStringLiteral("SELECT colore FROM bambini")),
+             QStringList{QStringLiteral("blu")});
+    QCOMPARE(l.valore(QStringLiteral("SELECT count(*) FROM gocce")).toInt(), 2);
+    // This version of the game refuses it now.
+    const StatoArchivio s = apri(percorso());
+    QCOMPARE(s.tipo, TipoArchivio::VersioneNuova);
+}
+
+void TestArchivio::failedStepLeavesFile() {
+    QVERIFY(!archivioCon(2).isEmpty());
+    OpzioniArchivio o;
+    o.passi.push_back({2, QStringLiteral("ALTER TABLE bambini ADD COLUMN colore TEXT;\n"
+                                         "CREATE TABLE gocce (x);")});
+    const StatoArchivio s = apri(percorso(), o);
+    QCOMPARE(s.tipo, TipoArchivio::NonApribile);
+    QVERIFY(s.messaggio.contains(percorso()));
+    QVERIFY(s.messaggio.contains(QStringLiteral("versione 2")));
+    Lettura l(percorso());
+    QCOMPARE(l.valore(QStringLiteral("PRAGMA user_version")).toInt(), 1);
+    QCOMPARE(l.righe(QStringLiteral("SELECT * FROM pragma_table_info('bambini') WHERE name = "
+                                    "'colore'"))
+                 .size(),
+             std::size_t(0));
+    QCOMPARE(l.valore(QStringLiteral("SELECT count(*) FROM gocce")).toInt(), 2);
+}
+
+void TestArchivio::badStore_data() {
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<TipoArchivio>("tipo"); // while it is wrong
+    QTest::addColumn<bool>("messoDaParte"); // a damaged file set aside, a new one begun
+    QTest::addColumn<bool>("siRisolve");    // the fault can be cleared while playing
+    QTest::newRow("header garbled") << "testata" << TipoArchivio::Pronto << true << false;
+    QTest::newRow("page garbled") << "pagina" << TipoArchivio::Pronto << true << false;
+    // Too large to be checked whole on opening: found when SQLite meets the damage.
+    QTest::newRow("page garbled, large file")
+        << "pagina-grande" << TipoArchivio::Pronto << true << false;
+    QTest::newRow("newer version") << "versione" << TipoArchivio::VersioneNuova << false << false;
+    QTest::newRow("another program's file")
+        << "estraneo" << TipoArchivio::Estraneo << false << false;
+    QTest::newRow("another program's file, no id")
+        << "estraneo-senza-id" << TipoArchivio::Estraneo << false << false;
+    QTest::newRow("a folder in its place")
+        << "cartella" << TipoArchivio::NonApribile << false << true;
+    QTest::newRow("locked when opened") << "bloccato" << TipoArchivio::Occupato << false << true;
+    QTest::newRow("locked while playing")
+        << "bloccato-wal" << TipoArchivio::Occupato << false << true;
+}
+
+void TestArchivio::badStore() {
+    QFETCH(QString, caso);
+    QFETCH(TipoArchivio, tipo);
+    QFETCH(bool, messoDaParte);
+    QFETCH(bool, siRisolve);
+
+    QStringList prima; // drops kept before the fault
+    std::unique_ptr<Lettura> blocco;
+    if (caso == QLatin1String("cartella")) {
+        QVERIFY(QDir().mkpath(percorso()));
+    } else if (caso.startsWith(QLatin1String("estraneo"))) {
+        Lettura altro(percorso());
+        QVERIFY(altro.esegui(QStringLiteral("CREATE TABLE note (testo TEXT)")));
+        if (caso == QLatin1String("estraneo"))
+            QVERIFY(altro.esegui(QStringLiteral("PRAGMA application_id = 305419896")));
+    } else {
+        prima = archivioCon(4, caso == QLatin1String("bloccato") ? QStringLiteral("delete")
+                                                                 : QString());
+        QCOMPARE(prima.size(), 4);
+    }
+    if (caso == QLatin1String("testata"))
+        QVERIFY(guasta(percorso(), 0, 100));
+    if (caso.startsWith(QLatin1String("pagina")))
+        QVERIFY(guasta(percorso(), 4096, 3 * 4096));
+    if (caso == QLatin1String("versione")) {
+        Lettura l(percorso());
+        QVERIFY(l.esegui(QStringLiteral("PRAGMA user_version = 2")));
+    }
+    if (caso == QLatin1String("bloccato")) {
+        blocco = std::make_unique<Lettura>(percorso());
+        QVERIFY(blocco->esegui(QStringLiteral("BEGIN EXCLUSIVE")));
+    }
+    const QByteArray originale = contenuto(percorso());
+
+    Banco b;
+    QVERIFY(b.avvia());
+    OpzioniArchivio o;
+    o.attesaMs = 100;
+    if (caso == QLatin1String("pagina-grande"))
+        o.verificaFinoA = 0;
+    Registratore r(percorso(), o);
+    b.gioco().setRegistro(&r);
+    r.avvia();
+    if (caso == QLatin1String("bloccato-wal")) {
+        QVERIFY(QTest::qWaitFor([&] { return r.stato().pronto(); }, 10000));
+        blocco = std::make_unique<Lettura>(percorso());
+        QVERIFY(blocco->esegui(QStringLiteral("BEGIN EXCLUSIVE")));
+        QVERIFY(blocco->esegui(QStringLiteral("UPDATE bambini SET nome = nome")));
+    }
+
+    // The game plays on: drops judged and counted as ever.
+    Mosse m{*b.finestra};
+    GiocoTabelle &g = b.gioco();
+    m.giusta(0);
+    m.sbagliata(1);
+    m.giusta(1);
+    m.sbagliata(2);
+    QCOMPARE(g.Tentativi, 4);
+    QCOMPARE(g.Esatti, 2);
+    QCOMPARE(g.Errori, 2);
+    QCOMPARE(g.LblTentativi, QStringLiteral("4"));
+    QCOMPARE(b.suono.quante(QStringLiteral("esatto.wav")), 2);
+
+    // The state says what is wrong, with the path.
+    QVERIFY(QTest::qWaitFor([&] { return r.stato().tipo == tipo; }, 10000));
+    const StatoArchivio s = r.stato();
+    QCOMPARE(s.tipo, tipo);
+    QCOMPARE(s.percorso, percorso());
+    QVERIFY2(s.messaggio.contains(percorso()), qPrintable(s.messaggio));
+    QCOMPARE(!s.messoDaParte.isEmpty(), messoDaParte);
+    if (messoDaParte) {
+        // Kept byte for byte under a dated name beside it; the new file has the new rows.
+        QVERIFY(QFileInfo(s.messoDaParte)
+                    .fileName()
+                    .startsWith(QStringLiteral("progressi.sqlite.danneggiato-2")));
+        QCOMPARE(QFileInfo(s.messoDaParte).absolutePath(), QFileInfo(percorso()).absolutePath());
+        QCOMPARE(contenuto(s.messoDaParte), originale);
+        QVERIFY(s.messaggio.contains(s.messoDaParte));
+        QVERIFY(QTest::qWaitFor([&] { return r.inCoda() == 0; }, 10000));
+        Lettura l(percorso());
+        QCOMPARE(l.valore(QStringLiteral("SELECT count(*) FROM gocce")).toInt(), 4);
+        QCOMPARE(l.valore(QStringLiteral("PRAGMA integrity_check")).toString(),
+                 QStringLiteral("ok"));
+    } else if (!siRisolve) {
+        // Left as it was, nothing written.
+        QVERIFY(r.inCoda() > 0);
+        QCOMPARE(contenuto(percorso()), originale);
+        b.gioco().setRegistro(nullptr);
+        QVERIFY(!r.chiudi(100));
+        QCOMPARE(contenuto(percorso()), originale);
+    } else {
+        QVERIFY(r.inCoda() >= 4);
+        // Cleared: the rows queued meanwhile land, after those kept before.
+        if (caso == QLatin1String("cartella"))
+            QVERIFY(QDir(percorso()).removeRecursively());
+        if (blocco) {
+            QVERIFY(blocco->esegui(QStringLiteral("ROLLBACK")));
+            blocco.reset();
+        }
+        QVERIFY(QTest::qWaitFor([&] { return r.stato().pronto() && r.inCoda() == 0; }, 10000));
+        QVERIFY(r.stato().messaggio.isEmpty());
+        Lettura l(percorso());
+        const QStringList tutte = l.colonna(QStringLiteral("SELECT id FROM gocce ORDER BY rowid"));
+        QCOMPARE(tutte.size(), prima.size() + 4);
+        QCOMPARE(tutte.mid(0, prima.size()), prima);
+        QCOMPARE(tutte.last(), r.ultimaGoccia());
+    }
+    b.gioco().setRegistro(nullptr);
+}
+
+void TestArchivio::setAsideNeverReplaces() {
+    // A name already taken gets a counter; what is there stays as it was.
+    const QDateTime ora = QDateTime::currentDateTime();
+    QList<QString> presi;
+    for (int s = 0; s < 4; ++s) {
+        const QString nome = percorso() + QStringLiteral(".danneggiato-") +
+                             ora.addSecs(s).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        QVERIFY(scriviContenuto(nome, "già qui"));
+        presi << nome;
+    }
+    QVERIFY(scriviContenuto(percorso(), QByteArray(8192, 'x')));
+    QVERIFY(scriviContenuto(percorso() + QStringLiteral("-wal"), "wal di prima"));
+    const StatoArchivio s = apri(percorso());
+    QVERIFY2(s.pronto(), qPrintable(s.messaggio));
+    QVERIFY(s.messoDaParte.endsWith(QStringLiteral("-2")));
+    QVERIFY(presi.contains(s.messoDaParte.chopped(2)));
+    QCOMPARE(contenuto(s.messoDaParte), QByteArray(8192, 'x'));
+    QCOMPARE(contenuto(s.messoDaParte + QStringLiteral("-wal")), QByteArray("wal di prima"));
+    for (const QString &nome : presi)
+        QCOMPARE(contenuto(nome), QByteArray("già qui"));
+}
+
+QTEST_MAIN(TestArchivio)
+#include "tst_archivio.moc"

@@ -1,0 +1,241 @@
+// The recorder in whole processes: a game killed at any moment leaves a sound file with
+// every drop made before the kill but the one being written; two copies of the game
+// record into one file; a full disk, a read-only folder or file and an unreadable file
+// leave the game playing, say what is wrong, and the rows made meanwhile land once the
+// fault is cleared.
+#include "ArchivioDiProva.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <unistd.h>
+
+using namespace numerillo;
+using namespace numerillo::test;
+using TipoArchivio = StatoArchivio::Tipo;
+
+namespace {
+
+// Who plays when the test runs as root, which every permission lets through.
+constexpr int Nessuno = 65534;
+
+struct Uscita {
+    QStringList gocce; // ids, in the order printed
+    QStringList stati; // "tipo messaggio", as they changed
+    QStringList righe; // every line
+};
+
+Uscita leggi(const QByteArray &testo) {
+    Uscita u;
+    for (const QString &r : QString::fromUtf8(testo).split(QLatin1Char('\n'))) {
+        u.righe << r;
+        if (r.startsWith(QLatin1String("goccia ")))
+            u.gocce << r.section(QLatin1Char(' '), 2, 2);
+        else if (r.startsWith(QLatin1String("stato ")))
+            u.stati << r.mid(6);
+    }
+    return u;
+}
+
+} // namespace
+
+class TestInterruzioni : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> cartella;
+    QString dati() const { return cartella->filePath(QStringLiteral("dati")); }
+    QString percorso() const { return dati() + QStringLiteral("/progressi.sqlite"); }
+
+    std::unique_ptr<QProcess> giocatore(const QStringList &argomenti) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.qpa.*=false"));
+        if (::geteuid() == 0 && argomenti.contains(QStringLiteral("--utente"))) {
+            env.insert(QStringLiteral("HOME"), cartella->path());
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), cartella->filePath(QStringLiteral("rt")));
+        }
+        p->setProcessEnvironment(env);
+        p->setProgram(QCoreApplication::applicationDirPath() +
+                      QStringLiteral("/numerillo_giocatore"));
+        p->setArguments(QStringList{percorso()} + argomenti);
+        p->start();
+        return p;
+    }
+    Uscita gioca(const QStringList &argomenti) {
+        auto p = giocatore(argomenti);
+        if (!p->waitForFinished(60000) || p->exitCode() != 0)
+            qWarning() << "player:" << p->exitCode() << p->readAllStandardError();
+        return leggi(p->readAllStandardOutput());
+    }
+    // As root, the files are handed to the user who plays, so that permissions count.
+    void aNessuno(const QString &dove) {
+        if (::geteuid() != 0)
+            return;
+        QVERIFY(::chown(QFile::encodeName(dove).constData(), Nessuno, Nessuno) == 0);
+    }
+
+private slots:
+    void init() {
+        cartella = std::make_unique<QTemporaryDir>();
+        QVERIFY(cartella->isValid());
+    }
+
+    void killedAtAnyMoment();
+    void twoGamesAtOnce();
+    void faults_data();
+    void faults();
+};
+
+void TestInterruzioni::killedAtAnyMoment() {
+    // Each drop waits for the previous one's commit (--attendi): the queue then holds at
+    // most the drop just made, the one a kill may take with it. NUMERILLO_UCCISIONI sets
+    // how many kills (a longer run on the bench).
+    const int volte = qEnvironmentVariableIntValue("NUMERILLO_UCCISIONI") > 0
+                          ? qEnvironmentVariableIntValue("NUMERILLO_UCCISIONI")
+                          : 15;
+    const quint32 seme = QRandomGenerator::global()->generate();
+    qInfo("seed %u", seme);
+    QRandomGenerator caso(seme);
+    QStringList tutte;
+    int persa = 0;
+    for (int volta = 0; volta < volte; ++volta) {
+        auto p = giocatore({QStringLiteral("100000"), QStringLiteral("--attendi")});
+        QVERIFY(p->waitForStarted());
+        QTest::qSleep(static_cast<int>(caso.bounded(100, 1500)));
+        p->kill();
+        QVERIFY(p->waitForFinished(10000));
+        const Uscita u = leggi(p->readAllStandardOutput());
+        if (!QFileInfo::exists(percorso())) {
+            // Killed before the store was made: play had not begun.
+            QVERIFY(u.gocce.isEmpty());
+            continue;
+        }
+        Lettura l(percorso());
+        QVERIFY(l.aperta());
+        QCOMPARE(l.valore(QStringLiteral("PRAGMA integrity_check")).toString(),
+                 QStringLiteral("ok"));
+        const QStringList scritte = l.colonna(QStringLiteral("SELECT id FROM gocce"));
+        for (int n = 0; n < u.gocce.size(); ++n) {
+            if (scritte.contains(u.gocce[n]))
+                continue;
+            QVERIFY2(n == u.gocce.size() - 1,
+                     qPrintable(QStringLiteral("kill %1: drop %2 of %3 missing")
+                                    .arg(volta)
+                                    .arg(n)
+                                    .arg(u.gocce.size())));
+            ++persa;
+        }
+        tutte << u.gocce;
+    }
+    qInfo("%d kills, %lld drops printed, %d last drops lost", volte,
+          static_cast<long long>(tutte.size()), persa);
+    QVERIFY(!tutte.isEmpty());
+    // Never taken for damaged.
+    QCOMPARE(QDir(dati()).entryList({QStringLiteral("*danneggiato*")}, QDir::Files).size(), 0);
+}
+
+void TestInterruzioni::twoGamesAtOnce() {
+    auto uno = giocatore({QStringLiteral("25"), QStringLiteral("--attendi")});
+    auto due = giocatore({QStringLiteral("25"), QStringLiteral("--attendi")});
+    QVERIFY(uno->waitForFinished(60000));
+    QVERIFY(due->waitForFinished(60000));
+    QStringList fatte = leggi(uno->readAllStandardOutput()).gocce;
+    fatte << leggi(due->readAllStandardOutput()).gocce;
+    QCOMPARE(fatte.size(), 50);
+    Lettura l(percorso());
+    QStringList scritte = l.colonna(QStringLiteral("SELECT id FROM gocce"));
+    scritte.sort();
+    fatte.sort();
+    QCOMPARE(scritte, fatte);
+    QCOMPARE(l.valore(QStringLiteral("SELECT count(*) FROM bambini")).toInt(), 1);
+    QCOMPARE(
+        l.valore(QStringLiteral("SELECT count(*) FROM sessioni WHERE fine_ms IS NOT NULL")).toInt(),
+        2);
+    // Two tables finished, one by each.
+    QCOMPARE(l.valore(QStringLiteral("SELECT count(*) FROM tabelle_finite")).toInt(), 2);
+}
+
+void TestInterruzioni::faults_data() {
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<TipoArchivio>("tipo");
+    QTest::newRow("full disk") << "disco" << TipoArchivio::DiscoPieno;
+    QTest::newRow("read-only folder") << "cartella" << TipoArchivio::SolaLettura;
+    QTest::newRow("read-only file") << "file" << TipoArchivio::SolaLettura;
+    QTest::newRow("unreadable file") << "illeggibile" << TipoArchivio::NonApribile;
+}
+
+void TestInterruzioni::faults() {
+    QFETCH(QString, caso);
+    QFETCH(TipoArchivio, tipo);
+    // Rows kept before the fault.
+    const QStringList prima = gioca({QStringLiteral("4"), QStringLiteral("--attendi")}).gocce;
+    QCOMPARE(prima.size(), 4);
+    QStringList argomenti{QStringLiteral("6")};
+    QByteArray permessi;
+    if (caso == QLatin1String("disco")) {
+        // Past the size of the WAL index, within the sixth frame of the log: writes stop
+        // part-way, as on a full disk, and the limit is lifted after five drops.
+        argomenti << QStringLiteral("--limite") << QString::number(32768 + 5 * 4120 + 1000)
+                  << QStringLiteral("--libera-dopo") << QStringLiteral("5")
+                  << QStringLiteral("--passo") << QStringLiteral("60");
+    } else {
+        argomenti << QStringLiteral("--aspetta-riga");
+        if (::geteuid() == 0) {
+            argomenti << QStringLiteral("--utente") << QString::number(Nessuno);
+            QVERIFY(QDir().mkpath(cartella->filePath(QStringLiteral("rt"))));
+            aNessuno(cartella->path());
+            aNessuno(cartella->filePath(QStringLiteral("rt")));
+            aNessuno(dati());
+            aNessuno(percorso());
+        }
+    }
+    const QString bersaglio = caso == QLatin1String("cartella") ? dati() : percorso();
+    const QFile::Permissions primaPermessi = QFileInfo(bersaglio).permissions();
+    if (caso == QLatin1String("cartella"))
+        QVERIFY(QFile::setPermissions(dati(), QFile::ReadOwner | QFile::ExeOwner));
+    if (caso == QLatin1String("file"))
+        QVERIFY(QFile::setPermissions(percorso(), QFile::ReadOwner));
+    if (caso == QLatin1String("illeggibile"))
+        QVERIFY(QFile::setPermissions(percorso(), {}));
+    const QByteArray originale = contenuto(percorso());
+
+    auto p = giocatore(argomenti);
+    QByteArray uscita;
+    if (caso != QLatin1String("disco")) {
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                uscita += p->readAllStandardOutput();
+                return uscita.contains("fatto\n");
+            },
+            60000));
+        // Nothing written while it was wrong; then the fault is cleared.
+        QCOMPARE(contenuto(percorso()), originale);
+        QVERIFY(QFile::setPermissions(bersaglio, primaPermessi));
+        p->write("\n");
+    }
+    QVERIFY(p->waitForFinished(60000));
+    QCOMPARE(p->exitCode(), 0);
+    uscita += p->readAllStandardOutput();
+    const Uscita u = leggi(uscita);
+
+    // The game played on, judging and counting as ever.
+    QVERIFY2(u.righe.contains(QStringLiteral("conti 6 4 2")), qPrintable(u.righe.join('\n')));
+    // The state named the fault, with the path, and was ready again once it cleared.
+    const QString atteso = QString::number(static_cast<int>(tipo)) + QLatin1Char(' ');
+    const auto detto = std::find_if(u.stati.begin(), u.stati.end(),
+                                    [&](const QString &s) { return s.startsWith(atteso); });
+    QVERIFY2(detto != u.stati.end(), qPrintable(u.stati.join('\n')));
+    QVERIFY(detto->contains(percorso()));
+    QVERIFY(u.stati.last().startsWith(QStringLiteral("0 ")));
+    // Every row landed: those from before, then those made during the fault.
+    QVERIFY(u.righe.contains(QStringLiteral("in-coda 0")));
+    Lettura l(percorso());
+    QCOMPARE(l.valore(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(l.colonna(QStringLiteral("SELECT id FROM gocce ORDER BY rowid")), prima + u.gocce);
+}
+
+QTEST_MAIN(TestInterruzioni)
+#include "tst_interruzioni.moc"

@@ -1,0 +1,303 @@
+// The recorder under the real window: every drop made by mouse, keyboard or finger and
+// every finished table is a row of the store, in order and field for field; rows made
+// before the store opens wait and land; a child is always there; two copies of the game
+// write to one file side by side.
+#include "ArchivioDiProva.h"
+#include "ScritturaRighe.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace numerillo;
+using namespace numerillo::test;
+
+class TestRegistratore : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> cartella;
+    std::unique_ptr<QPointingDevice> dispositivo; // Qt's test device is ours to delete
+    QString percorso() const { return cartella->filePath(QStringLiteral("progressi.sqlite")); }
+    static bool attendiVuota(Registratore &r) {
+        const bool ok =
+            QTest::qWaitFor([&] { return r.stato().pronto() && r.inCoda() == 0; }, 10000);
+        if (!ok)
+            qWarning() << r.stato().messaggio << int(r.stato().tipo) << r.inCoda();
+        return ok;
+    }
+
+private slots:
+    void initTestCase() { dispositivo.reset(QTest::createTouchDevice()); }
+    void init() {
+        cartella = std::make_unique<QTemporaryDir>();
+        QVERIFY(cartella->isValid());
+    }
+
+    void dropsAreRows_data();
+    void dropsAreRows();
+    void finishedTableIsRow();
+    void rowsWaitForTheStore();
+    void defaultChildAndSessions();
+    void chosenChild();
+    void twoCopiesAtOnce();
+    void defaultPathIsPrivate();
+};
+
+void TestRegistratore::dropsAreRows_data() {
+    QTest::addColumn<Mezzo>("mezzo");
+    QTest::newRow("mouse") << Mezzo::Mouse;
+    QTest::newRow("keyboard") << Mezzo::Tastiera;
+    QTest::newRow("touch") << Mezzo::Tocco;
+}
+
+void TestRegistratore::dropsAreRows() {
+    QFETCH(Mezzo, mezzo);
+    Banco b;
+    QVERIFY(b.avvia());
+    b.finestra->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(b.finestra.get()));
+    Registratore r(percorso());
+    Inoltro inoltro(r);
+    b.gioco().setRegistro(&inoltro);
+    r.avvia();
+    Mosse m{*b.finestra, dispositivo.get()};
+    GiocoTabelle &g = b.gioco();
+
+    // Tile 2 on a wrong slot, then on its own; tile 5 on its own; tile 7 away from every
+    // slot (mouse and finger), then on its own.
+    const int k2 = casellaDi(g, 2), k5 = casellaDi(g, 5), k7 = casellaDi(g, 7);
+    const auto posa = [&](int i, int riga) {
+        if (mezzo == Mezzo::Tastiera)
+            QVERIFY(m.tastiera(i, riga));
+        else if (mezzo == Mezzo::Tocco)
+            m.tocco(i, m.casella(riga));
+        else
+            m.mouse(i, m.casella(riga));
+    };
+    struct Attesa {
+        int tabella;
+        QVariant fattore;
+        int valore;
+        bool esatta, prima;
+    };
+    std::vector<Attesa> attese;
+    const int tab = g.NumTab;
+    const auto valore = [&](int i) {
+        return g.LblVal[i].Caption.trimmed().toInt();
+    };
+    const int v2 = valore(2), v5 = valore(5), v7 = valore(7);
+    posa(2, (k2 + 3) % NumRighe);
+    attese.push_back({tab, (k2 + 3) % NumRighe, v2, false, true});
+    posa(2, k2);
+    attese.push_back({tab, k2, v2, true, false});
+    posa(5, k5);
+    attese.push_back({tab, k5, v5, true, true});
+    if (mezzo != Mezzo::Tastiera) {
+        const QPoint fuori = m.tessera(7) + QPoint(0, 2);
+        if (mezzo == Mezzo::Tocco)
+            m.tocco(7, fuori);
+        else
+            m.mouse(7, fuori);
+        attese.push_back({tab, QVariant(), v7, false, true});
+    }
+    posa(7, k7);
+    attese.push_back({tab, k7, v7, true, attese.back().valore != v7});
+    // The game judged and counted them as ever.
+    QCOMPARE(g.Tentativi, static_cast<int>(attese.size()));
+    QCOMPARE(g.Esatti, 3);
+    QCOMPARE(inoltro.gocce.size(), attese.size());
+
+    QVERIFY(attendiVuota(r));
+    const QString testo = ScritturaRighe::testoMezzo(mezzo);
+    Lettura l(percorso());
+    const auto righe = l.righe(QStringLiteral(
+        "SELECT tabella, fattore, valore, esatta, mezzo, prima, durata_ms, id FROM gocce "
+        "ORDER BY rowid"));
+    QCOMPARE(righe.size(), attese.size());
+    for (std::size_t n = 0; n < righe.size(); ++n) {
+        const QVariantList &riga = righe[n];
+        const Attesa &a = attese[n];
+        const Goccia &detta = inoltro.gocce[n];
+        QCOMPARE(riga[0].toInt(), a.tabella);
+        QCOMPARE(riga[1].isNull(), !a.fattore.isValid());
+        if (a.fattore.isValid())
+            QCOMPARE(riga[1].toInt(), a.fattore.toInt());
+        QCOMPARE(riga[2].toInt(), a.valore);
+        QCOMPARE(riga[3].toBool(), a.esatta);
+        QCOMPARE(riga[4].toString(), testo);
+        QCOMPARE(riga[5].toBool(), a.prima);
+        QCOMPARE(riga[6].toLongLong(), detta.durataMs);
+        QVERIFY(!riga[7].toString().contains(QLatin1Char('{')));
+    }
+    QCOMPARE(
+        l.valore(QStringLiteral("SELECT id FROM gocce ORDER BY rowid DESC LIMIT 1")).toString(),
+        r.ultimaGoccia());
+    b.gioco().setRegistro(nullptr);
+}
+
+void TestRegistratore::finishedTableIsRow() {
+    Banco b;
+    QVERIFY(b.avvia());
+    Registratore r(percorso());
+    Inoltro inoltro(r);
+    b.gioco().setRegistro(&inoltro);
+    r.avvia();
+    Mosse m{*b.finestra};
+    GiocoTabelle &g = b.gioco();
+    m.sbagliata(0);
+    m.sbagliata(3);
+    for (int giro = 0; giro < NumTessere; ++giro)
+        m.giusta(primaLibera(g));
+    QVERIFY(g.Completa);
+    QCOMPARE(inoltro.tabelle.size(), std::size_t(1));
+    const TabellaFinita &t = inoltro.tabelle[0];
+    QVERIFY(attendiVuota(r));
+    Lettura l(percorso());
+    const auto righe = l.righe(QStringLiteral(
+        "SELECT tabella, tentativi, errori, esatti, decimi, durata_ms FROM tabelle_finite"));
+    QCOMPARE(righe.size(), std::size_t(1));
+    QCOMPARE(righe[0], (QVariantList{g.NumTab, 13, 2, 11, t.decimi, qint64(t.durataMs)}));
+    QCOMPARE(g.LblTentativi, QStringLiteral("13"));
+    QCOMPARE(l.valore(QStringLiteral("SELECT count(*) FROM gocce")).toInt(), 13);
+    b.gioco().setRegistro(nullptr);
+}
+
+void TestRegistratore::rowsWaitForTheStore() {
+    // Drops made before the store is opened (it opens after the first frame) are kept in
+    // memory and written once it is.
+    Registratore r(percorso());
+    Partita p;
+    p.gioco.setRegistro(&r);
+    posaGiusta(p.gioco, 1);
+    posaSbagliata(p.gioco, 2);
+    QCOMPARE(r.stato().tipo, StatoArchivio::Tipo::InApertura);
+    QCOMPARE(r.inCoda(), 3); // the session and two drops
+    QVERIFY(!QFileInfo::exists(percorso()));
+    r.avvia();
+    QVERIFY(attendiVuota(r));
+    QCOMPARE(r.stato().giornale, QStringLiteral("wal"));
+    Lettura l(percorso());
+    QCOMPARE(l.colonna(QStringLiteral("SELECT esatta FROM gocce ORDER BY rowid")),
+             (QStringList{QStringLiteral("1"), QStringLiteral("0")}));
+}
+
+void TestRegistratore::defaultChildAndSessions() {
+    {
+        Registratore r(percorso());
+        r.avvia();
+        QVERIFY(attendiVuota(r));
+        Lettura l(percorso());
+        // Opened, the store holds the default child and no session until there is play.
+        QCOMPARE(l.righe(QStringLiteral("SELECT nome, predefinito FROM bambini")),
+                 (std::vector<QVariantList>{{QStringLiteral("Senza nome"), 1}}));
+        QCOMPARE(l.valore(QStringLiteral("SELECT count(*) FROM sessioni")).toInt(), 0);
+        Partita p;
+        p.gioco.setRegistro(&r);
+        posaGiusta(p.gioco, 0);
+        QVERIFY(attendiVuota(r));
+        QVERIFY(l.valore(QStringLiteral("SELECT fine_ms FROM sessioni")).isNull());
+        QVERIFY(r.chiudi());
+        p.gioco.setRegistro(nullptr);
+    }
+    Lettura l(percorso());
+    const auto sessioni =
+        l.righe(QStringLiteral("SELECT s.inizio_ms, s.fine_ms, b.predefinito FROM sessioni s "
+                               "JOIN bambini b ON b.id = s.bambino"));
+    QCOMPARE(sessioni.size(), std::size_t(1));
+    QVERIFY(!sessioni[0][1].isNull());
+    QVERIFY(sessioni[0][1].toLongLong() >= sessioni[0][0].toLongLong());
+    QCOMPARE(sessioni[0][2].toInt(), 1);
+    QCOMPARE(l.valore(QStringLiteral("SELECT count(*) FROM gocce g JOIN sessioni s ON "
+                                     "s.id = g.sessione AND s.bambino = g.bambino"))
+                 .toInt(),
+             1);
+    // A second start finds the child and makes no other.
+    Registratore r(percorso());
+    r.avvia();
+    QVERIFY(attendiVuota(r));
+    QCOMPARE(l.valore(QStringLiteral("SELECT count(*) FROM bambini")).toInt(), 1);
+}
+
+void TestRegistratore::chosenChild() {
+    {
+        Registratore r(percorso());
+        r.avvia();
+        QVERIFY(attendiVuota(r));
+    }
+    Lettura l(percorso());
+    QVERIFY(l.esegui(QStringLiteral("INSERT INTO bambini VALUES ('anna', 'Anna', 1, 0), "
+                                    "('luca', 'Luca', 2, 0)")));
+    Registratore r(percorso());
+    Partita p;
+    p.gioco.setRegistro(&r);
+    r.setBambino(QStringLiteral("anna"));
+    posaGiusta(p.gioco, 0);
+    r.avvia();
+    posaGiusta(p.gioco, 1);
+    // Another child takes the mouse: Anna's session ends and Luca's begins.
+    r.setBambino(QStringLiteral("luca"));
+    posaSbagliata(p.gioco, 2);
+    // A child no longer kept: the rows go to the default child.
+    r.setBambino(QStringLiteral("cancellato"));
+    posaGiusta(p.gioco, 3);
+    QVERIFY(attendiVuota(r));
+    QCOMPARE(l.colonna(QStringLiteral("SELECT b.nome FROM gocce g JOIN bambini b ON "
+                                      "b.id = g.bambino ORDER BY g.rowid")),
+             (QStringList{QStringLiteral("Anna"), QStringLiteral("Anna"), QStringLiteral("Luca"),
+                          QStringLiteral("Senza nome")}));
+    QCOMPARE(l.colonna(QStringLiteral("SELECT b.nome || ' ' || (s.fine_ms IS NOT NULL) FROM "
+                                      "sessioni s JOIN bambini b ON b.id = s.bambino ORDER BY "
+                                      "s.rowid")),
+             (QStringList{QStringLiteral("Anna 1"), QStringLiteral("Luca 1"),
+                          QStringLiteral("Senza nome 0")}));
+    p.gioco.setRegistro(nullptr);
+}
+
+void TestRegistratore::twoCopiesAtOnce() {
+    // Two recorders on one file, each with its writer thread and connection, as two
+    // copies of the game run by the same user.
+    Registratore uno(percorso());
+    Registratore due(percorso());
+    uno.avvia();
+    due.avvia();
+    Goccia g;
+    g.tabella = 3;
+    g.fattore = 4;
+    g.valore = 12;
+    g.esatta = true;
+    QStringList fatte;
+    for (int n = 0; n < 150; ++n) {
+        uno.goccia(g);
+        fatte << uno.ultimaGoccia();
+        due.goccia(g);
+        fatte << due.ultimaGoccia();
+    }
+    QVERIFY(attendiVuota(uno));
+    QVERIFY(attendiVuota(due));
+    Lettura l(percorso());
+    QStringList scritte = l.colonna(QStringLiteral("SELECT id FROM gocce"));
+    scritte.sort();
+    fatte.sort();
+    QCOMPARE(scritte, fatte);
+    // One default child for both, each copy with its session.
+    QCOMPARE(l.valore(QStringLiteral("SELECT count(*) FROM bambini")).toInt(), 1);
+    QCOMPARE(l.valore(QStringLiteral("SELECT count(*) FROM sessioni")).toInt(), 2);
+}
+
+void TestRegistratore::defaultPathIsPrivate() {
+    // In the user's data folder, which is made readable by the user alone, as is the file.
+    QStandardPaths::setTestModeEnabled(true);
+    const QString dati = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir(dati).removeRecursively();
+    QCOMPARE(QFileInfo(percorsoArchivio()).absolutePath(), dati);
+    Registratore r;
+    r.avvia();
+    QVERIFY(attendiVuota(r));
+    QCOMPARE(modo(dati), 0700u);
+    QCOMPARE(modo(percorsoArchivio()), 0600u);
+    QVERIFY(r.chiudi());
+    QDir(dati).removeRecursively();
+}
+
+QTEST_MAIN(TestRegistratore)
+#include "tst_registratore.moc"
