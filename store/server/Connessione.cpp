@@ -1,0 +1,48 @@
+#include "Connessione.h"
+
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlError>
+
+namespace numerillo {
+
+QString impostazioneServer() {
+    const QString ambiente = qEnvironmentVariable("NUMERILLO_SERVER").trimmed();
+    if (!ambiente.isEmpty())
+        return ambiente;
+    // The user scope falls back to the system scope by itself.
+    const QSettings impostazioni(QSettings::NativeFormat, QSettings::UserScope,
+                                 QStringLiteral("numerillo"), QStringLiteral("numerillo"));
+    return impostazioni.value(QLatin1String(ChiaveConnessione)).toString().trimmed();
+}
+
+QString conninfoServer(const QString &impostazione) {
+    const QString valore = impostazione.trimmed();
+    if (valore.isEmpty())
+        return {};
+    // libpq keeps the last value given for a keyword.
+    QString conninfo = QStringLiteral("connect_timeout=10 application_name=numerillo ");
+    if (valore.contains(QLatin1Char('=')))
+        conninfo += valore;
+    else
+        conninfo += QStringLiteral("service=") + valore;
+    return conninfo;
+}
+
+bool apriServer(const QString &nome, const QString &conninfo, QString *errore) {
+    bool aperto = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
+        // Qt's driver appends the connect options to its conninfo, turning ';' into spaces,
+        // and passes the whole string to PQconnectdb.
+        db.setConnectOptions(conninfo);
+        aperto = db.open();
+        if (!aperto && errore)
+            *errore = db.lastError().text();
+    }
+    if (!aperto)
+        QSqlDatabase::removeDatabase(nome);
+    return aperto;
+}
+
+} // namespace numerillo
