@@ -8,6 +8,9 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+// The store's schema is a resource of a static library: linked in only when named.
+static void caricaSchemi() { Q_INIT_RESOURCE(store); }
+
 namespace numerillo::prova {
 
 bool eseguiScript(QSqlDatabase &db, const QString &script, QString *errore) {
@@ -31,6 +34,7 @@ bool eseguiScript(QSqlDatabase &db, const QString &script, QString *errore) {
 }
 
 bool archivioV2(const QString &percorso, const QString &connessione, QString *errore) {
+    caricaSchemi();
     const StatoArchivio stato = apriArchivio(percorso, connessione);
     if (!stato.pronto()) {
         if (errore)

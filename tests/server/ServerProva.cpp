@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTextStream>
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -208,18 +207,19 @@ bool ServerProva::configura() {
         errore_ = QStringLiteral("no free port");
         return false;
     }
-    QByteArray conf;
-    QTextStream(&conf) << "listen_addresses = '127.0.0.1'\n"
-                       << "port = " << porta_ << "\n"
-                       << "unix_socket_directories = '" << cartella_.path() << "'\n"
-                       << "fsync = " << (opzioni_.fsync ? "on" : "off") << "\n"
-                       << "max_connections = 100\n";
+    QString testo = QStringLiteral("listen_addresses = '127.0.0.1'\n"
+                                   "port = %1\n"
+                                   "unix_socket_directories = '%2'\n"
+                                   "fsync = %3\n"
+                                   "max_connections = 100\n")
+                        .arg(porta_)
+                        .arg(cartella_.path(), opzioni_.fsync ? QStringLiteral("on")
+                                                              : QStringLiteral("off"));
     if (opzioni_.tls)
-        QTextStream(&conf) << "ssl = on\n"
-                           << "ssl_cert_file = '"
-                           << cartella_.filePath(QStringLiteral("server.crt")) << "'\n"
-                           << "ssl_key_file = '" << cartella_.filePath(QStringLiteral("server.key"))
-                           << "'\n";
+        testo += QStringLiteral("ssl = on\nssl_cert_file = '%1'\nssl_key_file = '%2'\n")
+                     .arg(cartella_.filePath(QStringLiteral("server.crt")),
+                          cartella_.filePath(QStringLiteral("server.key")));
+    const QByteArray conf = testo.toUtf8();
     if (!scrivi(dati() + QStringLiteral("/postgresql.conf"), conf, QIODevice::Append)) {
         errore_ = QStringLiteral("cannot write postgresql.conf");
         return false;
@@ -239,6 +239,11 @@ bool ServerProva::avviaCluster() {
                       cartella_.filePath(QStringLiteral("server.log")), QStringLiteral("-w"),
                       QStringLiteral("-t"), QStringLiteral("120")},
                      true);
+    if (!acceso_) {
+        QFile log(cartella_.filePath(QStringLiteral("server.log")));
+        if (log.open(QIODevice::ReadOnly))
+            errore_ += QString::fromUtf8(log.readAll().right(2000));
+    }
     return acceso_;
 }
 
