@@ -9,7 +9,9 @@
 #include <QUuid>
 
 // The store's schema is a resource of a static library: linked in only when named.
-static void caricaSchemi() { Q_INIT_RESOURCE(store); }
+static void caricaSchemi() {
+    Q_INIT_RESOURCE(store);
+}
 
 namespace numerillo::prova {
 

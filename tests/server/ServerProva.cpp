@@ -207,14 +207,14 @@ bool ServerProva::configura() {
         errore_ = QStringLiteral("no free port");
         return false;
     }
-    QString testo = QStringLiteral("listen_addresses = '127.0.0.1'\n"
-                                   "port = %1\n"
-                                   "unix_socket_directories = '%2'\n"
-                                   "fsync = %3\n"
-                                   "max_connections = 100\n")
-                        .arg(porta_)
-                        .arg(cartella_.path(), opzioni_.fsync ? QStringLiteral("on")
-                                                              : QStringLiteral("off"));
+    QString testo =
+        QStringLiteral("listen_addresses = '127.0.0.1'\n"
+                       "port = %1\n"
+                       "unix_socket_directories = '%2'\n"
+                       "fsync = %3\n"
+                       "max_connections = 100\n")
+            .arg(porta_)
+            .arg(cartella_.path(), opzioni_.fsync ? QStringLiteral("on") : QStringLiteral("off"));
     if (opzioni_.tls)
         testo += QStringLiteral("ssl = on\nssl_cert_file = '%1'\nssl_key_file = '%2'\n")
                      .arg(cartella_.filePath(QStringLiteral("server.crt")),

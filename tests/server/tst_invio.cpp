@@ -28,8 +28,8 @@ OpzioniInvio svelte() {
 // The ids of one table's rows for one child, sorted, as one string.
 QString idLocali(QSqlDatabase &db, const QString &tabella, const QString &bambino) {
     QSqlQuery q(db);
-    const QString colonna = tabella == QLatin1String("bambini") ? QStringLiteral("id")
-                                                                 : QStringLiteral("bambino");
+    const QString colonna =
+        tabella == QLatin1String("bambini") ? QStringLiteral("id") : QStringLiteral("bambino");
     q.prepare(QStringLiteral("SELECT group_concat(id, ',') FROM (SELECT id FROM %1 WHERE %2 = ? "
                              "ORDER BY id)")
                   .arg(tabella, colonna));
@@ -77,8 +77,8 @@ class TestInvio : public QObject {
     }
 
     QString idServer(const QString &tabella, const QString &bambino) {
-        const QString colonna = tabella == QLatin1String("bambini") ? QStringLiteral("id")
-                                                                     : QStringLiteral("bambino");
+        const QString colonna =
+            tabella == QLatin1String("bambini") ? QStringLiteral("id") : QStringLiteral("bambino");
         return server.psql(QStringLiteral("SELECT string_agg(id::text, ',' ORDER BY id::text) "
                                           "FROM numerillo.%1 WHERE %2 = '%3'")
                                .arg(tabella, colonna, bambino));
@@ -94,7 +94,9 @@ class TestInvio : public QObject {
         QCOMPARE(inCoda(pc.db), 0);
     }
 
-    QString conninfoPc() const { return conninfoServer(server.conninfo(QStringLiteral("pc_prova"))); }
+    QString conninfoPc() const {
+        return conninfoServer(server.conninfo(QStringLiteral("pc_prova")));
+    }
 
 private slots:
     void initTestCase() {
@@ -124,8 +126,9 @@ private slots:
         for (const QList<QVariant> &segnale : inviate)
             QVERIFY(segnale.at(0).toInt() <= 200);
         // The session's end arrived with it.
-        QVERIFY(!server.psql(QStringLiteral("SELECT fine_ms FROM numerillo.sessioni WHERE id = '%1'")
-                                 .arg(pc.sessione))
+        QVERIFY(!server
+                     .psql(QStringLiteral("SELECT fine_ms FROM numerillo.sessioni WHERE id = '%1'")
+                               .arg(pc.sessione))
                      .isEmpty());
     }
 
@@ -241,9 +244,10 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(inCoda(pc.db), 0, 30000);
         }
         QSqlQuery ancora(pc.db);
-        QVERIFY(ancora.exec(QStringLiteral(
-            "INSERT INTO da_inviare (tabella, id) SELECT 'bambini', id FROM bambini "
-            "UNION ALL SELECT 'sessioni', id FROM sessioni UNION ALL SELECT 'gocce', id FROM gocce")));
+        QVERIFY(ancora.exec(
+            QStringLiteral("INSERT INTO da_inviare (tabella, id) SELECT 'bambini', id FROM bambini "
+                           "UNION ALL SELECT 'sessioni', id FROM sessioni UNION ALL SELECT "
+                           "'gocce', id FROM gocce")));
         QCOMPARE(inCoda(pc.db), 252);
         Invio invio(pc.percorso, conninfoPc(), svelte());
         QSignalSpy inviate(&invio, &Invio::inviate);
@@ -259,7 +263,8 @@ private slots:
         {
             QFile file(sbagliato);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QStringLiteral("127.0.0.1:%1:*:pc_prova:sbagliata\n").arg(server.porta()).toUtf8());
+            file.write(
+                QStringLiteral("127.0.0.1:%1:*:pc_prova:sbagliata\n").arg(server.porta()).toUtf8());
             file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         }
         {

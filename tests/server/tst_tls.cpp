@@ -43,8 +43,8 @@ private slots:
         QTest::newRow("right CA, name") << true << QStringLiteral("localhost") << true;
         QTest::newRow("right CA, address") << true << QStringLiteral("127.0.0.1") << true;
         QTest::newRow("wrong CA") << false << QStringLiteral("localhost") << false;
-        QTest::newRow("right CA, other name") << true << QStringLiteral("numerillo.invalid")
-                                              << false;
+        QTest::newRow("right CA, other name")
+            << true << QStringLiteral("numerillo.invalid") << false;
     }
 
     void verifica() {
@@ -53,15 +53,14 @@ private slots:
         QFETCH(bool, accettato);
         const QString nome = QStringLiteral("tls");
         QString errore;
-        const bool aperto =
-            apriServer(nome, conninfo(giusta ? server.caGiusta() : server.caSbagliata(), host),
-                       &errore);
+        const bool aperto = apriServer(
+            nome, conninfo(giusta ? server.caGiusta() : server.caSbagliata(), host), &errore);
         QVERIFY2(aperto == accettato, qPrintable(errore));
         if (aperto) {
             {
                 QSqlQuery q(QSqlDatabase::database(nome));
-                QVERIFY(q.exec(QStringLiteral(
-                    "SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()")));
+                QVERIFY(q.exec(
+                    QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()")));
                 QVERIFY(q.next());
                 QVERIFY(q.value(0).toBool());
             }
