@@ -20,8 +20,12 @@ QString conninfoServer(const QString &impostazione) {
     const QString valore = impostazione.trimmed();
     if (valore.isEmpty())
         return {};
-    // libpq keeps the last value given for a keyword.
-    QString conninfo = QStringLiteral("connect_timeout=10 application_name=numerillo ");
+    // A server that stops answering in the middle of a batch (a cable pulled) would hold
+    // the sender, and the game's exit that waits for it, for as long as TCP retries: the
+    // timeouts bound it. libpq keeps the last value given for a keyword, so the setting's
+    // own values win.
+    QString conninfo =
+        QStringLiteral("connect_timeout=10 tcp_user_timeout=30000 application_name=numerillo ");
     if (valore.contains(QLatin1Char('=')))
         conninfo += valore;
     else

@@ -16,8 +16,8 @@ inline constexpr char ChiaveConnessione[] = "server/connessione";
 QString impostazioneServer();
 
 // The libpq conninfo for a setting: a bare word is a service name, anything with "=" a
-// connection string; a connect timeout and the program's name come first, so the
-// setting's own values win.
+// connection string; timeouts and the program's name come first, so the setting's own
+// values win.
 QString conninfoServer(const QString &impostazione);
 
 // Opens `conninfo` with Qt's PostgreSQL driver as the connection `nome` of the calling

@@ -91,13 +91,14 @@ private slots:
                               << "";
         QTest::newRow("service name")
             << "aula"
-            << "connect_timeout=10 application_name=numerillo service=aula";
-        QTest::newRow("connection string")
-            << " host=s port=5433 "
-            << "connect_timeout=10 application_name=numerillo host=s port=5433";
+            << "connect_timeout=10 tcp_user_timeout=30000 application_name=numerillo service=aula";
+        QTest::newRow("connection string") << " host=s port=5433 "
+                                           << "connect_timeout=10 tcp_user_timeout=30000 "
+                                              "application_name=numerillo host=s port=5433";
         QTest::newRow("own timeout comes last, so it wins")
             << "service=aula connect_timeout=3"
-            << "connect_timeout=10 application_name=numerillo service=aula connect_timeout=3";
+            << "connect_timeout=10 tcp_user_timeout=30000 application_name=numerillo service=aula "
+               "connect_timeout=3";
     }
 
     void conninfo() {
