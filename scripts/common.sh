@@ -9,6 +9,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-private-dev qt6-svg-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
     qt6-translations-l10n
     libqt6sql6-sqlite sqlite3
+    postgresql libqt6sql6-psql openssl # the school server's tests start a PostgreSQL 15 of their own
     fonts-liberation
     dbus dbus-bin
     pulseaudio pulseaudio-utils

@@ -1,0 +1,264 @@
+// Load on the school's server: PCs as processes on this machine, each with its own local
+// store, recording drops at a child's pace and sending them through the outbox to one
+// local PostgreSQL. Checks that every row arrived exactly once and prints the rows per
+// second at the server, the delay from drop to server (p50/p95) and how long a recording
+// call took on the PC's side, run after run.
+//
+//   numerillo_invio_bench [--pc 30] [--gocce 500] [--passo-ms 300] [--giri 3] [--wal]
+#include "ArchivioProva.h"
+#include "Connessione.h"
+#include "Invio.h"
+#include "ServerProva.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace numerillo;
+using namespace numerillo::prova;
+
+namespace {
+
+struct Giro {
+    double righeAlSecondo = 0;
+    double p50 = 0, p95 = 0;      // ms from drop to server
+    double chiamataMaxUs = 0;     // slowest recording call on any PC
+    double chiamataMedianaUs = 0; // the median PC's median recording call
+    bool esatto = false;
+};
+
+// One simulated PC: records `gocce` drops `passoMs` apart (±50%), then waits until its
+// outbox is empty. Prints the slowest recording call in µs.
+int pc(const QString &percorso, const QString &conninfo, int gocce, int passoMs, bool wal) {
+    QString errore;
+    if (!archivioV2(percorso, QStringLiteral("pc"), &errore)) {
+        std::fprintf(stderr, "pc: %s\n", qPrintable(errore));
+        return 1;
+    }
+    QSqlDatabase db = QSqlDatabase::database(QStringLiteral("pc"));
+    if (wal)
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    const QString bambino = registraBambino(db, QStringLiteral("Bambino di prova"));
+    const QString sessione = registraSessione(db, bambino);
+    Invio invio(percorso, conninfo);
+    invio.sveglia();
+    std::vector<qint64> chiamate; // µs of each recording call, the wake-up included
+    int fatte = 0;
+    QTimer passo;
+    passo.setSingleShot(true);
+    const auto prossima = [&] {
+        const int ms =
+            passoMs > 0 ? passoMs / 2 + int(QRandomGenerator::global()->bounded(passoMs + 1)) : 0;
+        passo.start(ms);
+    };
+    bool finito = false;
+    QObject::connect(&passo, &QTimer::timeout, [&] {
+        QElapsedTimer chiamata;
+        chiamata.start();
+        registraGoccia(db, sessione, bambino, 1 + fatte % 10, fatte % 11, fatte % 4 != 0);
+        if (fatte % 11 == 10)
+            registraTabellaFinita(db, sessione, bambino, 1 + fatte % 10);
+        invio.sveglia();
+        chiamate.push_back(chiamata.nsecsElapsed() / 1000);
+        if (++fatte < gocce) {
+            prossima();
+            return;
+        }
+        chiudiSessione(db, sessione);
+        invio.sveglia();
+        finito = true;
+    });
+    QObject::connect(&invio, &Invio::tuttoInviato, [&] {
+        if (finito && inCoda(db) == 0)
+            QCoreApplication::quit();
+    });
+    // The unasked look at the queue also ends the wait should the last wake-up come early.
+    QTimer controllo;
+    QObject::connect(&controllo, &QTimer::timeout, [&] {
+        // Without a server (the baseline) the PC ends with its last drop.
+        if (finito && (conninfo.isEmpty() || inCoda(db) == 0))
+            QCoreApplication::quit();
+        else if (finito)
+            invio.sveglia();
+    });
+    controllo.start(500);
+    prossima();
+    QCoreApplication::exec();
+    std::sort(chiamate.begin(), chiamate.end());
+    std::printf("%lld %lld\n", static_cast<long long>(chiamate[chiamate.size() / 2]),
+                static_cast<long long>(chiamate.back()));
+    return 0;
+}
+
+QString idOrdinati(QSqlDatabase &db, const char *tabella) {
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("SELECT group_concat(id, ',') FROM (SELECT id FROM %1 ORDER BY id)")
+               .arg(QLatin1String(tabella)));
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+bool giro(int quanti, int gocce, int passoMs, bool wal, bool senzaInvio, Giro &risultato) {
+    ServerProva server(ServerProva::Opzioni{false, true});
+    if (!server.avvia() || !server.creaLogin(QStringLiteral("pc_bench"), QStringLiteral("bench"),
+                                             QStringLiteral("numerillo_pc"))) {
+        std::fprintf(stderr, "server: %s\n", qPrintable(server.errore()));
+        return false;
+    }
+    QTemporaryDir cartella;
+    const QString conninfo =
+        senzaInvio ? QString() : conninfoServer(server.conninfo(QStringLiteral("pc_bench")));
+    std::vector<std::unique_ptr<QProcess>> processi;
+    for (int i = 0; i < quanti; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(),
+                 QStringList{QStringLiteral("--figlio"),
+                             cartella.filePath(QStringLiteral("pc%1.sqlite").arg(i)),
+                             QStringLiteral("--conninfo"), conninfo, QStringLiteral("--gocce"),
+                             QString::number(gocce), QStringLiteral("--passo-ms"),
+                             QString::number(passoMs)} +
+                     (wal ? QStringList{QStringLiteral("--wal")} : QStringList{}));
+        processi.push_back(std::move(p));
+    }
+    bool tutti = true;
+    std::vector<double> mediane;
+    for (auto &p : processi) {
+        tutti = p->waitForFinished(30 * 60 * 1000) && p->exitCode() == 0 && tutti;
+        const QList<QByteArray> tempi = p->readAllStandardOutput().trimmed().split(' ');
+        if (tempi.size() == 2) {
+            mediane.push_back(tempi[0].toDouble());
+            risultato.chiamataMaxUs = std::max(risultato.chiamataMaxUs, tempi[1].toDouble());
+        }
+    }
+    if (!mediane.empty()) {
+        std::sort(mediane.begin(), mediane.end());
+        risultato.chiamataMedianaUs = mediane[mediane.size() / 2];
+    }
+    // Exactly once: the server's ids of each PC's rows are the PC's ids, table by table.
+    risultato.esatto = tutti;
+    if (senzaInvio)
+        return true;
+    const char *tabelle[] = {"bambini", "sessioni", "gocce", "tabelle_finite"};
+    for (int i = 0; i < quanti && risultato.esatto; ++i) {
+        const QString nome = QStringLiteral("verifica%1").arg(i);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+            db.setDatabaseName(cartella.filePath(QStringLiteral("pc%1.sqlite").arg(i)));
+            db.open();
+            QSqlQuery bambino(db);
+            bambino.exec(QStringLiteral("SELECT id FROM bambini"));
+            bambino.next();
+            const QString id = bambino.value(0).toString();
+            bambino.finish();
+            for (const char *tabella : tabelle) {
+                const QString colonna = qstrcmp(tabella, "bambini") == 0
+                                            ? QStringLiteral("id")
+                                            : QStringLiteral("bambino");
+                const QString remoti =
+                    server.psql(QStringLiteral("SELECT string_agg(id::text, ',' ORDER BY id::text) "
+                                               "FROM numerillo.%1 WHERE %2 = '%3'")
+                                    .arg(QLatin1String(tabella), colonna, id));
+                if (remoti != idOrdinati(db, tabella)) {
+                    std::fprintf(stderr, "pc %d: %s differ\n", i, tabella);
+                    risultato.esatto = false;
+                }
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    }
+    const QStringList cifre =
+        server
+            .psql(QStringLiteral(
+                "WITH tutte AS (SELECT arrivato FROM numerillo.gocce UNION ALL "
+                "SELECT arrivato FROM numerillo.sessioni UNION ALL SELECT arrivato FROM "
+                "numerillo.tabelle_finite UNION ALL SELECT arrivato FROM numerillo.bambini), "
+                "ritardi AS (SELECT extract(epoch FROM arrivato) * 1000 - quando_ms AS ms "
+                "FROM numerillo.gocce) "
+                "SELECT (SELECT count(*) / greatest(extract(epoch FROM max(arrivato) - "
+                "min(arrivato)), 0.001) FROM tutte), "
+                "(SELECT percentile_cont(0.5) WITHIN GROUP (ORDER BY ms) FROM ritardi), "
+                "(SELECT percentile_cont(0.95) WITHIN GROUP (ORDER BY ms) FROM ritardi)"))
+            .split(u'|');
+    if (cifre.size() == 3) {
+        risultato.righeAlSecondo = cifre[0].toDouble();
+        risultato.p50 = cifre[1].toDouble();
+        risultato.p95 = cifre[2].toDouble();
+    }
+    return true;
+}
+
+void riassumi(const char *nome, std::vector<double> valori, const char *unita) {
+    std::sort(valori.begin(), valori.end());
+    std::printf("  %-28s min %9.1f  median %9.1f  max %9.1f %s\n", nome, valori.front(),
+                valori[valori.size() / 2], valori.back(), unita);
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser opzioni;
+    opzioni.addOptions(
+        {{QStringLiteral("pc"), QStringLiteral("PCs"), QStringLiteral("n"), QStringLiteral("30")},
+         {QStringLiteral("gocce"), QStringLiteral("drops per PC"), QStringLiteral("n"),
+          QStringLiteral("500")},
+         {QStringLiteral("passo-ms"), QStringLiteral("mean ms between drops"), QStringLiteral("ms"),
+          QStringLiteral("300")},
+         {QStringLiteral("giri"), QStringLiteral("runs"), QStringLiteral("n"), QStringLiteral("3")},
+         {QStringLiteral("wal"), QStringLiteral("local stores in WAL mode")},
+         {QStringLiteral("senza-invio"),
+          QStringLiteral("record without sending: the recording calls' baseline")},
+         {QStringLiteral("figlio"), QStringLiteral("run as one PC on this store"),
+          QStringLiteral("file")},
+         {QStringLiteral("conninfo"), QStringLiteral("the PC's connection"),
+          QStringLiteral("conninfo")}});
+    opzioni.process(app);
+    const int gocce = opzioni.value(QStringLiteral("gocce")).toInt();
+    const int passoMs = opzioni.value(QStringLiteral("passo-ms")).toInt();
+    if (opzioni.isSet(QStringLiteral("figlio")))
+        return pc(opzioni.value(QStringLiteral("figlio")),
+                  opzioni.value(QStringLiteral("conninfo")), gocce, passoMs,
+                  opzioni.isSet(QStringLiteral("wal")));
+
+    const int quanti = opzioni.value(QStringLiteral("pc")).toInt();
+    const int giri = opzioni.value(QStringLiteral("giri")).toInt();
+    const bool wal = opzioni.isSet(QStringLiteral("wal"));
+    const bool senzaInvio = opzioni.isSet(QStringLiteral("senza-invio"));
+    std::printf("%d PCs x %d drops, one every %d ms on average, %d runs, local stores %s\n", quanti,
+                gocce, passoMs, giri, wal ? "in WAL mode" : "with a rollback journal");
+    std::vector<double> righe, p50, p95, mediane, chiamate;
+    bool esatto = true;
+    for (int i = 0; i < giri; ++i) {
+        Giro g;
+        if (!giro(quanti, gocce, passoMs, wal, senzaInvio, g))
+            return 1;
+        std::printf("run %d: %s, %.1f rows/s at the server, drop to server p50 %.1f ms p95 %.1f "
+                    "ms, recording call median %.0f us, slowest %.0f us\n",
+                    i + 1, g.esatto ? "every row once" : "ROWS LOST OR DOUBLED", g.righeAlSecondo,
+                    g.p50, g.p95, g.chiamataMedianaUs, g.chiamataMaxUs);
+        std::fflush(stdout);
+        esatto = esatto && g.esatto;
+        righe.push_back(g.righeAlSecondo);
+        p50.push_back(g.p50);
+        p95.push_back(g.p95);
+        mediane.push_back(g.chiamataMedianaUs);
+        chiamate.push_back(g.chiamataMaxUs);
+    }
+    std::printf("over %d runs:\n", giri);
+    riassumi("rows/s at the server", righe, "");
+    riassumi("drop to server p50", p50, "ms");
+    riassumi("drop to server p95", p95, "ms");
+    riassumi("recording call median", mediane, "us");
+    riassumi("slowest recording call", chiamate, "us");
+    return esatto ? 0 : 2;
+}

@@ -1,0 +1,52 @@
+#include "Connessione.h"
+
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlError>
+
+namespace numerillo {
+
+QString impostazioneServer() {
+    const QString ambiente = qEnvironmentVariable("NUMERILLO_SERVER").trimmed();
+    if (!ambiente.isEmpty())
+        return ambiente;
+    // The user scope falls back to the system scope by itself.
+    const QSettings impostazioni(QSettings::NativeFormat, QSettings::UserScope,
+                                 QStringLiteral("numerillo"), QStringLiteral("numerillo"));
+    return impostazioni.value(QLatin1String(ChiaveConnessione)).toString().trimmed();
+}
+
+QString conninfoServer(const QString &impostazione) {
+    const QString valore = impostazione.trimmed();
+    if (valore.isEmpty())
+        return {};
+    // A server that stops answering in the middle of a batch (a cable pulled) would hold
+    // the sender, and the game's exit that waits for it, for as long as TCP retries: the
+    // timeouts bound it. libpq keeps the last value given for a keyword, so the setting's
+    // own values win.
+    QString conninfo =
+        QStringLiteral("connect_timeout=10 tcp_user_timeout=30000 application_name=numerillo ");
+    if (valore.contains(QLatin1Char('=')))
+        conninfo += valore;
+    else
+        conninfo += QStringLiteral("service=") + valore;
+    return conninfo;
+}
+
+bool apriServer(const QString &nome, const QString &conninfo, QString *errore) {
+    bool aperto = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
+        // Qt's driver appends the connect options to its conninfo, turning ';' into spaces,
+        // and passes the whole string to PQconnectdb.
+        db.setConnectOptions(conninfo);
+        aperto = db.open();
+        if (!aperto && errore)
+            *errore = db.lastError().text();
+    }
+    if (!aperto)
+        QSqlDatabase::removeDatabase(nome);
+    return aperto;
+}
+
+} // namespace numerillo

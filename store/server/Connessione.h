@@ -1,0 +1,28 @@
+// How a PC reaches its school's server: one libpq connection (a service of pg_service.conf
+// or a connection string) named by the technician. Passwords stay with libpq (.pgpass or
+// the service file), never in the game's settings.
+#pragma once
+
+#include <QString>
+
+namespace numerillo {
+
+// The setting's key, in /etc/xdg/numerillo/numerillo.conf (the technician's) or
+// ~/.config/numerillo/numerillo.conf (a user's own, which wins).
+inline constexpr char ChiaveConnessione[] = "server/connessione";
+
+// The connection to use: NUMERILLO_SERVER first, then the user's setting, then the
+// system's. Empty when the PC has no server.
+QString impostazioneServer();
+
+// The libpq conninfo for a setting: a bare word is a service name, anything with "=" a
+// connection string; timeouts and the program's name come first, so the setting's own
+// values win.
+QString conninfoServer(const QString &impostazione);
+
+// Opens `conninfo` with Qt's PostgreSQL driver as the connection `nome` of the calling
+// thread. Blocks until the server answers or the timeout passes: call it on a worker
+// thread. On failure the connection is removed and `errore` says why.
+bool apriServer(const QString &nome, const QString &conninfo, QString *errore = nullptr);
+
+} // namespace numerillo

@@ -1,0 +1,55 @@
+// The PC's outbox sender: on a thread of its own it sends the rows the local store has
+// queued (da_inviare, schema version 2) to the school's server, a batch per transaction,
+// and forgets a queue entry only once the server has committed its row. While the server
+// is away the rows wait and the attempts space out; nothing reaches the child.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QThread>
+#include <atomic>
+#include <chrono>
+
+namespace numerillo {
+
+class Postino;
+
+struct OpzioniInvio {
+    int lotto = 200; // rows per server transaction
+    std::chrono::milliseconds primaAttesa{1000};
+    std::chrono::milliseconds massimaAttesa{5 * 60 * 1000};
+    std::chrono::milliseconds controllo{30 * 1000}; // looks at the queue unasked this often
+};
+
+class Invio : public QObject {
+    Q_OBJECT
+public:
+    // `percorso` is the local store's file, `conninfo` what conninfoServer() made.
+    Invio(const QString &percorso, const QString &conninfo, OpzioniInvio opzioni = {},
+          QObject *parent = nullptr);
+    // Waits for the batch in flight, or for a connection attempt to time out.
+    ~Invio() override;
+
+    // Tells the sender that new rows may be waiting. Safe from any thread; returns at once,
+    // and while the server is away the next attempt keeps its time.
+    void sveglia();
+
+    // The thread the sender works on: its connections live there.
+    const QThread *filo() const { return &filo_; }
+
+signals:
+    // From the sender's thread: `righe` queued rows reached the server in one transaction.
+    void inviate(int righe);
+    // From the sender's thread: an attempt failed; the next follows after `attesaMs`.
+    void rimandato(const QString &errore, qint64 attesaMs);
+    // From the sender's thread: the queue is empty.
+    void tuttoInviato();
+
+private:
+    friend class Postino;
+    QThread filo_;
+    Postino *postino_ = nullptr; // lives in filo_, deleted there when it finishes
+    std::atomic_bool chiesto_{false};
+};
+
+} // namespace numerillo

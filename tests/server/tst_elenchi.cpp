@@ -1,0 +1,120 @@
+// The class lists a PC shows in "Chi gioca?": from the server when it answers, only the
+// PC's own classes, names as given; from the kept copy when it is away.
+#include "Connessione.h"
+#include "ElenchiClassi.h"
+#include "ServerProva.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace numerillo;
+using numerillo::prova::ServerProva;
+
+namespace {
+
+const QString Anna = QStringLiteral("Anna D'Amico; \"Annina\"");
+const QString Zoe = QStringLiteral("Zoë 🦄");
+
+} // namespace
+
+class TestElenchi : public QObject {
+    Q_OBJECT
+
+    ServerProva server;
+    QTemporaryDir cartella;
+
+    QString conninfoPc() const { return conninfoServer(server.conninfo(QStringLiteral("pc_el"))); }
+
+    ElenchiPc attesi() const {
+        return {{QStringLiteral("aaaaaaaa-0000-4000-8000-000000000001"),
+                 QStringLiteral("3A"),
+                 {{QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000b1"), Anna},
+                  {QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000b2"), Zoe}}},
+                {QStringLiteral("cccccccc-0000-4000-8000-000000000001"), QStringLiteral("3C"), {}}};
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(cartella.isValid());
+        QVERIFY2(server.avvia(), qPrintable(server.errore()));
+        QVERIFY(server.creaLogin(QStringLiteral("pc_el"), QStringLiteral("el-segreta"),
+                                 QStringLiteral("numerillo_pc")));
+        // Names go in through psql variables, quoted by psql.
+        const QString script = cartella.filePath(QStringLiteral("classi.sql"));
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            "INSERT INTO numerillo.classi (id, nome) VALUES "
+            "('aaaaaaaa-0000-4000-8000-000000000001', '3A'), "
+            "('bbbbbbbb-0000-4000-8000-000000000001', '3B'), "
+            "('cccccccc-0000-4000-8000-000000000001', '3C');\n"
+            "INSERT INTO numerillo.pc VALUES "
+            "('pc_el', 'aaaaaaaa-0000-4000-8000-000000000001'), "
+            "('pc_el', 'cccccccc-0000-4000-8000-000000000001');\n"
+            "INSERT INTO numerillo.bambini (id, nome) VALUES "
+            "('aaaaaaaa-0000-4000-8000-0000000000b2', :'zoe'), "
+            "('aaaaaaaa-0000-4000-8000-0000000000b1', :'anna'), "
+            "('bbbbbbbb-0000-4000-8000-0000000000b1', 'Bruno');\n"
+            "INSERT INTO numerillo.iscritti VALUES "
+            "('aaaaaaaa-0000-4000-8000-000000000001', 'aaaaaaaa-0000-4000-8000-0000000000b1'), "
+            "('aaaaaaaa-0000-4000-8000-000000000001', 'aaaaaaaa-0000-4000-8000-0000000000b2'), "
+            "('bbbbbbbb-0000-4000-8000-000000000001', 'bbbbbbbb-0000-4000-8000-0000000000b1');\n");
+        file.close();
+        QString uscita;
+        QVERIFY2(server.psqlFile(script, &uscita, QStringLiteral("tecnico"),
+                                 QStringLiteral("numerillo"),
+                                 {QStringLiteral("anna=") + Anna, QStringLiteral("zoe=") + Zoe}),
+                 qPrintable(uscita));
+    }
+
+    void scaricaSoloLeProprieClassi() {
+        QString errore;
+        const std::optional<ElenchiPc> elenchi = scaricaElenchi(conninfoPc(), &errore);
+        QVERIFY2(elenchi.has_value(), qPrintable(errore));
+        QCOMPARE(*elenchi, attesi());
+    }
+
+    void copiaRiletta() {
+        const QString percorso = cartella.filePath(QStringLiteral("dati/classi.json"));
+        QVERIFY(salvaElenchi(percorso, attesi()));
+        QCOMPARE(leggiElenchi(percorso), attesi());
+        QCOMPARE(leggiElenchi(cartella.filePath(QStringLiteral("manca.json"))), ElenchiPc());
+        QFile rotto(cartella.filePath(QStringLiteral("rotto.json")));
+        QVERIFY(rotto.open(QIODevice::WriteOnly));
+        rotto.write("{\"classi\": [ {\"id\": ");
+        rotto.close();
+        QCOMPARE(leggiElenchi(rotto.fileName()), ElenchiPc());
+    }
+
+    void dalServerPoiDallaCopia() {
+        const QString percorso = cartella.filePath(QStringLiteral("pc/classi.json"));
+        ElenchiClassi elenchi(conninfoPc(), percorso);
+        QCOMPARE(elenchi.copia(), ElenchiPc());
+        QSignalSpy pronti(&elenchi, &ElenchiClassi::pronti);
+        elenchi.aggiorna();
+        QTRY_COMPARE_WITH_TIMEOUT(pronti.count(), 1, 30000);
+        QCOMPARE(pronti.at(0).at(0).value<ElenchiPc>(), attesi());
+        QCOMPARE(pronti.at(0).at(1).toBool(), true);
+        QCOMPARE(elenchi.copia(), attesi());
+
+        QVERIFY(server.ferma(true));
+        elenchi.aggiorna();
+        QTRY_COMPARE_WITH_TIMEOUT(pronti.count(), 2, 30000);
+        QCOMPARE(pronti.at(1).at(0).value<ElenchiPc>(), attesi());
+        QCOMPARE(pronti.at(1).at(1).toBool(), false);
+        QVERIFY(server.riparti());
+    }
+
+    void senzaServerNeCopia() {
+        ElenchiClassi elenchi(QString(), cartella.filePath(QStringLiteral("nessuno/classi.json")));
+        QSignalSpy pronti(&elenchi, &ElenchiClassi::pronti);
+        elenchi.aggiorna();
+        QTRY_COMPARE_WITH_TIMEOUT(pronti.count(), 1, 30000);
+        QCOMPARE(pronti.at(0).at(0).value<ElenchiPc>(), ElenchiPc());
+        QCOMPARE(pronti.at(0).at(1).toBool(), false);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestElenchi)
+#include "tst_elenchi.moc"
