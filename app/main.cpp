@@ -1,10 +1,15 @@
 // Numerillo: a game for practising the multiplication tables.
+#include "ChiGioca.h"
+#include "ElencoBambini.h"
+#include "EsportaCsv.h"
 #include "FormInfo.h"
 #include "ModuloComune.h"
 #include "PrimoFotogramma.h"
+#include "Progressi.h"
 #include "QtServices.h"
-#include "SceltaPiattaforma.h"
 #include "Registratore.h"
+#include "RigaDiComando.h"
+#include "SceltaPiattaforma.h"
 #include "SuonoDifferito.h"
 #include "Tabelle.h"
 #include "TraduzioniQt.h"
@@ -13,6 +18,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QTextStream>
 #include <QThread>
 #include <cstdio>
 #include <future>
@@ -35,9 +41,27 @@ bool displayDisponibile() {
 #endif
 }
 
+// --esporta: the kept progress into CSV files, without a window, for a teacher's scripts.
+int esporta(int argc, char *argv[], const QString &cartella) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return numerillo::esportaDaRigaDiComando(cartella, out, err);
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
+    QStringList argomenti;
+    for (int i = 0; i < argc; ++i)
+        argomenti << QString::fromLocal8Bit(argv[i]);
+    const numerillo::RigaDiComando riga = numerillo::leggiRigaDiComando(argomenti);
+    if (riga.modo == numerillo::RigaDiComando::Modo::Errore) {
+        std::fprintf(stderr, "%s\n", qPrintable(riga.errore));
+        return 2;
+    }
+    if (riga.modo == numerillo::RigaDiComando::Modo::Esporta)
+        return esporta(argc, argv, riga.cartella);
     if (!displayDisponibile()) {
         std::fputs("numerillo: no display found (DISPLAY is not set); to try it without one, run: "
                    "xvfb-run -a -s '-screen 0 1280x1024x24' ./numerillo\n",
@@ -51,6 +75,11 @@ int main(int argc, char *argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral(NUMERILLO_APP_ID));
     sostituisciCaratteri();
     numerillo::installaTraduzioniQt(app);
+    if (riga.modo == numerillo::RigaDiComando::Modo::Progressi) {
+        const std::unique_ptr<numerillo::Progressi> progressi = numerillo::apriProgressi();
+        progressi->show();
+        return app.exec();
+    }
     // Reading the system's font list is the slowest step of a cold start: with a core to
     // spare it is done on another thread while the window is built (the font database is
     // thread-safe); on a single core the first text to be laid out reads it.
@@ -78,6 +107,20 @@ int main(int argc, char *argv[]) {
     // thread once the window is on screen, and its rows wait in memory until then.
     numerillo::Registratore registratore;
     tabelle.gioco().setRegistro(&registratore);
+    // Once a grown-up has named the children, the game asks who plays; the small list
+    // beside the store says so without opening it, so that until then start-up is as
+    // it always was.
+    const QList<numerillo::Bambino> bambini =
+        numerillo::leggiElenco(numerillo::percorsoElenco(numerillo::percorsoArchivio()));
+    if (!bambini.isEmpty()) {
+        if (const std::optional<QString> scelto = numerillo::chiediChiGioca(bambini, nullptr)) {
+            registratore.setBambino(*scelto);
+            for (const numerillo::Bambino &b : bambini) {
+                if (b.id == *scelto)
+                    tabelle.setWindowTitle(tabelle.windowTitle() + QStringLiteral(" - ") + b.nome);
+            }
+        }
+    }
     if (!tabelle.carica())
         return 0;
     // The sound module is loaded and the audio device opened once the window is on screen.

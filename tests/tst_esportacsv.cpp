@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -179,6 +181,10 @@ private slots:
         QVERIFY(testoErr.startsWith(QStringLiteral("Non c'è ancora nessun archivio")));
 
         QDir().mkpath(QFileInfo(archivio).absolutePath());
+        // The store keeps its latest rows in its write-ahead log: fold them into the file
+        // before copying it alone.
+        QSqlQuery piega(QSqlDatabase::database(Connessione));
+        QVERIFY(piega.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
         QVERIFY(QFile::copy(dir_.filePath(QStringLiteral("progressi.sqlite")), archivio));
         testoErr.clear();
         QCOMPARE(esportaDaRigaDiComando(cartella, out, err), 0);

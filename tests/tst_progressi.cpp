@@ -260,19 +260,29 @@ private slots:
     }
 
     void archivioDaNonUsare_data() {
-        QTest::addColumn<QByteArray>("contenuto");
-        QTest::addColumn<QString>("inizio");
-        QTest::newRow("non un database")
-            << QByteArray(4096, 'x') << QStringLiteral("L'archivio %1 non si può usare.");
+        QTest::addColumn<QString>("pragma");
+        // Files the store refuses and leaves as they are (a damaged one is set aside and
+        // a new store started instead).
+        QTest::newRow("newer version")
+            << QStringLiteral("PRAGMA application_id = 1314213202; PRAGMA user_version = 99");
+        QTest::newRow("another program's")
+            << QStringLiteral("PRAGMA application_id = 7; PRAGMA user_version = 1");
     }
     void archivioDaNonUsare() {
-        QFETCH(QByteArray, contenuto);
-        QFETCH(QString, inizio);
+        QFETCH(QString, pragma);
         const QString rotto = dir_.filePath(QStringLiteral("rotto.sqlite"));
-        QFile f(rotto);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(contenuto);
-        f.close();
+        QFile::remove(rotto);
+        {
+            QSqlDatabase db =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fa-rotto"));
+            db.setDatabaseName(rotto);
+            QVERIFY(db.open());
+            for (const QString &p : pragma.split(QStringLiteral("; ")))
+                QVERIFY(QSqlQuery(db).exec(p));
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE t (x)")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("fa-rotto"));
         const StatoArchivio stato = apriArchivio(rotto, QStringLiteral("rotto"));
         QVERIFY(!stato.pronto());
         Progressi finestra(stato, QStringLiteral("rotto"), percorsoElenco(rotto), &fake_->servizi);

@@ -1,0 +1,36 @@
+#include "RigaDiComando.h"
+
+namespace numerillo {
+
+RigaDiComando leggiRigaDiComando(const QStringList &argomenti) {
+    RigaDiComando r;
+    auto errore = [&r](const QString &testo) {
+        r.modo = RigaDiComando::Modo::Errore;
+        r.errore = testo;
+        return r;
+    };
+    for (qsizetype i = 1; i < argomenti.size(); ++i) {
+        const QString &a = argomenti[i];
+        if (!a.startsWith(QLatin1String("--")))
+            continue; // Qt's options take one dash
+        if (r.modo != RigaDiComando::Modo::Gioco)
+            return errore(QStringLiteral("numerillo: una cosa alla volta: %1 non va con %2")
+                              .arg(a, argomenti[i - 1]));
+        if (a == QLatin1String("--progressi")) {
+            r.modo = RigaDiComando::Modo::Progressi;
+        } else if (a == QLatin1String("--esporta")) {
+            if (i + 1 >= argomenti.size() || argomenti[i + 1].isEmpty())
+                return errore(QStringLiteral("numerillo: --esporta vuole la cartella dove "
+                                             "scrivere i file"));
+            r.modo = RigaDiComando::Modo::Esporta;
+            r.cartella = argomenti[++i];
+        } else {
+            return errore(QStringLiteral("numerillo: opzione sconosciuta %1 (si usano "
+                                         "--progressi e --esporta CARTELLA)")
+                              .arg(a));
+        }
+    }
+    return r;
+}
+
+} // namespace numerillo

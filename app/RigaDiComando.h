@@ -1,0 +1,21 @@
+// What the command line asks for: the game (the default), the grown-up's view of kept
+// progress (--progressi), or the CSV export of it into a folder (--esporta CARTELLA).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace numerillo {
+
+struct RigaDiComando {
+    enum class Modo { Gioco, Progressi, Esporta, Errore };
+    Modo modo = Modo::Gioco;
+    QString cartella; // for --esporta
+    QString errore;   // one line, Italian, for Modo::Errore
+};
+
+// Reads the program's arguments (the program's name first). Qt's own options (-platform
+// and the like) are left to Qt.
+RigaDiComando leggiRigaDiComando(const QStringList &argomenti);
+
+} // namespace numerillo

@@ -1,0 +1,50 @@
+// The command line: the game by default, the grown-up's view, the export into a folder,
+// and a one-line Italian error for anything else.
+#include "RigaDiComando.h"
+
+#include <QtTest>
+
+using namespace numerillo;
+using Modo = RigaDiComando::Modo;
+
+class TestRigaDiComando : public QObject {
+    Q_OBJECT
+
+private slots:
+    void casi_data();
+    void casi();
+};
+
+void TestRigaDiComando::casi_data() {
+    QTest::addColumn<QStringList>("argomenti");
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<QString>("cartella");
+    const auto riga = [](const char *nome, QStringList a, Modo m, const char *cartella = "") {
+        a.prepend(QStringLiteral("numerillo"));
+        QTest::newRow(nome) << a << int(m) << QString::fromUtf8(cartella);
+    };
+    riga("nothing", {}, Modo::Gioco);
+    riga("Qt's own option", {"-platform", "xcb"}, Modo::Gioco);
+    riga("progress view", {"--progressi"}, Modo::Progressi);
+    riga("export", {"--esporta", "/tmp/classe 3ª"}, Modo::Esporta, "/tmp/classe 3ª");
+    riga("export, folder like an option", {"--esporta", "--progressi"}, Modo::Esporta,
+         "--progressi");
+    riga("export without a folder", {"--esporta"}, Modo::Errore);
+    riga("export with an empty folder", {"--esporta", ""}, Modo::Errore);
+    riga("two modes", {"--progressi", "--esporta", "x"}, Modo::Errore);
+    riga("unknown option", {"--aiuto"}, Modo::Errore);
+}
+
+void TestRigaDiComando::casi() {
+    QFETCH(QStringList, argomenti);
+    QFETCH(int, modo);
+    QFETCH(QString, cartella);
+    const RigaDiComando r = leggiRigaDiComando(argomenti);
+    QCOMPARE(int(r.modo), modo);
+    QCOMPARE(r.cartella, cartella);
+    QCOMPARE(r.errore.isEmpty(), r.modo != Modo::Errore);
+    QVERIFY(!r.errore.contains(QLatin1Char('\n')));
+}
+
+QTEST_GUILESS_MAIN(TestRigaDiComando)
+#include "tst_rigadicomando.moc"
