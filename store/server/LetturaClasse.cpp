@@ -1,0 +1,136 @@
+#include "LetturaClasse.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <utility>
+
+namespace numerillo {
+
+namespace {
+
+// Runs `sql` with the class bound to :classe; false (and the error kept) on failure.
+bool esegui(QSqlQuery &q, const QString &sql, const QString &classe, QString &errore) {
+    q.setForwardOnly(true);
+    errore.clear();
+    if (!q.prepare(sql)) {
+        errore = q.lastError().text();
+        return false;
+    }
+    if (!classe.isNull())
+        q.bindValue(QStringLiteral(":classe"), classe);
+    if (!q.exec()) {
+        errore = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+LetturaClasse::LetturaClasse(QString connessione) : connessione_(std::move(connessione)) {}
+
+QList<ClasseServer> LetturaClasse::classi() const {
+    QSqlQuery q(QSqlDatabase::database(connessione_, false));
+    QList<ClasseServer> elenco;
+    if (!esegui(q, QStringLiteral("SELECT id::text, nome FROM numerillo.classi ORDER BY nome, id"),
+                QString(), errore_))
+        return elenco;
+    while (q.next())
+        elenco.append({q.value(0).toString(), q.value(1).toString()});
+    return elenco;
+}
+
+QList<Bambino> LetturaClasse::bambini(const QString &classe) const {
+    QSqlQuery q(QSqlDatabase::database(connessione_, false));
+    QList<Bambino> elenco;
+    if (!esegui(q,
+                QStringLiteral("SELECT b.id::text, b.nome FROM numerillo.bambini b "
+                               "JOIN numerillo.iscritti i ON i.bambino = b.id "
+                               "WHERE i.classe = :classe ORDER BY lower(b.nome), b.nome, b.id"),
+                classe, errore_))
+        return elenco;
+    while (q.next())
+        elenco.append({q.value(0).toString(), q.value(1).toString(), false});
+    return elenco;
+}
+
+QList<RigaClasse> LetturaClasse::righe(const QString &classe) const {
+    QList<RigaClasse> righe;
+    const QList<Bambino> iscritti = bambini(classe);
+    if (!errore_.isEmpty())
+        return righe;
+    QHash<QString, qsizetype> posto;
+    for (const Bambino &b : iscritti) {
+        posto.insert(b.id, righe.size());
+        righe.append({b, {}});
+    }
+    QSqlQuery q(QSqlDatabase::database(connessione_, false));
+    if (!esegui(q,
+                QStringLiteral("SELECT g.bambino::text, g.tabella, count(*), "
+                               "count(*) FILTER (WHERE g.esatta) FROM numerillo.gocce g "
+                               "JOIN numerillo.iscritti i ON i.bambino = g.bambino "
+                               "WHERE i.classe = :classe AND g.prima "
+                               "GROUP BY g.bambino, g.tabella"),
+                classe, errore_))
+        return {};
+    while (q.next()) {
+        const auto dove = posto.constFind(q.value(0).toString());
+        const int tabella = q.value(1).toInt();
+        if (dove == posto.cend() || tabella < 1 || tabella > 10)
+            continue;
+        CellaGriglia &c = righe[*dove].tabelle[size_t(tabella - 1)];
+        c.prove = q.value(2).toInt();
+        c.giuste = q.value(3).toInt();
+    }
+    return righe;
+}
+
+Griglia LetturaClasse::griglia(const QString &classe) const {
+    // The tile of a first drop is its own product: valore = tabella x its factor.
+    QSqlQuery q(QSqlDatabase::database(connessione_, false));
+    Griglia g;
+    if (!esegui(q,
+                QStringLiteral("SELECT g.tabella, g.valore, count(*), "
+                               "count(*) FILTER (WHERE g.esatta) FROM numerillo.gocce g "
+                               "JOIN numerillo.iscritti i ON i.bambino = g.bambino "
+                               "WHERE i.classe = :classe AND g.prima "
+                               "GROUP BY g.tabella, g.valore"),
+                classe, errore_))
+        return g;
+    while (q.next()) {
+        const int tabella = q.value(0).toInt();
+        const int valore = q.value(1).toInt();
+        if (tabella < 1 || tabella > 10 || valore < 0 || valore % tabella != 0 ||
+            valore / tabella > 10)
+            continue;
+        CellaGriglia &c = g.a(tabella, valore / tabella);
+        c.prove += q.value(2).toInt();
+        c.giuste += q.value(3).toInt();
+    }
+    return g;
+}
+
+QList<Mancato> LetturaClasse::piuMancati(const QString &classe, int quanti) const {
+    QSqlQuery q(QSqlDatabase::database(connessione_, false));
+    QList<Mancato> elenco;
+    if (!esegui(q,
+                QStringLiteral("SELECT g.tabella, g.fattore, g.valore, count(*) AS volte "
+                               "FROM numerillo.gocce g "
+                               "JOIN numerillo.iscritti i ON i.bambino = g.bambino "
+                               "WHERE i.classe = :classe AND NOT g.esatta "
+                               "AND g.fattore IS NOT NULL "
+                               "GROUP BY g.tabella, g.fattore, g.valore "
+                               "ORDER BY volte DESC, g.tabella, g.fattore, g.valore LIMIT %1")
+                    .arg(quanti),
+                classe, errore_))
+        return elenco;
+    while (q.next())
+        elenco.append(
+            {q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()});
+    return elenco;
+}
+
+} // namespace numerillo
