@@ -57,16 +57,11 @@ void LavoroClasse::leggi(const QString &classe, int quantiMancati,
     inFilo([this, classe, quantiMancati, fatto = std::move(fatto)] {
         DatiClasse dati;
         const LetturaClasse lettura(nome_);
-        dati.righe = lettura.righe(classe);
+        const FigureClasse figure = lettura.figure(classe, quantiMancati);
+        dati.righe = figure.righe;
+        dati.griglia = figure.griglia;
+        dati.mancati = figure.mancati;
         dati.errore = lettura.errore();
-        if (dati.errore.isEmpty()) {
-            dati.griglia = lettura.griglia(classe);
-            dati.errore = lettura.errore();
-        }
-        if (dati.errore.isEmpty()) {
-            dati.mancati = lettura.piuMancati(classe, quantiMancati);
-            dati.errore = lettura.errore();
-        }
         QMetaObject::invokeMethod(
             this, [fatto, dati] { fatto(dati); }, Qt::QueuedConnection);
     });

@@ -57,60 +57,69 @@ QList<Bambino> LetturaClasse::bambini(const QString &classe) const {
     return elenco;
 }
 
-QList<RigaClasse> LetturaClasse::righe(const QString &classe) const {
-    QList<RigaClasse> righe;
+namespace {
+
+// The first drops of a class by child and tile: the children's grid and the class's grid
+// are both sums of these rows (at most 110 a child).
+const char *const PrimeGocce =
+    "SELECT g.bambino::text, g.tabella, g.valore, count(*), count(*) FILTER (WHERE g.esatta) "
+    "FROM numerillo.gocce g JOIN numerillo.iscritti i ON i.bambino = g.bambino "
+    "WHERE i.classe = :classe AND g.prima GROUP BY g.bambino, g.tabella, g.valore";
+
+// Adds one row of PrimeGocce to the child's row (when `riga` is given) and to the grid.
+void aggiungi(const QSqlQuery &q, RigaClasse *riga, Griglia *griglia) {
+    const int tabella = q.value(1).toInt();
+    const int valore = q.value(2).toInt();
+    if (tabella < 1 || tabella > 10)
+        return;
+    const int prove = q.value(3).toInt();
+    const int giuste = q.value(4).toInt();
+    if (riga) {
+        CellaGriglia &c = riga->tabelle[size_t(tabella - 1)];
+        c.prove += prove;
+        c.giuste += giuste;
+    }
+    // The tile of a first drop is its own product: valore = tabella x its factor.
+    if (griglia && valore >= 0 && valore % tabella == 0 && valore / tabella <= 10) {
+        CellaGriglia &c = griglia->a(tabella, valore / tabella);
+        c.prove += prove;
+        c.giuste += giuste;
+    }
+}
+
+} // namespace
+
+FigureClasse LetturaClasse::figure(const QString &classe, int quantiMancati) const {
+    FigureClasse figure;
     const QList<Bambino> iscritti = bambini(classe);
     if (!errore_.isEmpty())
-        return righe;
+        return figure;
     QHash<QString, qsizetype> posto;
     for (const Bambino &b : iscritti) {
-        posto.insert(b.id, righe.size());
-        righe.append({b, {}});
+        posto.insert(b.id, figure.righe.size());
+        figure.righe.append({b, {}});
     }
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
-    if (!esegui(q,
-                QStringLiteral("SELECT g.bambino::text, g.tabella, count(*), "
-                               "count(*) FILTER (WHERE g.esatta) FROM numerillo.gocce g "
-                               "JOIN numerillo.iscritti i ON i.bambino = g.bambino "
-                               "WHERE i.classe = :classe AND g.prima "
-                               "GROUP BY g.bambino, g.tabella"),
-                classe, errore_))
+    if (!esegui(q, QString::fromLatin1(PrimeGocce), classe, errore_))
         return {};
     while (q.next()) {
         const auto dove = posto.constFind(q.value(0).toString());
-        const int tabella = q.value(1).toInt();
-        if (dove == posto.cend() || tabella < 1 || tabella > 10)
-            continue;
-        CellaGriglia &c = righe[*dove].tabelle[size_t(tabella - 1)];
-        c.prove = q.value(2).toInt();
-        c.giuste = q.value(3).toInt();
+        aggiungi(q, dove == posto.cend() ? nullptr : &figure.righe[*dove], &figure.griglia);
     }
-    return righe;
+    if (quantiMancati <= 0)
+        return figure;
+    figure.mancati = piuMancati(classe, quantiMancati);
+    if (!errore_.isEmpty())
+        return {};
+    return figure;
+}
+
+QList<RigaClasse> LetturaClasse::righe(const QString &classe) const {
+    return figure(classe, 0).righe;
 }
 
 Griglia LetturaClasse::griglia(const QString &classe) const {
-    // The tile of a first drop is its own product: valore = tabella x its factor.
-    QSqlQuery q(QSqlDatabase::database(connessione_, false));
-    Griglia g;
-    if (!esegui(q,
-                QStringLiteral("SELECT g.tabella, g.valore, count(*), "
-                               "count(*) FILTER (WHERE g.esatta) FROM numerillo.gocce g "
-                               "JOIN numerillo.iscritti i ON i.bambino = g.bambino "
-                               "WHERE i.classe = :classe AND g.prima "
-                               "GROUP BY g.tabella, g.valore"),
-                classe, errore_))
-        return g;
-    while (q.next()) {
-        const int tabella = q.value(0).toInt();
-        const int valore = q.value(1).toInt();
-        if (tabella < 1 || tabella > 10 || valore < 0 || valore % tabella != 0 ||
-            valore / tabella > 10)
-            continue;
-        CellaGriglia &c = g.a(tabella, valore / tabella);
-        c.prove += q.value(2).toInt();
-        c.giuste += q.value(3).toInt();
-    }
-    return g;
+    return figure(classe, 0).griglia;
 }
 
 QList<Mancato> LetturaClasse::piuMancati(const QString &classe, int quanti) const {

@@ -26,6 +26,13 @@ struct RigaClasse {
     friend bool operator==(const RigaClasse &, const RigaClasse &) = default;
 };
 
+// What the class window shows of one class.
+struct FigureClasse {
+    QList<RigaClasse> righe;
+    Griglia griglia;
+    QList<Mancato> mancati;
+};
+
 class LetturaClasse {
 public:
     explicit LetturaClasse(QString connessione);
@@ -39,6 +46,9 @@ public:
     Griglia griglia(const QString &classe) const;
     // Most often first; ties by table, factor and value.
     QList<Mancato> piuMancati(const QString &classe, int quanti) const;
+
+    // The three together, the first drops read once for both grids.
+    FigureClasse figure(const QString &classe, int quantiMancati) const;
 
     QString errore() const { return errore_; }
 

@@ -238,6 +238,8 @@ private slots:
             apriClasse(server.conninfo(QStringLiteral("maestra_a")), &finti.servizi);
         QCOMPARE(finestra->windowTitle(), QStringLiteral("Numerillo - Classe"));
         finestra->show();
+        QApplication::setActiveWindow(finestra.get());
+        QVERIFY(QTest::qWaitForWindowExposed(finestra.get()));
         QTRY_VERIFY_WITH_TIMEOUT(finestra->letta(), 30000);
         QVERIFY(finestra->stato()->isHidden());
         QCOMPARE(finestra->sceltaClasse()->count(), 1);

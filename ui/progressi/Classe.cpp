@@ -116,7 +116,8 @@ Classe::Classe(const QString &conninfo, ServiziProgressi *servizi, QWidget *geni
     colonna->addWidget(titolo(QStringLiteral("Sbagliati più spesso dalla classe"), this));
     mancati_ = new QListWidget(this);
     mancati_->setAccessibleName(QStringLiteral("Sbagliati più spesso dalla classe"));
-    colonna->addWidget(mancati_, 1);
+    mancati_->setMaximumHeight(200);
+    colonna->addWidget(mancati_);
 
     connect(sceltaClasse_, &QComboBox::currentIndexChanged, this, &Classe::leggi);
     connect(esporta_, &QPushButton::clicked, this, &Classe::esporta);

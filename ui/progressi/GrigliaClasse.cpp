@@ -25,8 +25,10 @@ CellaClasse::CellaClasse(int riga, int tabella, const QString &bambino, const Ce
                          QWidget *genitore)
     : QWidget(genitore), riga_(riga), tabella_(tabella), cella_(c) {
     setFocusPolicy(Qt::ClickFocus);
-    setMinimumSize(46, 30);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // As tall as the products' cells, however few the children: the figure keeps its size.
+    setMinimumWidth(46);
+    setFixedHeight(42);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(nomeCellaClasse(bambino, tabella, c));
     setToolTip(accessibleName());
 }
@@ -82,6 +84,10 @@ void GrigliaClasse::mostra(const QList<RigaClasse> &righe) {
             celle_.append(c);
         }
     }
+    // The rows from the top, the room left below them.
+    for (int r = 0; r < layout_->rowCount(); ++r)
+        layout_->setRowStretch(r, 0);
+    layout_->setRowStretch(int(righe.size()) + 1, 1);
     for (QWidget *w : std::as_const(pezzi_))
         w->show();
     if (!celle_.isEmpty())
