@@ -122,6 +122,17 @@ int main(int argc, char *argv[]) {
     std::printf("gocce sul server: %s, riempite in %.1f s\n", qPrintable(righe),
                 tempo.elapsed() / 1000.0);
 
+    // The kept sums against the drops themselves.
+    const QString daGocce =
+        server.psql(QStringLiteral("SELECT count(*) || '/' || count(*) FILTER (WHERE esatta) "
+                                   "FROM numerillo.gocce WHERE prima"));
+    const QString daSomme = server.psql(QStringLiteral(
+        "SELECT sum(prove) || '/' || sum(giuste) FROM numerillo.prime_per_prodotto"));
+    std::printf("prime gocce: %s contate, %s nelle somme\n", qPrintable(daGocce),
+                qPrintable(daSomme));
+    if (daGocce != daSomme)
+        return 1;
+
     QString errore;
     if (!apriServer(QStringLiteral("maestra"),
                     conninfoServer(server.conninfo(QStringLiteral("maestra"))), &errore)) {
@@ -164,11 +175,10 @@ int main(int argc, char *argv[]) {
     }
     if (parser.isSet(spiega)) {
         const QString prime =
-            QStringLiteral(
-                "EXPLAIN (ANALYZE, BUFFERS) SELECT g.bambino, g.tabella, g.valore, count(*), "
-                "count(*) FILTER (WHERE g.esatta) FROM numerillo.gocce g "
-                "JOIN numerillo.iscritti i ON i.bambino = g.bambino WHERE i.classe = '%1' "
-                "AND g.prima GROUP BY g.bambino, g.tabella, g.valore")
+            QStringLiteral("EXPLAIN (ANALYZE, BUFFERS) SELECT p.bambino, p.tabella, p.valore, "
+                           "p.prove, p.giuste "
+                           "FROM numerillo.prime_per_prodotto p JOIN numerillo.iscritti i "
+                           "ON i.bambino = p.bambino WHERE i.classe = '%1'")
                 .arg(Classe);
         std::printf("%s\n", qPrintable(server.psql(prime, QStringLiteral("maestra"))));
     }

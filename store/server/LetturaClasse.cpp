@@ -59,12 +59,12 @@ QList<Bambino> LetturaClasse::bambini(const QString &classe) const {
 
 namespace {
 
-// The first drops of a class by child and tile: the children's grid and the class's grid
-// are both sums of these rows (at most 110 a child).
+// The first drops of a class by child and tile, as the server keeps them summed: the
+// children's grid and the class's grid both add up these rows (at most 110 a child).
 const char *const PrimeGocce =
-    "SELECT g.bambino::text, g.tabella, g.valore, count(*), count(*) FILTER (WHERE g.esatta) "
-    "FROM numerillo.gocce g JOIN numerillo.iscritti i ON i.bambino = g.bambino "
-    "WHERE i.classe = :classe AND g.prima GROUP BY g.bambino, g.tabella, g.valore";
+    "SELECT p.bambino::text, p.tabella, p.valore, p.prove, p.giuste "
+    "FROM numerillo.prime_per_prodotto p JOIN numerillo.iscritti i ON i.bambino = p.bambino "
+    "WHERE i.classe = :classe";
 
 // Adds one row of PrimeGocce to the child's row (when `riga` is given) and to the grid.
 void aggiungi(const QSqlQuery &q, RigaClasse *riga, Griglia *griglia) {
@@ -126,13 +126,12 @@ QList<Mancato> LetturaClasse::piuMancati(const QString &classe, int quanti) cons
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
     QList<Mancato> elenco;
     if (!esegui(q,
-                QStringLiteral("SELECT g.tabella, g.fattore, g.valore, count(*) AS volte "
-                               "FROM numerillo.gocce g "
-                               "JOIN numerillo.iscritti i ON i.bambino = g.bambino "
-                               "WHERE i.classe = :classe AND NOT g.esatta "
-                               "AND g.fattore IS NOT NULL "
-                               "GROUP BY g.tabella, g.fattore, g.valore "
-                               "ORDER BY volte DESC, g.tabella, g.fattore, g.valore LIMIT %1")
+                QStringLiteral("SELECT s.tabella, s.fattore, s.valore, sum(s.volte) AS volte "
+                               "FROM numerillo.sbagliate_per_prodotto s "
+                               "JOIN numerillo.iscritti i ON i.bambino = s.bambino "
+                               "WHERE i.classe = :classe "
+                               "GROUP BY s.tabella, s.fattore, s.valore HAVING sum(s.volte) > 0 "
+                               "ORDER BY volte DESC, s.tabella, s.fattore, s.valore LIMIT %1")
                     .arg(quanti),
                 classe, errore_))
         return elenco;

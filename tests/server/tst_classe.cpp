@@ -304,6 +304,87 @@ private slots:
                               "60000", "aaaaaaaa-0000-4000-8000-0000000005a1", Anna}));
     }
 
+    // Drops that arrive later move the sums; a row sent twice counts once.
+    void gocceArrivateDopo() {
+        QVERIFY(server.creaLogin(QStringLiteral("pc_classe"), QStringLiteral("pc-segreta"),
+                                 QStringLiteral("numerillo_pc")));
+        bool ok = false;
+        const QString uscita = server.psql(
+            QStringLiteral(
+                "INSERT INTO numerillo.gocce (id, sessione, bambino, quando_ms, tabella, "
+                "fattore, valore, esatta, mezzo, durata_ms, prima) VALUES "
+                "('aaaaaaaa-0000-4000-8000-00000000a001', 'aaaaaaaa-0000-4000-8000-0000000005a1', "
+                "'%1', 1765965600001, 7, 8, 56, true, 'mouse', 1500, true), "
+                "('aaaaaaaa-0000-4000-8000-00000000a011', 'aaaaaaaa-0000-4000-8000-0000000005a1', "
+                "'%1', 1765965611000, 7, 7, 49, true, 'tastiera', 900, true), "
+                "('aaaaaaaa-0000-4000-8000-00000000a012', 'aaaaaaaa-0000-4000-8000-0000000005a1', "
+                "'%1', 1765965612000, 7, 6, 56, false, 'tastiera', 900, false) "
+                "ON CONFLICT DO NOTHING")
+                .arg(Anna),
+            QStringLiteral("pc_classe"), &ok);
+        QVERIFY2(ok, qPrintable(uscita));
+        const LetturaClasse lettura(QStringLiteral("a"));
+        const FigureClasse figure = lettura.figure(ClasseA, 10);
+        QVERIFY2(lettura.errore().isEmpty(), qPrintable(lettura.errore()));
+        QCOMPARE(figure.righe[0].tabelle[6], (CellaGriglia{5, 4}));
+        QCOMPARE(figure.griglia.a(7, 7), (CellaGriglia{2, 2}));
+        QCOMPARE(figure.griglia.a(7, 8), (CellaGriglia{5, 3}));
+        QCOMPARE(figure.mancati, (QList<Mancato>{{7, 6, 56, 2}, {7, 9, 56, 2}}));
+    }
+
+    // A school's database made at version 1, with drops in it, gets the sums of them when
+    // the set-up is run again.
+    void dallaVersione1() {
+        bool ok = false;
+        server.psql(QStringLiteral("CREATE DATABASE vecchia OWNER tecnico"),
+                    QStringLiteral("postgres"), &ok, QStringLiteral("postgres"));
+        QVERIFY(ok);
+        // The set-up as it was at version 1: the same file without the later migrations.
+        QFile attuale(ServerProva::cartellaSql() + QStringLiteral("/numerillo-server.sql"));
+        QVERIFY(attuale.open(QIODevice::ReadOnly));
+        QByteArray impostazione = attuale.readAll();
+        const qsizetype da = impostazione.indexOf("SELECT :versione < 2");
+        const qsizetype a = impostazione.indexOf("\\endif\n", da);
+        QVERIFY(da > 0 && a > da);
+        impostazione.remove(da, a + 7 - da);
+        QVERIFY(cartella.isValid());
+        const QString uno = cartella.filePath(QStringLiteral("numerillo-server-1.sql"));
+        QFile file(uno);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(impostazione);
+        file.close();
+        QFile::remove(cartella.filePath(QStringLiteral("migrazione-1.sql")));
+        QVERIFY(QFile::copy(ServerProva::cartellaSql() + QStringLiteral("/migrazione-1.sql"),
+                            cartella.filePath(QStringLiteral("migrazione-1.sql"))));
+        QString uscita;
+        QVERIFY2(
+            server.psqlFile(uno, &uscita, QStringLiteral("tecnico"), QStringLiteral("vecchia")),
+            qPrintable(uscita));
+        QVERIFY2(server.psqlFile(cartella.filePath(QStringLiteral("classi.sql")), &uscita,
+                                 QStringLiteral("tecnico"), QStringLiteral("vecchia"),
+                                 {QStringLiteral("zoe=") + NomeZoe}),
+                 qPrintable(uscita));
+        QCOMPARE(server.psql(QStringLiteral("SELECT max(versione) FROM numerillo.versione_schema"),
+                             QStringLiteral("tecnico"), &ok, QStringLiteral("vecchia")),
+                 QStringLiteral("1"));
+        QVERIFY2(
+            server.psqlFile(ServerProva::cartellaSql() + QStringLiteral("/numerillo-server.sql"),
+                            &uscita, QStringLiteral("tecnico"), QStringLiteral("vecchia")),
+            qPrintable(uscita));
+        QVERIFY2(uscita.contains(QStringLiteral("versione 2")), qPrintable(uscita));
+        QCOMPARE(
+            server.psql(QStringLiteral("SELECT string_agg(tabella || 'x' || valore || ':' || "
+                                       "prove || '/' || giuste, ' ' ORDER BY tabella, valore) "
+                                       "FROM numerillo.prime_per_prodotto WHERE bambino = '%1'")
+                            .arg(Anna),
+                        QStringLiteral("tecnico"), &ok, QStringLiteral("vecchia")),
+            QStringLiteral("2x4:1/1 7x49:1/1 7x56:3/2"));
+        QCOMPARE(
+            server.psql(QStringLiteral("SELECT sum(volte) FROM numerillo.sbagliate_per_prodotto"),
+                        QStringLiteral("tecnico"), &ok, QStringLiteral("vecchia")),
+            QStringLiteral("6"));
+    }
+
     void passwordSbagliata() {
         const std::unique_ptr<Classe> finestra = apriClasse(
             server.conninfo(QStringLiteral("maestra_a"), QStringLiteral("password=sbagliata")),
