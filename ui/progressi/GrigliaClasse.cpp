@@ -71,6 +71,7 @@ void GrigliaClasse::mostra(const QList<RigaClasse> &righe) {
         layout_->addWidget(l, riga, colonna);
         pezzi_.append(l);
     };
+    etichetta(QStringLiteral("Tabellina del"), 0, 0, Qt::AlignRight | Qt::AlignVCenter);
     for (int t = 1; t <= 10; ++t)
         etichetta(QStringLiteral("%1").arg(t), 0, t, Qt::AlignCenter);
     for (int r = 0; r < righe.size(); ++r) {
