@@ -49,6 +49,11 @@ SELECT :versione < 1 AS serve_1 \gset
 \ir migrazione-1.sql
 \endif
 
+SELECT :versione < 2 AS serve_2 \gset
+\if :serve_2
+\ir migrazione-2.sql
+\endif
+
 SELECT max(versione) AS versione FROM numerillo.versione_schema \gset
 \echo Numerillo: schema del server alla versione :versione
 COMMIT;

@@ -312,25 +312,34 @@ private slots:
         QVERIFY2(server.psqlFile(
                      ServerProva::cartellaSql() + QStringLiteral("/numerillo-server.sql"), &uscita),
                  qPrintable(uscita));
-        QVERIFY2(uscita.contains(QStringLiteral("versione 1")), qPrintable(uscita));
-        QCOMPARE(server.psql(QStringLiteral("SELECT string_agg(versione::text, ',') "
-                                            "FROM numerillo.versione_schema"),
+        QVERIFY2(uscita.contains(QStringLiteral("versione 2")), qPrintable(uscita));
+        QCOMPARE(server.psql(QStringLiteral("SELECT string_agg(versione::text, ',' "
+                                            "ORDER BY versione) FROM numerillo.versione_schema"),
                              QStringLiteral("tecnico")),
-                 QStringLiteral("1"));
+                 QStringLiteral("1,2"));
         QCOMPARE(server.psql(QStringLiteral("SELECT count(*) FROM numerillo.gocce"),
                              QStringLiteral("tecnico")),
                  prima);
     }
 
+    void migrazioneGiaFattaRifiutata_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("messaggio");
+        QTest::newRow("1") << "/migrazione-1.sql"
+                           << "già alla versione 1";
+        QTest::newRow("2") << "/migrazione-2.sql"
+                           << "vuole lo schema del server alla versione 1";
+    }
     void migrazioneGiaFattaRifiutata() {
+        QFETCH(QString, file);
+        QFETCH(QString, messaggio);
         QString uscita;
-        QVERIFY(!server.psqlFile(ServerProva::cartellaSql() + QStringLiteral("/migrazione-1.sql"),
-                                 &uscita));
-        QVERIFY2(uscita.contains(QStringLiteral("già alla versione 1")), qPrintable(uscita));
+        QVERIFY(!server.psqlFile(ServerProva::cartellaSql() + file, &uscita));
+        QVERIFY2(uscita.contains(messaggio), qPrintable(uscita));
         bool ok = false;
         QCOMPARE(server.psql(QStringLiteral("SELECT count(*) FROM numerillo.versione_schema"),
                              QStringLiteral("tecnico"), &ok),
-                 QStringLiteral("1"));
+                 QStringLiteral("2"));
     }
 
     void impostazioneInUnAltroDatabase() {
@@ -346,7 +355,7 @@ private slots:
             qPrintable(uscita));
         QCOMPARE(server.psql(QStringLiteral("SELECT max(versione) FROM numerillo.versione_schema"),
                              QStringLiteral("tecnico"), &ok, QStringLiteral("altra")),
-                 QStringLiteral("1"));
+                 QStringLiteral("2"));
     }
 };
 

@@ -1,0 +1,51 @@
+// The teacher's connection to the school's server, on a thread of its own: Qt's driver
+// blocks while it connects and while a query runs, and a connection belongs to the
+// thread that opened it. Each request runs there in turn; its answer comes back, queued,
+// on the thread that made this object.
+#pragma once
+
+#include "EsportaClasse.h"
+#include "LetturaClasse.h"
+
+#include <QObject>
+#include <QThread>
+#include <functional>
+#include <memory>
+
+namespace numerillo {
+
+// Everything the class window shows of one class.
+struct DatiClasse {
+    QList<RigaClasse> righe;
+    Griglia griglia;
+    QList<Mancato> mancati;
+    QString errore; // empty when every query went well
+};
+
+class LavoroClasse final : public QObject {
+public:
+    // `conninfo`: a whole libpq connection string.
+    explicit LavoroClasse(QString conninfo, QObject *genitore = nullptr);
+    // Waits for the request in flight, then closes the connection on its thread.
+    ~LavoroClasse() override;
+
+    // Connects and reads the classes the login may see; `errore` is the driver's text
+    // when the connection failed.
+    void
+    apri(std::function<void(bool aperto, const QList<ClasseServer> &classi, const QString &errore)>
+             fatto);
+    void leggi(const QString &classe, int quantiMancati,
+               std::function<void(const DatiClasse &)> fatto);
+    void esporta(const QString &classe, const QString &cartella,
+                 std::function<void(const EsitoEsporta &)> fatto);
+
+private:
+    void inFilo(std::function<void()> lavoro);
+
+    const QString conninfo_;
+    const QString nome_; // the connection's name, one per object
+    QThread filo_;
+    std::unique_ptr<QObject> ospite_; // lives on filo_: requests are queued to it
+};
+
+} // namespace numerillo

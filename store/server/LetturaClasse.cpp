@@ -1,0 +1,144 @@
+#include "LetturaClasse.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <utility>
+
+namespace numerillo {
+
+namespace {
+
+// Runs `sql` with the class bound to :classe; false (and the error kept) on failure.
+bool esegui(QSqlQuery &q, const QString &sql, const QString &classe, QString &errore) {
+    q.setForwardOnly(true);
+    errore.clear();
+    if (!q.prepare(sql)) {
+        errore = q.lastError().text();
+        return false;
+    }
+    if (!classe.isNull())
+        q.bindValue(QStringLiteral(":classe"), classe);
+    if (!q.exec()) {
+        errore = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+LetturaClasse::LetturaClasse(QString connessione) : connessione_(std::move(connessione)) {}
+
+QList<ClasseServer> LetturaClasse::classi() const {
+    QSqlQuery q(QSqlDatabase::database(connessione_, false));
+    QList<ClasseServer> elenco;
+    if (!esegui(q, QStringLiteral("SELECT id::text, nome FROM numerillo.classi ORDER BY nome, id"),
+                QString(), errore_))
+        return elenco;
+    while (q.next())
+        elenco.append({q.value(0).toString(), q.value(1).toString()});
+    return elenco;
+}
+
+QList<Bambino> LetturaClasse::bambini(const QString &classe) const {
+    QSqlQuery q(QSqlDatabase::database(connessione_, false));
+    QList<Bambino> elenco;
+    if (!esegui(q,
+                QStringLiteral("SELECT b.id::text, b.nome FROM numerillo.bambini b "
+                               "JOIN numerillo.iscritti i ON i.bambino = b.id "
+                               "WHERE i.classe = :classe ORDER BY lower(b.nome), b.nome, b.id"),
+                classe, errore_))
+        return elenco;
+    while (q.next())
+        elenco.append({q.value(0).toString(), q.value(1).toString(), false});
+    return elenco;
+}
+
+namespace {
+
+// The first drops of a class by child and tile, as the server keeps them summed: the
+// children's grid and the class's grid both add up these rows (at most 110 a child).
+const char *const PrimeGocce =
+    "SELECT p.bambino::text, p.tabella, p.valore, p.prove, p.giuste "
+    "FROM numerillo.prime_per_prodotto p JOIN numerillo.iscritti i ON i.bambino = p.bambino "
+    "WHERE i.classe = :classe";
+
+// Adds one row of PrimeGocce to the child's row (when `riga` is given) and to the grid.
+void aggiungi(const QSqlQuery &q, RigaClasse *riga, Griglia *griglia) {
+    const int tabella = q.value(1).toInt();
+    const int valore = q.value(2).toInt();
+    if (tabella < 1 || tabella > 10)
+        return;
+    const int prove = q.value(3).toInt();
+    const int giuste = q.value(4).toInt();
+    if (riga) {
+        CellaGriglia &c = riga->tabelle[size_t(tabella - 1)];
+        c.prove += prove;
+        c.giuste += giuste;
+    }
+    // The tile of a first drop is its own product: valore = tabella x its factor.
+    if (griglia && valore >= 0 && valore % tabella == 0 && valore / tabella <= 10) {
+        CellaGriglia &c = griglia->a(tabella, valore / tabella);
+        c.prove += prove;
+        c.giuste += giuste;
+    }
+}
+
+} // namespace
+
+FigureClasse LetturaClasse::figure(const QString &classe, int quantiMancati) const {
+    FigureClasse figure;
+    const QList<Bambino> iscritti = bambini(classe);
+    if (!errore_.isEmpty())
+        return figure;
+    QHash<QString, qsizetype> posto;
+    for (const Bambino &b : iscritti) {
+        posto.insert(b.id, figure.righe.size());
+        figure.righe.append({b, {}});
+    }
+    QSqlQuery q(QSqlDatabase::database(connessione_, false));
+    if (!esegui(q, QString::fromLatin1(PrimeGocce), classe, errore_))
+        return {};
+    while (q.next()) {
+        const auto dove = posto.constFind(q.value(0).toString());
+        aggiungi(q, dove == posto.cend() ? nullptr : &figure.righe[*dove], &figure.griglia);
+    }
+    if (quantiMancati <= 0)
+        return figure;
+    figure.mancati = piuMancati(classe, quantiMancati);
+    if (!errore_.isEmpty())
+        return {};
+    return figure;
+}
+
+QList<RigaClasse> LetturaClasse::righe(const QString &classe) const {
+    return figure(classe, 0).righe;
+}
+
+Griglia LetturaClasse::griglia(const QString &classe) const {
+    return figure(classe, 0).griglia;
+}
+
+QList<Mancato> LetturaClasse::piuMancati(const QString &classe, int quanti) const {
+    QSqlQuery q(QSqlDatabase::database(connessione_, false));
+    QList<Mancato> elenco;
+    if (!esegui(q,
+                QStringLiteral("SELECT s.tabella, s.fattore, s.valore, sum(s.volte) AS volte "
+                               "FROM numerillo.sbagliate_per_prodotto s "
+                               "JOIN numerillo.iscritti i ON i.bambino = s.bambino "
+                               "WHERE i.classe = :classe "
+                               "GROUP BY s.tabella, s.fattore, s.valore HAVING sum(s.volte) > 0 "
+                               "ORDER BY volte DESC, s.tabella, s.fattore, s.valore LIMIT %1")
+                    .arg(quanti),
+                classe, errore_))
+        return elenco;
+    while (q.next())
+        elenco.append(
+            {q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()});
+    return elenco;
+}
+
+} // namespace numerillo

@@ -1,0 +1,403 @@
+// The teacher's view of a class on a real server: two classes with a teacher each, a few
+// drops counted by hand; the figures read under the teacher's login, the other class out
+// of sight, the window's cells as a screen reader names them, the class's CSV read back
+// by Python's csv module, and a wrong password told in Italian without hanging.
+#include "Classe.h"
+#include "Connessione.h"
+#include "FakeProgressi.h"
+#include "GrigliaClasse.h"
+#include "GrigliaProdotti.h"
+#include "LetturaClasse.h"
+#include "ServerProva.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace numerillo;
+using numerillo::prova::ServerProva;
+
+namespace {
+
+const QString ClasseA = QStringLiteral("aaaaaaaa-0000-4000-8000-000000000001");
+const QString ClasseB = QStringLiteral("bbbbbbbb-0000-4000-8000-000000000001");
+const QString Anna = QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000b1");
+const QString Zoe = QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000b2");
+const QString Bruno = QStringLiteral("bbbbbbbb-0000-4000-8000-0000000000b1");
+const QString NomeZoe = QStringLiteral("Zoë, \"la piccola\"");
+
+// 3A: Anna's first drops of the 7 are the tile 56 three times (right, wrong, right) and 49
+// once (right): 3 of 4; one first drop of the 2 (too few). Zoë's: 56 wrong then right, 63
+// right: 2 of 3. Anna also gives 56 on 7 X 9 again, not at first: missed twice there.
+// 3B: Bruno misses 56 on 7 X 9 three times, which 3A's teacher must never count.
+const char *const Fissi = R"(
+INSERT INTO numerillo.classi (id, nome) VALUES
+    ('aaaaaaaa-0000-4000-8000-000000000001', '3A'),
+    ('bbbbbbbb-0000-4000-8000-000000000001', '3B');
+INSERT INTO numerillo.insegnanti VALUES
+    ('maestra_a', 'aaaaaaaa-0000-4000-8000-000000000001'),
+    ('maestro_b', 'bbbbbbbb-0000-4000-8000-000000000001');
+INSERT INTO numerillo.bambini (id, nome) VALUES
+    ('aaaaaaaa-0000-4000-8000-0000000000b1', 'Anna'),
+    ('aaaaaaaa-0000-4000-8000-0000000000b2', :'zoe'),
+    ('aaaaaaaa-0000-4000-8000-0000000000b3', 'Carlo'),
+    ('bbbbbbbb-0000-4000-8000-0000000000b1', 'Bruno');
+INSERT INTO numerillo.iscritti VALUES
+    ('aaaaaaaa-0000-4000-8000-000000000001', 'aaaaaaaa-0000-4000-8000-0000000000b1'),
+    ('aaaaaaaa-0000-4000-8000-000000000001', 'aaaaaaaa-0000-4000-8000-0000000000b2'),
+    ('aaaaaaaa-0000-4000-8000-000000000001', 'aaaaaaaa-0000-4000-8000-0000000000b3'),
+    ('bbbbbbbb-0000-4000-8000-000000000001', 'bbbbbbbb-0000-4000-8000-0000000000b1');
+INSERT INTO numerillo.sessioni (id, bambino, inizio_ms, fine_ms) VALUES
+    ('aaaaaaaa-0000-4000-8000-0000000005a1', 'aaaaaaaa-0000-4000-8000-0000000000b1',
+     1765965600000, 1765966200000),
+    ('aaaaaaaa-0000-4000-8000-0000000005a2', 'aaaaaaaa-0000-4000-8000-0000000000b2',
+     1765965600000, NULL),
+    ('bbbbbbbb-0000-4000-8000-0000000005b1', 'bbbbbbbb-0000-4000-8000-0000000000b1',
+     1765965600000, NULL);
+INSERT INTO numerillo.gocce
+    (id, sessione, bambino, quando_ms, tabella, fattore, valore, esatta, mezzo, durata_ms, prima)
+SELECT v.id::uuid, v.sessione::uuid, v.bambino::uuid, 1765965600000 + v.n * 1000, v.tabella,
+       v.fattore, v.valore, v.esatta, 'mouse', 1500, v.prima
+FROM (VALUES
+    (1, 'aaaaaaaa-0000-4000-8000-00000000a001', 'aaaaaaaa-0000-4000-8000-0000000005a1',
+     'aaaaaaaa-0000-4000-8000-0000000000b1', 7, 8, 56, true, true),
+    (2, 'aaaaaaaa-0000-4000-8000-00000000a002', 'aaaaaaaa-0000-4000-8000-0000000005a1',
+     'aaaaaaaa-0000-4000-8000-0000000000b1', 7, 9, 56, false, true),
+    (3, 'aaaaaaaa-0000-4000-8000-00000000a003', 'aaaaaaaa-0000-4000-8000-0000000005a1',
+     'aaaaaaaa-0000-4000-8000-0000000000b1', 7, 9, 56, false, false),
+    (4, 'aaaaaaaa-0000-4000-8000-00000000a004', 'aaaaaaaa-0000-4000-8000-0000000005a1',
+     'aaaaaaaa-0000-4000-8000-0000000000b1', 7, 8, 56, true, false),
+    (5, 'aaaaaaaa-0000-4000-8000-00000000a005', 'aaaaaaaa-0000-4000-8000-0000000005a1',
+     'aaaaaaaa-0000-4000-8000-0000000000b1', 7, 8, 56, true, true),
+    (6, 'aaaaaaaa-0000-4000-8000-00000000a006', 'aaaaaaaa-0000-4000-8000-0000000005a1',
+     'aaaaaaaa-0000-4000-8000-0000000000b1', 7, 7, 49, true, true),
+    (7, 'aaaaaaaa-0000-4000-8000-00000000a007', 'aaaaaaaa-0000-4000-8000-0000000005a1',
+     'aaaaaaaa-0000-4000-8000-0000000000b1', 2, 2, 4, true, true),
+    (8, 'aaaaaaaa-0000-4000-8000-00000000a008', 'aaaaaaaa-0000-4000-8000-0000000005a2',
+     'aaaaaaaa-0000-4000-8000-0000000000b2', 7, 6, 56, false, true),
+    (9, 'aaaaaaaa-0000-4000-8000-00000000a009', 'aaaaaaaa-0000-4000-8000-0000000005a2',
+     'aaaaaaaa-0000-4000-8000-0000000000b2', 7, 8, 56, true, true),
+    (10, 'aaaaaaaa-0000-4000-8000-00000000a010', 'aaaaaaaa-0000-4000-8000-0000000005a2',
+     'aaaaaaaa-0000-4000-8000-0000000000b2', 7, 9, 63, true, true),
+    (11, 'bbbbbbbb-0000-4000-8000-00000000b001', 'bbbbbbbb-0000-4000-8000-0000000005b1',
+     'bbbbbbbb-0000-4000-8000-0000000000b1', 7, 9, 56, false, true),
+    (12, 'bbbbbbbb-0000-4000-8000-00000000b002', 'bbbbbbbb-0000-4000-8000-0000000005b1',
+     'bbbbbbbb-0000-4000-8000-0000000000b1', 7, 9, 56, false, true),
+    (13, 'bbbbbbbb-0000-4000-8000-00000000b003', 'bbbbbbbb-0000-4000-8000-0000000005b1',
+     'bbbbbbbb-0000-4000-8000-0000000000b1', 7, 9, 56, false, true)
+) AS v (n, id, sessione, bambino, tabella, fattore, valore, esatta, prima);
+INSERT INTO numerillo.tabelle_finite
+    (id, sessione, bambino, quando_ms, tabella, tentativi, errori, esatti, decimi, durata_ms)
+VALUES
+    ('aaaaaaaa-0000-4000-8000-00000000f001', 'aaaaaaaa-0000-4000-8000-0000000005a1',
+     'aaaaaaaa-0000-4000-8000-0000000000b1', 1765965660000, 7, 12, 1, 11, 92, 60000),
+    ('bbbbbbbb-0000-4000-8000-00000000f001', 'bbbbbbbb-0000-4000-8000-0000000005b1',
+     'bbbbbbbb-0000-4000-8000-0000000000b1', 1765965660000, 7, 14, 3, 11, 79, 60000);
+)";
+
+// The file's rows as Python's csv module reads them (the BOM taken off by utf-8-sig).
+QList<QStringList> righeCsv(const QString &percorso) {
+    QProcess p;
+    p.start(QStringLiteral("python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import csv, json, sys\n"
+                            "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
+                            "    sys.stdout.buffer.write(json.dumps(list(csv.reader(f, "
+                            "strict=True))).encode())\n"),
+             percorso});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        qWarning("python3: %s", p.readAllStandardError().constData());
+        return {};
+    }
+    QList<QStringList> righe;
+    for (const QJsonValue &r : QJsonDocument::fromJson(p.readAllStandardOutput()).array()) {
+        QStringList campi;
+        for (const QJsonValue &c : r.toArray())
+            campi << c.toString();
+        righe << campi;
+    }
+    return righe;
+}
+
+} // namespace
+
+class TestClasse : public QObject {
+    Q_OBJECT
+
+    ServerProva server;
+    QTemporaryDir cartella;
+    test::FakeProgressi finti;
+
+    QString conninfo(const QString &utente, const QString &altro = {}) const {
+        return conninfoServer(server.conninfo(utente, altro));
+    }
+
+    // Opens the teacher's connection on this thread as `nome`.
+    bool apri(const QString &nome, const QString &utente) {
+        QString errore;
+        const bool aperto = apriServer(nome, conninfo(utente), &errore);
+        if (!aperto)
+            qWarning("%s", qPrintable(errore));
+        return aperto;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(cartella.isValid());
+        QVERIFY2(server.avvia(), qPrintable(server.errore()));
+        QVERIFY(server.creaLogin(QStringLiteral("maestra_a"), QStringLiteral("a-segreta"),
+                                 QStringLiteral("numerillo_insegnante")));
+        QVERIFY(server.creaLogin(QStringLiteral("maestro_b"), QStringLiteral("b-segreta"),
+                                 QStringLiteral("numerillo_insegnante")));
+        const QString script = cartella.filePath(QStringLiteral("classi.sql"));
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(Fissi);
+        file.close();
+        QString uscita;
+        QVERIFY2(server.psqlFile(script, &uscita, QStringLiteral("tecnico"),
+                                 QStringLiteral("numerillo"), {QStringLiteral("zoe=") + NomeZoe}),
+                 qPrintable(uscita));
+        QVERIFY(apri(QStringLiteral("a"), QStringLiteral("maestra_a")));
+        QVERIFY(apri(QStringLiteral("b"), QStringLiteral("maestro_b")));
+    }
+
+    void cleanupTestCase() {
+        for (const QString &nome : {QStringLiteral("a"), QStringLiteral("b")}) {
+            QSqlDatabase::database(nome, false).close();
+            QSqlDatabase::removeDatabase(nome);
+        }
+    }
+
+    void soloLeProprieClassi_data() {
+        QTest::addColumn<QString>("connessione");
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("maestra_a") << "a" << ClasseA << "3A";
+        QTest::newRow("maestro_b") << "b" << ClasseB << "3B";
+    }
+    void soloLeProprieClassi() {
+        QFETCH(QString, connessione);
+        QFETCH(QString, classe);
+        QFETCH(QString, nome);
+        const LetturaClasse lettura(connessione);
+        QCOMPARE(lettura.classi(), (QList<ClasseServer>{{classe, nome}}));
+        QVERIFY2(lettura.errore().isEmpty(), qPrintable(lettura.errore()));
+    }
+
+    void figureContateAMano() {
+        const LetturaClasse lettura(QStringLiteral("a"));
+        const QList<RigaClasse> righe = lettura.righe(ClasseA);
+        QVERIFY2(lettura.errore().isEmpty(), qPrintable(lettura.errore()));
+        QCOMPARE(righe.size(), 3);
+        QCOMPARE(righe[0].bambino.nome, QStringLiteral("Anna"));
+        QCOMPARE(righe[1].bambino.nome, QStringLiteral("Carlo"));
+        QCOMPARE(righe[2].bambino.nome, NomeZoe);
+        QCOMPARE(righe[0].tabelle[6], (CellaGriglia{4, 3}));
+        QCOMPARE(righe[0].tabelle[1], (CellaGriglia{1, 1}));
+        QCOMPARE(righe[0].tabelle[7], CellaGriglia{});
+        QCOMPARE(righe[1].tabelle, (std::array<CellaGriglia, 10>{}));
+        QCOMPARE(righe[2].tabelle[6], (CellaGriglia{3, 2}));
+
+        Griglia attesa;
+        attesa.a(7, 8) = {5, 3};
+        attesa.a(7, 7) = {1, 1};
+        attesa.a(7, 9) = {1, 1};
+        attesa.a(2, 2) = {1, 1};
+        const Griglia griglia = lettura.griglia(ClasseA);
+        QVERIFY2(lettura.errore().isEmpty(), qPrintable(lettura.errore()));
+        QCOMPARE(griglia.celle, attesa.celle);
+
+        QCOMPARE(lettura.piuMancati(ClasseA, 10), (QList<Mancato>{{7, 9, 56, 2}, {7, 6, 56, 1}}));
+        QVERIFY2(lettura.errore().isEmpty(), qPrintable(lettura.errore()));
+    }
+
+    // Asked by id, the other teacher's class still gives nothing: the rows are not there.
+    void altraClasseNonSiVede() {
+        const LetturaClasse lettura(QStringLiteral("a"));
+        QCOMPARE(lettura.bambini(ClasseB), QList<Bambino>());
+        QCOMPARE(lettura.righe(ClasseB), QList<RigaClasse>());
+        QCOMPARE(lettura.griglia(ClasseB).celle, Griglia().celle);
+        QCOMPARE(lettura.piuMancati(ClasseB, 10), QList<Mancato>());
+        QVERIFY2(lettura.errore().isEmpty(), qPrintable(lettura.errore()));
+    }
+
+    void finestraEdEsportazione() {
+        if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
+            QSKIP("python3 is needed to read the files back");
+        const std::unique_ptr<Classe> finestra =
+            apriClasse(server.conninfo(QStringLiteral("maestra_a")), &finti.servizi);
+        QCOMPARE(finestra->windowTitle(), QStringLiteral("Numerillo - Classe"));
+        finestra->show();
+        QApplication::setActiveWindow(finestra.get());
+        QVERIFY(QTest::qWaitForWindowExposed(finestra.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(finestra->letta(), 30000);
+        QVERIFY(finestra->stato()->isHidden());
+        QCOMPARE(finestra->sceltaClasse()->count(), 1);
+        QCOMPARE(finestra->sceltaClasse()->currentText(), QStringLiteral("3A"));
+
+        GrigliaClasse *bambini = finestra->bambini();
+        QCOMPARE(bambini->righe(), 3);
+        QCOMPARE(bambini->cella(0, 7)->accessibleName(),
+                 QStringLiteral("Anna, tabellina del 7: 75% giuste su 4"));
+        QCOMPARE(bambini->cella(0, 2)->accessibleName(),
+                 QStringLiteral("Anna, tabellina del 2: 1 prova, troppo poche"));
+        QCOMPARE(bambini->cella(1, 5)->accessibleName(),
+                 QStringLiteral("Carlo, tabellina del 5: nessuna prova"));
+        QCOMPARE(bambini->cella(2, 7)->accessibleName(),
+                 NomeZoe + QStringLiteral(", tabellina del 7: 67% giuste su 3"));
+        QCOMPARE(finestra->griglia()->cella(7, 8)->accessibleName(),
+                 QStringLiteral("7 X 8: 60% giuste su 5"));
+
+        // The arrows move from Anna's 7 down to Carlo's and right to his 8.
+        bambini->cella(0, 7)->setFocus();
+        QTest::keyClick(bambini->cella(0, 7), Qt::Key_Down);
+        QTest::keyClick(bambini->cella(1, 7), Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), bambini->cella(1, 8));
+
+        QCOMPARE(finestra->mancati()->count(), 2);
+        QCOMPARE(finestra->mancati()->item(0)->text(), QStringLiteral("7 X 9: dato 56 due volte"));
+        QCOMPARE(finestra->mancati()->item(1)->text(), QStringLiteral("7 X 6: dato 56 una volta"));
+
+        finti.dialoghi.cartella = cartella.filePath(QStringLiteral("csv"));
+        QTest::mouseClick(finestra->pulsanteEsporta(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(finti.dialoghi.informazioni.size(), 1, 30000);
+        QVERIFY(
+            finti.dialoghi.informazioni.first().contains(QStringLiteral("gocce.csv (10 righe)")));
+        QVERIFY(
+            finti.dialoghi.informazioni.first().contains(QStringLiteral("tabelle.csv (1 righe)")));
+
+        QFile grezzo(finti.dialoghi.cartella + QStringLiteral("/gocce.csv"));
+        QVERIFY(grezzo.open(QIODevice::ReadOnly));
+        const QByteArray byte = grezzo.readAll();
+        QVERIFY(byte.startsWith("\xEF\xBB\xBF"));
+        QVERIFY(byte.contains("\r\n"));
+        QCOMPARE(byte.count("\r\n"), byte.count('\n'));
+
+        const QList<QStringList> gocce = righeCsv(grezzo.fileName());
+        QCOMPARE(gocce.size(), 11);
+        QCOMPARE(gocce[0],
+                 (QStringList{"bambino", "quando", "tabella", "fattore", "valore", "esatta",
+                              "prima", "mezzo", "durata_ms", "sessione", "id_bambino"}));
+        QCOMPARE(gocce[1],
+                 (QStringList{"Anna", "2025-12-17T10:00:01.000Z", "7", "8", "56", "1", "1", "mouse",
+                              "1500", "aaaaaaaa-0000-4000-8000-0000000005a1", Anna}));
+        QCOMPARE(gocce[8][0], NomeZoe);
+        QCOMPARE(gocce[8][5], QStringLiteral("0"));
+        for (const QStringList &riga : gocce)
+            QVERIFY2(!riga.contains(Bruno), qPrintable(riga.join(u',')));
+
+        const QList<QStringList> tabelle =
+            righeCsv(finti.dialoghi.cartella + QStringLiteral("/tabelle.csv"));
+        QCOMPARE(tabelle.size(), 2);
+        QCOMPARE(tabelle[1],
+                 (QStringList{"Anna", "2025-12-17T10:01:00.000Z", "7", "12", "1", "11", "92",
+                              "60000", "aaaaaaaa-0000-4000-8000-0000000005a1", Anna}));
+    }
+
+    // Drops that arrive later move the sums; a row sent twice counts once.
+    void gocceArrivateDopo() {
+        QVERIFY(server.creaLogin(QStringLiteral("pc_classe"), QStringLiteral("pc-segreta"),
+                                 QStringLiteral("numerillo_pc")));
+        bool ok = false;
+        const QString uscita = server.psql(
+            QStringLiteral(
+                "INSERT INTO numerillo.gocce (id, sessione, bambino, quando_ms, tabella, "
+                "fattore, valore, esatta, mezzo, durata_ms, prima) VALUES "
+                "('aaaaaaaa-0000-4000-8000-00000000a001', 'aaaaaaaa-0000-4000-8000-0000000005a1', "
+                "'%1', 1765965600001, 7, 8, 56, true, 'mouse', 1500, true), "
+                "('aaaaaaaa-0000-4000-8000-00000000a011', 'aaaaaaaa-0000-4000-8000-0000000005a1', "
+                "'%1', 1765965611000, 7, 7, 49, true, 'tastiera', 900, true), "
+                "('aaaaaaaa-0000-4000-8000-00000000a012', 'aaaaaaaa-0000-4000-8000-0000000005a1', "
+                "'%1', 1765965612000, 7, 6, 56, false, 'tastiera', 900, false) "
+                "ON CONFLICT DO NOTHING")
+                .arg(Anna),
+            QStringLiteral("pc_classe"), &ok);
+        QVERIFY2(ok, qPrintable(uscita));
+        const LetturaClasse lettura(QStringLiteral("a"));
+        const FigureClasse figure = lettura.figure(ClasseA, 10);
+        QVERIFY2(lettura.errore().isEmpty(), qPrintable(lettura.errore()));
+        QCOMPARE(figure.righe[0].tabelle[6], (CellaGriglia{5, 4}));
+        QCOMPARE(figure.griglia.a(7, 7), (CellaGriglia{2, 2}));
+        QCOMPARE(figure.griglia.a(7, 8), (CellaGriglia{5, 3}));
+        QCOMPARE(figure.mancati, (QList<Mancato>{{7, 6, 56, 2}, {7, 9, 56, 2}}));
+    }
+
+    // A school's database made at version 1, with drops in it, gets the sums of them when
+    // the set-up is run again.
+    void dallaVersione1() {
+        bool ok = false;
+        server.psql(QStringLiteral("CREATE DATABASE vecchia OWNER tecnico"),
+                    QStringLiteral("postgres"), &ok, QStringLiteral("postgres"));
+        QVERIFY(ok);
+        // The set-up as it was at version 1: the same file without the later migrations.
+        QFile attuale(ServerProva::cartellaSql() + QStringLiteral("/numerillo-server.sql"));
+        QVERIFY(attuale.open(QIODevice::ReadOnly));
+        QByteArray impostazione = attuale.readAll();
+        const qsizetype da = impostazione.indexOf("SELECT :versione < 2");
+        const qsizetype a = impostazione.indexOf("\\endif\n", da);
+        QVERIFY(da > 0 && a > da);
+        impostazione.remove(da, a + 7 - da);
+        QVERIFY(cartella.isValid());
+        const QString uno = cartella.filePath(QStringLiteral("numerillo-server-1.sql"));
+        QFile file(uno);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(impostazione);
+        file.close();
+        QFile::remove(cartella.filePath(QStringLiteral("migrazione-1.sql")));
+        QVERIFY(QFile::copy(ServerProva::cartellaSql() + QStringLiteral("/migrazione-1.sql"),
+                            cartella.filePath(QStringLiteral("migrazione-1.sql"))));
+        QString uscita;
+        QVERIFY2(
+            server.psqlFile(uno, &uscita, QStringLiteral("tecnico"), QStringLiteral("vecchia")),
+            qPrintable(uscita));
+        QVERIFY2(server.psqlFile(cartella.filePath(QStringLiteral("classi.sql")), &uscita,
+                                 QStringLiteral("tecnico"), QStringLiteral("vecchia"),
+                                 {QStringLiteral("zoe=") + NomeZoe}),
+                 qPrintable(uscita));
+        QCOMPARE(server.psql(QStringLiteral("SELECT max(versione) FROM numerillo.versione_schema"),
+                             QStringLiteral("tecnico"), &ok, QStringLiteral("vecchia")),
+                 QStringLiteral("1"));
+        QVERIFY2(
+            server.psqlFile(ServerProva::cartellaSql() + QStringLiteral("/numerillo-server.sql"),
+                            &uscita, QStringLiteral("tecnico"), QStringLiteral("vecchia")),
+            qPrintable(uscita));
+        QVERIFY2(uscita.contains(QStringLiteral("versione 2")), qPrintable(uscita));
+        QCOMPARE(
+            server.psql(QStringLiteral("SELECT string_agg(tabella || 'x' || valore || ':' || "
+                                       "prove || '/' || giuste, ' ' ORDER BY tabella, valore) "
+                                       "FROM numerillo.prime_per_prodotto WHERE bambino = '%1'")
+                            .arg(Anna),
+                        QStringLiteral("tecnico"), &ok, QStringLiteral("vecchia")),
+            QStringLiteral("2x4:1/1 7x49:1/1 7x56:3/2"));
+        QCOMPARE(
+            server.psql(QStringLiteral("SELECT sum(volte) FROM numerillo.sbagliate_per_prodotto"),
+                        QStringLiteral("tecnico"), &ok, QStringLiteral("vecchia")),
+            QStringLiteral("6"));
+    }
+
+    void passwordSbagliata() {
+        const std::unique_ptr<Classe> finestra = apriClasse(
+            server.conninfo(QStringLiteral("maestra_a"), QStringLiteral("password=sbagliata")),
+            &finti.servizi);
+        QCOMPARE(finestra->stato()->text(), QStringLiteral("Collegamento al server…"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            finestra->stato()->text().startsWith(QStringLiteral("Non riesco a collegarmi")), 30000);
+        QVERIFY(!finestra->pronto());
+        QVERIFY(!finestra->sceltaClasse()->isEnabled());
+        QVERIFY(!finestra->pulsanteEsporta()->isEnabled());
+        QVERIFY(!finestra->stato()->toolTip().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestClasse)
+#include "tst_classe.moc"
