@@ -18,6 +18,8 @@ RigaDiComando leggiRigaDiComando(const QStringList &argomenti) {
                               .arg(a, argomenti[i - 1]));
         if (a == QLatin1String("--progressi")) {
             r.modo = RigaDiComando::Modo::Progressi;
+        } else if (a == QLatin1String("--classe")) {
+            r.modo = RigaDiComando::Modo::Classe;
         } else if (a == QLatin1String("--esporta")) {
             if (i + 1 >= argomenti.size() || argomenti[i + 1].isEmpty())
                 return errore(QStringLiteral("numerillo: --esporta vuole la cartella dove "
@@ -26,7 +28,7 @@ RigaDiComando leggiRigaDiComando(const QStringList &argomenti) {
             r.cartella = argomenti[++i];
         } else {
             return errore(QStringLiteral("numerillo: opzione sconosciuta %1 (si usano "
-                                         "--progressi e --esporta CARTELLA)")
+                                         "--progressi, --classe e --esporta CARTELLA)")
                               .arg(a));
         }
     }

@@ -1,5 +1,6 @@
 // What the command line asks for: the game (the default), the grown-up's view of kept
-// progress (--progressi), or the CSV export of it into a folder (--esporta CARTELLA).
+// progress (--progressi), the CSV export of it into a folder (--esporta CARTELLA), or a
+// teacher's view of a class on the school's server (--classe).
 #pragma once
 
 #include <QString>
@@ -8,7 +9,7 @@
 namespace numerillo {
 
 struct RigaDiComando {
-    enum class Modo { Gioco, Progressi, Esporta, Errore };
+    enum class Modo { Gioco, Progressi, Esporta, Classe, Errore };
     Modo modo = Modo::Gioco;
     QString cartella; // for --esporta
     QString errore;   // one line, Italian, for Modo::Errore

@@ -1,5 +1,7 @@
 // Numerillo: a game for practising the multiplication tables.
 #include "ChiGioca.h"
+#include "Classe.h"
+#include "Connessione.h"
 #include "ElencoBambini.h"
 #include "EsportaCsv.h"
 #include "FormInfo.h"
@@ -62,6 +64,16 @@ int main(int argc, char *argv[]) {
     }
     if (riga.modo == numerillo::RigaDiComando::Modo::Esporta)
         return esporta(argc, argv, riga.cartella);
+    // The class lives on the school's server: without one there is nothing to show.
+    const QString server = riga.modo == numerillo::RigaDiComando::Modo::Classe
+                               ? numerillo::impostazioneServer()
+                               : QString();
+    if (riga.modo == numerillo::RigaDiComando::Modo::Classe && server.isEmpty()) {
+        std::fputs("numerillo: nessun server della scuola impostato (NUMERILLO_SERVER, o "
+                   "server/connessione in numerillo.conf)\n",
+                   stderr);
+        return 1;
+    }
     if (!displayDisponibile()) {
         std::fputs("numerillo: no display found (DISPLAY is not set); to try it without one, run: "
                    "xvfb-run -a -s '-screen 0 1280x1024x24' ./numerillo\n",
@@ -75,6 +87,11 @@ int main(int argc, char *argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral(NUMERILLO_APP_ID));
     sostituisciCaratteri();
     numerillo::installaTraduzioniQt(app);
+    if (riga.modo == numerillo::RigaDiComando::Modo::Classe) {
+        const std::unique_ptr<numerillo::Classe> classe = numerillo::apriClasse(server);
+        classe->show();
+        return app.exec();
+    }
     if (riga.modo == numerillo::RigaDiComando::Modo::Progressi) {
         const std::unique_ptr<numerillo::Progressi> progressi = numerillo::apriProgressi();
         progressi->show();

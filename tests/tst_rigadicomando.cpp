@@ -26,6 +26,7 @@ void TestRigaDiComando::casi_data() {
     riga("nothing", {}, Modo::Gioco);
     riga("Qt's own option", {"-platform", "xcb"}, Modo::Gioco);
     riga("progress view", {"--progressi"}, Modo::Progressi);
+    riga("class view", {"--classe"}, Modo::Classe);
     riga("export", {"--esporta", "/tmp/classe 3ª"}, Modo::Esporta, "/tmp/classe 3ª");
     riga("export, folder like an option", {"--esporta", "--progressi"}, Modo::Esporta,
          "--progressi");
