@@ -211,9 +211,16 @@ void TestAccessibility::carryIsHeard() {
         QVERIFY2(tessera->hasFocus(), qPrintable(dove));
         QCOMPARE(leggi(QAccessible::Name), p.nome);
         QCOMPARE(leggi(QAccessible::Description), p.descrizione);
-        QVERIFY2(annunciato(QAccessible::NameChanged) ||
-                     p.tasto == Qt::Key_Space && p.nome == QStringLiteral("6"),
+        QVERIFY2(annunciato(QAccessible::NameChanged), qPrintable(dove));
+        QVERIFY2(annunciato(QAccessible::DescriptionChanged) || p.tasto == Qt::Key_Down ||
+                     p.tasto == Qt::Key_Up,
                  qPrintable(dove));
+        // Only what changed is announced: carrying renames no other part of the window (a
+        // drop changes the counters too).
+        for (const auto &[oggetto, tipo] : eventi)
+            QVERIFY2(tipo != QAccessible::NameChanged || oggetto == tessera ||
+                         p.tasto == Qt::Key_Space,
+                     qPrintable(dove + QStringLiteral(": ") + oggetto->objectName()));
     }
     // A right drop: the tile reads where it lies, the next tile, which has the focus
     // now, tells what happened.
