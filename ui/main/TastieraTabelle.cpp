@@ -1,5 +1,7 @@
 #include "TastieraTabelle.h"
 
+#include "NomiAccessibili.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <algorithm>
@@ -167,14 +169,13 @@ void TastieraTabelle::portaSopraRiga(int riga) {
 void TastieraTabelle::posa(int i) {
     const int riga = gioco_.RigaTastiera;
     const QString valore = gioco_.LblVal[i].Caption.trimmed();
-    QStringList casella;
-    for (int colonna = 0; colonna < 4; ++colonna)
-        casella << gioco_.LblTab[colonna * NumRighe + riga].trimmed();
+    const QString casella = rigaCasella(gioco_, riga);
     gioco_.rilasciaTessera(i);
     const bool posata = !gioco_.tesseraLibera(i);
-    esito_ = posata ? QStringLiteral("Giusto: %1 posato su %2").arg(valore, casella.join(' '))
-                    : QStringLiteral("Sbagliato: %1 non va su %2, torna al suo posto")
-                          .arg(valore, casella.join(' '));
+    esito_ =
+        posata
+            ? QStringLiteral("Giusto: %1 posato su %2").arg(valore, casella)
+            : QStringLiteral("Sbagliato: %1 non va su %2, torna al suo posto").arg(valore, casella);
     if (posata && gioco_.Completa)
         esito_ += QStringLiteral(". Tabellina finita: punteggio ") + gioco_.LblPunti.trimmed();
     if (posata) {
