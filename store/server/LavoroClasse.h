@@ -5,6 +5,7 @@
 #pragma once
 
 #include "EsportaClasse.h"
+#include "GestioneClasse.h"
 #include "LetturaClasse.h"
 
 #include <QObject>
@@ -38,9 +39,27 @@ public:
                std::function<void(const DatiClasse &)> fatto);
     void esporta(const QString &classe, const QString &cartella,
                  std::function<void(const EsitoEsporta &)> fatto);
+    // One child's figures, as the PC's own view shows them.
+    void leggiBambino(const QString &bambino, int quantiMancati,
+                      std::function<void(const DatiProgressi &)> fatto);
+
+    // The teacher's changes (see GestioneClasse).
+    using Esito = std::function<void(const EsitoClasse &)>;
+    void nuovaClasse(const QString &nome, Esito fatto);
+    void nuovoBambino(const QString &classe, const QString &nome, Esito fatto);
+    void rinominaClasse(const QString &classe, const QString &nome, Esito fatto);
+    void rinominaBambino(const QString &classe, const QString &bambino, const QString &nome,
+                         Esito fatto);
+    void togli(const QString &classe, const QString &bambino, Esito fatto);
 
 private:
     void inFilo(std::function<void()> lavoro);
+    // On the thread: the connection, opened again when a failure dropped it.
+    bool collega(QString *errore);
+    // On the thread: forgets a connection that failed, so that the next request opens a
+    // new one (a server restarted, a cable put back).
+    void lascia();
+    void cambia(std::function<EsitoClasse(const GestioneClasse &)> cosa, Esito fatto);
 
     const QString conninfo_;
     const QString nome_; // the connection's name, one per object

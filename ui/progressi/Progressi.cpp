@@ -3,14 +3,11 @@
 #include "ElencoBambini.h"
 #include "EsportaCsv.h"
 #include "GestioneBambini.h"
-#include "GraficoPunteggi.h"
-#include "GrigliaProdotti.h"
 #include "StampaProgressi.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -45,12 +42,6 @@ QListWidget {
     border: 1px solid #C8B890; border-radius: 6px;
 }
 )";
-
-QLabel *titolo(const QString &testo, QWidget *genitore) {
-    auto *l = new QLabel(testo, genitore);
-    l->setProperty("ruolo", QStringLiteral("titolo"));
-    return l;
-}
 
 } // namespace
 
@@ -105,66 +96,14 @@ Progressi::Progressi(const StatoArchivio &stato, QString connessione, QString el
     problema_->setVisible(!pronto_);
     colonna->addWidget(problema_);
 
-    // The grid beside the chart.
-    auto *sopra = new QHBoxLayout;
-    sopra->setSpacing(22);
-    auto *sinistra = new QVBoxLayout;
-    sinistra->addWidget(titolo(QStringLiteral("Giuste al primo tentativo"), this));
-    griglia_ = new GrigliaProdotti(this);
-    sinistra->addWidget(griglia_, 1);
-    sinistra->addWidget(new LegendaGriglia(this));
-    auto *nota = new QLabel(QStringLiteral("Colore: da arancio (sbagliate) a blu (giuste). "
-                                           "Grigio a righe: meno di 3 prove, troppo poche "
-                                           "per dire."),
-                            this);
-    nota->setProperty("ruolo", QStringLiteral("nota"));
-    nota->setWordWrap(true);
-    sinistra->addWidget(nota);
-    sopra->addLayout(sinistra, 3);
-
-    auto *destra = new QVBoxLayout;
-    destra->addWidget(titolo(QStringLiteral("Punteggi delle tabelline finite"), this));
-    sceltaTabella_ = new QComboBox(this);
-    sceltaTabella_->setAccessibleName(QStringLiteral("Tabellina del grafico"));
-    sceltaTabella_->addItem(QStringLiteral("Tutte le tabelline"), 0);
-    for (int t = 1; t <= 10; ++t)
-        sceltaTabella_->addItem(QStringLiteral("Tabellina del %1").arg(t), t);
-    destra->addWidget(sceltaTabella_, 0, Qt::AlignLeft);
-    grafico_ = new GraficoPunteggi(this);
-    destra->addWidget(grafico_, 1);
-    sopra->addLayout(destra, 2);
-    colonna->addLayout(sopra, 3);
-
-    // The products missed most beside the days.
-    auto *sotto = new QHBoxLayout;
-    sotto->setSpacing(22);
-    auto *sbagli = new QVBoxLayout;
-    sbagli->addWidget(titolo(QStringLiteral("Sbagliati più spesso"), this));
-    mancati_ = new QListWidget(this);
-    mancati_->setAccessibleName(QStringLiteral("Sbagliati più spesso"));
-    sbagli->addWidget(mancati_);
-    sotto->addLayout(sbagli, 1);
-    auto *tempo = new QVBoxLayout;
-    tempo->addWidget(titolo(QStringLiteral("Tempo di gioco per giorno"), this));
-    giorni_ = new QListWidget(this);
-    giorni_->setAccessibleName(QStringLiteral("Tempo di gioco per giorno"));
-    tempo->addWidget(giorni_);
-    auto *come = new QLabel(QStringLiteral("Ogni partita conta dall'inizio alla fine, o fino "
-                                           "all'ultima risposta se il gioco non si è chiuso "
-                                           "bene."),
-                            this);
-    come->setProperty("ruolo", QStringLiteral("nota"));
-    come->setWordWrap(true);
-    tempo->addWidget(come);
-    sotto->addLayout(tempo, 1);
-    colonna->addLayout(sotto, 2);
+    // The figures of the child chosen.
+    figure_ = new FigureProgressi(this);
+    colonna->addWidget(figure_, 1);
 
     connect(sceltaBambino_, &QComboBox::currentIndexChanged, this, [this] {
         aggiorna();
         aggiornaPulsanti();
     });
-    connect(sceltaTabella_, &QComboBox::currentIndexChanged, this,
-            [this] { grafico_->mostra(punteggi_, sceltaTabella_->currentData().toInt()); });
     connect(aggiungi_, &QPushButton::clicked, this, &Progressi::aggiungiBambino);
     connect(rinomina_, &QPushButton::clicked, this, &Progressi::rinominaBambino);
     connect(rimuovi_, &QPushButton::clicked, this, &Progressi::rimuoviBambino);
@@ -221,31 +160,11 @@ QString Progressi::nomeScelto() const {
 void Progressi::aggiorna() {
     if (!pronto_) {
         testata_->setText(QStringLiteral("Progressi"));
-        griglia_->mostra({});
-        punteggi_.clear();
-        grafico_->mostra({}, 0);
+        figure_->svuota();
         return;
     }
     testata_->setText(QStringLiteral("Progressi di %1").arg(nomeScelto()));
-    const LetturaProgressi lettura(connessione_);
-    const std::optional<QString> bambino = bambinoScelto();
-    griglia_->mostra(lettura.griglia(bambino));
-    punteggi_ = lettura.punteggi(bambino);
-    grafico_->mostra(punteggi_, sceltaTabella_->currentData().toInt());
-
-    mancati_->clear();
-    const QList<Mancato> mancati = lettura.piuMancati(bambino, QuantiMancati);
-    for (const Mancato &m : mancati)
-        mancati_->addItem(testoMancato(m));
-    if (mancati.isEmpty())
-        mancati_->addItem(QStringLiteral("Nessun errore finora."));
-
-    giorni_->clear();
-    const QList<GiornoGiocato> giorni = lettura.tempoPerGiorno(bambino);
-    for (auto g = giorni.crbegin(); g != giorni.crend(); ++g) // the latest first
-        giorni_->addItem(testoGiorno(*g));
-    if (giorni.isEmpty())
-        giorni_->addItem(QStringLiteral("Nessuna partita finora."));
+    figure_->mostra(leggiProgressi(LetturaProgressi(connessione_), bambinoScelto(), QuantiMancati));
 }
 
 void Progressi::aggiornaPulsanti() {
@@ -257,7 +176,7 @@ void Progressi::aggiornaPulsanti() {
     esporta_->setEnabled(pronto_);
     stampa_->setEnabled(pronto_);
     sceltaBambino_->setEnabled(pronto_);
-    sceltaTabella_->setEnabled(pronto_);
+    figure_->abilita(pronto_);
 }
 
 void Progressi::aggiungiBambino() {
@@ -349,11 +268,10 @@ void Progressi::stampa() {
     stampante.setDocName(QStringLiteral("Numerillo - Progressi di %1").arg(nomeScelto()));
     if (!servizi_.stampa.preparaStampante(this, stampante))
         return;
-    const LetturaProgressi lettura(connessione_);
-    const std::optional<QString> bambino = bambinoScelto();
-    const ProgressiDaStampare dati{
-        nomeScelto(), lettura.griglia(bambino), lettura.punteggi(bambino),
-        lettura.piuMancati(bambino, QuantiMancati), lettura.tempoPerGiorno(bambino)};
+    const DatiProgressi letti =
+        leggiProgressi(LetturaProgressi(connessione_), bambinoScelto(), QuantiMancati);
+    const ProgressiDaStampare dati{nomeScelto(), letti.griglia, letti.punteggi, letti.mancati,
+                                   letti.giorni};
     if (!stampaProgressi(stampante, dati, servizi_.orologio.adesso()))
         servizi_.avviso.errore(this, QStringLiteral("Stampa"),
                                QStringLiteral("La stampa non è riuscita."));

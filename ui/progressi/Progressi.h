@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Archivio.h"
+#include "FigureProgressi.h"
 #include "LetturaProgressi.h"
 #include "ServiziProgressi.h"
 
@@ -41,12 +42,12 @@ public:
 
     QLabel *testata() const { return testata_; }
     QComboBox *sceltaBambino() const { return sceltaBambino_; }
-    QComboBox *sceltaTabella() const { return sceltaTabella_; }
-    GrigliaProdotti *griglia() const { return griglia_; }
-    GraficoPunteggi *grafico() const { return grafico_; }
+    QComboBox *sceltaTabella() const { return figure_->sceltaTabella(); }
+    GrigliaProdotti *griglia() const { return figure_->griglia(); }
+    GraficoPunteggi *grafico() const { return figure_->grafico(); }
     QLabel *problema() const { return problema_; }
-    QListWidget *mancati() const { return mancati_; }
-    QListWidget *giorni() const { return giorni_; }
+    QListWidget *mancati() const { return figure_->mancati(); }
+    QListWidget *giorni() const { return figure_->giorni(); }
     QPushButton *pulsanteAggiungi() const { return aggiungi_; }
     QPushButton *pulsanteRinomina() const { return rinomina_; }
     QPushButton *pulsanteRimuovi() const { return rimuovi_; }
@@ -63,15 +64,10 @@ private:
     QString elenco_;
     ServiziProgressi &servizi_;
     bool pronto_;
-    QList<PuntoPunteggio> punteggi_;
     QLabel *testata_;
     QComboBox *sceltaBambino_;
-    QComboBox *sceltaTabella_;
     QLabel *problema_;
-    GrigliaProdotti *griglia_;
-    GraficoPunteggi *grafico_;
-    QListWidget *mancati_;
-    QListWidget *giorni_;
+    FigureProgressi *figure_;
     QPushButton *aggiungi_;
     QPushButton *rinomina_;
     QPushButton *rimuovi_;

@@ -1,0 +1,32 @@
+// Where a view's figures of a child come from: the PC's own store (LetturaProgressi) or the
+// school's server (LetturaBambino). Each reads through a connection of the calling thread.
+#pragma once
+
+#include "DatiProgressi.h"
+
+#include <optional>
+
+namespace numerillo {
+
+class FonteProgressi {
+public:
+    virtual ~FonteProgressi() = default;
+
+    // `bambino` empty: every child the source holds.
+    virtual Griglia griglia(const std::optional<QString> &bambino) const = 0;
+    // By day, then table.
+    virtual QList<PuntoPunteggio> punteggi(const std::optional<QString> &bambino) const = 0;
+    // Most often first; ties by table, factor and value.
+    virtual QList<Mancato> piuMancati(const std::optional<QString> &bambino, int quanti) const = 0;
+    // By day.
+    virtual QList<GiornoGiocato> tempoPerGiorno(const std::optional<QString> &bambino) const = 0;
+
+    // The last query's error, empty when it went well.
+    virtual QString errore() const = 0;
+};
+
+// The four figures together; `errore` is the first failure's, and the figures then empty.
+DatiProgressi leggiProgressi(const FonteProgressi &fonte, const std::optional<QString> &bambino,
+                             int quantiMancati);
+
+} // namespace numerillo

@@ -1,0 +1,194 @@
+#include "GestioneClasse.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <initializer_list>
+#include <utility>
+
+namespace numerillo {
+
+namespace {
+
+using Problema = EsitoClasse::Problema;
+
+// SQLSTATE of a function's "not yours" (insufficient_privilege).
+const QString NonPermesso = QStringLiteral("42501");
+
+EsitoClasse esito(Problema problema, const QString &errore, const QString &dettagli = {}) {
+    EsitoClasse e;
+    e.problema = problema;
+    e.errore = errore;
+    e.dettagli = dettagli;
+    return e;
+}
+
+EsitoClasse nonTua(const QString &dettagli = {}) {
+    return esito(Problema::NonTua,
+                 QStringLiteral("Il server non lo permette: la classe non è tua, o non c'è più."),
+                 dettagli);
+}
+
+// Why the query failed, for the teacher.
+EsitoClasse fallito(const QSqlQuery &q) {
+    const QSqlError e = q.lastError();
+    if (e.nativeErrorCode() == NonPermesso)
+        return nonTua(e.text());
+    return esito(Problema::Server,
+                 QStringLiteral("Il server della scuola non risponde: riprova tra poco, o "
+                                "chiedi al tecnico."),
+                 e.text());
+}
+
+// Prepares `sql`, binds the values by name and runs it.
+bool esegui(QSqlQuery &q, const QString &sql,
+            std::initializer_list<std::pair<const char *, QString>> valori) {
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return false;
+    for (const auto &[nome, valore] : valori)
+        q.bindValue(QString::fromLatin1(nome), valore);
+    return q.exec();
+}
+
+// The name as it is kept (spaces at the ends dropped, runs of them made one), or the
+// reason it cannot be.
+std::pair<QString, QString> pulisci(const QString &nome) {
+    const QString pulito = nome.simplified();
+    if (pulito.isEmpty())
+        return {{}, QStringLiteral("Scrivi un nome.")};
+    if (pulito.size() > NomeMassimoServer)
+        return {{},
+                QStringLiteral("Il nome è troppo lungo: al massimo %1 lettere.")
+                    .arg(NomeMassimoServer)};
+    return {pulito, {}};
+}
+
+} // namespace
+
+GestioneClasse::GestioneClasse(QString connessione) : connessione_(std::move(connessione)) {}
+
+EsitoClasse GestioneClasse::nuovaClasse(const QString &nome) const {
+    const auto [pulito, motivo] = pulisci(nome);
+    if (!motivo.isEmpty())
+        return esito(Problema::Nome, motivo);
+    QSqlQuery q(QSqlDatabase::database(connessione_, false));
+    if (!esegui(q,
+                QStringLiteral("SELECT count(*) FROM numerillo.classi "
+                               "WHERE lower(nome) = lower(:nome)"),
+                {{":nome", pulito}}) ||
+        !q.next())
+        return fallito(q);
+    if (q.value(0).toInt() > 0)
+        return esito(Problema::Nome, QStringLiteral("Hai già una classe «%1».").arg(pulito));
+    if (!esegui(q, QStringLiteral("SELECT numerillo.nuova_classe(CAST(:nome AS text))::text"),
+                {{":nome", pulito}}) ||
+        !q.next())
+        return fallito(q);
+    EsitoClasse e;
+    e.id = q.value(0).toString();
+    return e;
+}
+
+EsitoClasse GestioneClasse::nuovoBambino(const QString &classe, const QString &nome) const {
+    const auto [pulito, motivo] = pulisci(nome);
+    if (!motivo.isEmpty())
+        return esito(Problema::Nome, motivo);
+    QSqlQuery q(QSqlDatabase::database(connessione_, false));
+    if (!esegui(q,
+                QStringLiteral("SELECT count(*) FROM numerillo.bambini b "
+                               "JOIN numerillo.iscritti i ON i.bambino = b.id "
+                               "WHERE i.classe = CAST(:classe AS uuid) "
+                               "AND lower(b.nome) = lower(:nome)"),
+                {{":classe", classe}, {":nome", pulito}}) ||
+        !q.next())
+        return fallito(q);
+    if (q.value(0).toInt() > 0)
+        return esito(
+            Problema::Nome,
+            QStringLiteral("C'è già un bambino di nome «%1» in questa classe.").arg(pulito));
+    if (!esegui(q,
+                QStringLiteral("SELECT numerillo.nuovo_bambino(CAST(:classe AS uuid), "
+                               "CAST(:nome AS text))::text"),
+                {{":classe", classe}, {":nome", pulito}}) ||
+        !q.next())
+        return fallito(q);
+    EsitoClasse e;
+    e.id = q.value(0).toString();
+    return e;
+}
+
+EsitoClasse GestioneClasse::rinominaClasse(const QString &classe, const QString &nome) const {
+    const auto [pulito, motivo] = pulisci(nome);
+    if (!motivo.isEmpty())
+        return esito(Problema::Nome, motivo);
+    QSqlQuery q(QSqlDatabase::database(connessione_, false));
+    if (!esegui(q,
+                QStringLiteral("SELECT count(*) FROM numerillo.classi "
+                               "WHERE lower(nome) = lower(:nome) AND id <> CAST(:classe AS uuid)"),
+                {{":classe", classe}, {":nome", pulito}}) ||
+        !q.next())
+        return fallito(q);
+    if (q.value(0).toInt() > 0)
+        return esito(Problema::Nome, QStringLiteral("Hai già una classe «%1».").arg(pulito));
+    // Row-level security hides another teacher's class: the update then touches no row.
+    if (!esegui(q,
+                QStringLiteral("UPDATE numerillo.classi SET nome = :nome "
+                               "WHERE id = CAST(:classe AS uuid)"),
+                {{":classe", classe}, {":nome", pulito}}))
+        return fallito(q);
+    if (q.numRowsAffected() != 1)
+        return nonTua();
+    EsitoClasse e;
+    e.id = classe;
+    return e;
+}
+
+EsitoClasse GestioneClasse::rinominaBambino(const QString &classe, const QString &bambino,
+                                            const QString &nome) const {
+    const auto [pulito, motivo] = pulisci(nome);
+    if (!motivo.isEmpty())
+        return esito(Problema::Nome, motivo);
+    QSqlQuery q(QSqlDatabase::database(connessione_, false));
+    if (!esegui(q,
+                QStringLiteral("SELECT count(*) FROM numerillo.bambini b "
+                               "JOIN numerillo.iscritti i ON i.bambino = b.id "
+                               "WHERE i.classe = CAST(:classe AS uuid) "
+                               "AND lower(b.nome) = lower(:nome) "
+                               "AND b.id <> CAST(:bambino AS uuid)"),
+                {{":classe", classe}, {":bambino", bambino}, {":nome", pulito}}) ||
+        !q.next())
+        return fallito(q);
+    if (q.value(0).toInt() > 0)
+        return esito(
+            Problema::Nome,
+            QStringLiteral("C'è già un bambino di nome «%1» in questa classe.").arg(pulito));
+    if (!esegui(q,
+                QStringLiteral("UPDATE numerillo.bambini SET nome = :nome "
+                               "WHERE id = CAST(:bambino AS uuid)"),
+                {{":bambino", bambino}, {":nome", pulito}}))
+        return fallito(q);
+    if (q.numRowsAffected() != 1)
+        return nonTua();
+    EsitoClasse e;
+    e.id = bambino;
+    return e;
+}
+
+EsitoClasse GestioneClasse::togli(const QString &classe, const QString &bambino) const {
+    QSqlQuery q(QSqlDatabase::database(connessione_, false));
+    if (!esegui(q,
+                QStringLiteral("DELETE FROM numerillo.iscritti "
+                               "WHERE classe = CAST(:classe AS uuid) "
+                               "AND bambino = CAST(:bambino AS uuid)"),
+                {{":classe", classe}, {":bambino", bambino}}))
+        return fallito(q);
+    if (q.numRowsAffected() != 1)
+        return nonTua();
+    EsitoClasse e;
+    e.id = bambino;
+    return e;
+}
+
+} // namespace numerillo

@@ -1,0 +1,33 @@
+// One child's figures as the school's server keeps them, for the teacher's view of a child:
+// the same figures, in the same types, as the PC reads from its own store. The grid and the
+// products missed come from the sums kept per child (schema 2), the scores and the days
+// from the child's own rows through their indexes; row-level security shows only the
+// teacher's children. Days are the teacher's local days.
+#pragma once
+
+#include "FonteProgressi.h"
+
+namespace numerillo {
+
+class LetturaBambino final : public FonteProgressi {
+public:
+    // `connessione`: a connection of the calling thread opened with apriServer. `fuso`:
+    // the IANA time zone whose days are counted; empty for the system's.
+    explicit LetturaBambino(QString connessione, QString fuso = {});
+
+    // A child is always given: every child of the server together is nobody's view, and
+    // reads as nothing.
+    Griglia griglia(const std::optional<QString> &bambino) const override;
+    QList<PuntoPunteggio> punteggi(const std::optional<QString> &bambino) const override;
+    QList<Mancato> piuMancati(const std::optional<QString> &bambino, int quanti) const override;
+    QList<GiornoGiocato> tempoPerGiorno(const std::optional<QString> &bambino) const override;
+
+    QString errore() const override { return errore_; }
+
+private:
+    QString connessione_;
+    QString fuso_;
+    mutable QString errore_;
+};
+
+} // namespace numerillo
