@@ -1,14 +1,17 @@
 #include "Classe.h"
 
+#include "BambinoClasse.h"
 #include "Connessione.h"
 #include "GrigliaClasse.h"
 #include "GrigliaProdotti.h"
+#include "StampaClasse.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -72,12 +75,19 @@ Classe::Classe(const QString &conninfo, ServiziProgressi *servizi, QWidget *geni
     sceltaClasse_->setMinimumWidth(220);
     sceltaClasse_->setEnabled(false);
     etichetta->setBuddy(sceltaClasse_);
+    nuovaClasse_ = new QPushButton(QStringLiteral("&Nuova classe…"), this);
+    rinominaClasse_ = new QPushButton(QStringLiteral("&Rinomina…"), this);
+    rinominaClasse_->setAccessibleName(QStringLiteral("Rinomina la classe"));
+    rinominaClasse_->setToolTip(QStringLiteral("Cambia il nome della classe"));
     esporta_ = new QPushButton(QStringLiteral("&Esporta CSV…"), this);
-    esporta_->setEnabled(false);
+    stampa_ = new QPushButton(QStringLiteral("Stam&pa…"), this);
     barra->addWidget(etichetta);
     barra->addWidget(sceltaClasse_);
+    barra->addWidget(nuovaClasse_);
+    barra->addWidget(rinominaClasse_);
     barra->addStretch(1);
     barra->addWidget(esporta_);
+    barra->addWidget(stampa_);
     colonna->addLayout(barra);
 
     stato_ = new QLabel(this);
@@ -90,6 +100,21 @@ Classe::Classe(const QString &conninfo, ServiziProgressi *servizi, QWidget *geni
     sopra->setSpacing(22);
     auto *sinistra = new QVBoxLayout;
     sinistra->addWidget(titolo(QStringLiteral("Bambini per tabellina"), this));
+    auto *pulsanti = new QHBoxLayout;
+    aggiungi_ = new QPushButton(QStringLiteral("&Aggiungi bambino…"), this);
+    rinominaBambino_ = new QPushButton(QStringLiteral("Rino&mina…"), this);
+    rinominaBambino_->setAccessibleName(QStringLiteral("Rinomina il bambino"));
+    rinominaBambino_->setToolTip(QStringLiteral("Cambia il nome del bambino scelto"));
+    togli_ = new QPushButton(QStringLiteral("&Togli dalla classe…"), this);
+    vedi_ = new QPushButton(QStringLiteral("&Vedi bambino"), this);
+    vedi_->setToolTip(QStringLiteral("I progressi del bambino scelto (anche doppio clic o "
+                                     "Invio su una sua casella)"));
+    pulsanti->addWidget(aggiungi_);
+    pulsanti->addWidget(rinominaBambino_);
+    pulsanti->addWidget(togli_);
+    pulsanti->addWidget(vedi_);
+    pulsanti->addStretch(1);
+    sinistra->addLayout(pulsanti);
     bambini_ = new GrigliaClasse;
     auto *scorri = new QScrollArea(this);
     scorri->setWidget(bambini_);
@@ -121,6 +146,15 @@ Classe::Classe(const QString &conninfo, ServiziProgressi *servizi, QWidget *geni
 
     connect(sceltaClasse_, &QComboBox::currentIndexChanged, this, &Classe::leggi);
     connect(esporta_, &QPushButton::clicked, this, &Classe::esporta);
+    connect(stampa_, &QPushButton::clicked, this, &Classe::stampa);
+    connect(nuovaClasse_, &QPushButton::clicked, this, &Classe::nuovaClasse);
+    connect(rinominaClasse_, &QPushButton::clicked, this, &Classe::rinominaClasse);
+    connect(aggiungi_, &QPushButton::clicked, this, &Classe::aggiungiBambino);
+    connect(rinominaBambino_, &QPushButton::clicked, this, &Classe::rinominaBambino);
+    connect(togli_, &QPushButton::clicked, this, &Classe::togliBambino);
+    connect(vedi_, &QPushButton::clicked, this, &Classe::vediBambino);
+    bambini_->quandoAperta([this](int riga) { apriBambino(riga); });
+    aggiornaPulsanti();
 
     diStato(QStringLiteral("Collegamento al server…"));
     lavoro_->apri([this](bool riuscito, const QList<ClasseServer> &classi, const QString &errore) {
@@ -144,13 +178,16 @@ void Classe::aperto(bool riuscito, const QList<ClasseServer> &classi, const QStr
         return;
     }
     pronto_ = true;
+    aggiornaPulsanti();
     if (classi.isEmpty()) {
-        diStato(QStringLiteral("Sul server non c'è nessuna classe tua."));
+        diStato(QStringLiteral("Sul server non c'è nessuna classe tua: fanne una con "
+                               "«Nuova classe…»."));
         return;
     }
     diStato({});
     {
         const QSignalBlocker blocco(sceltaClasse_);
+        sceltaClasse_->clear();
         for (const ClasseServer &c : classi)
             sceltaClasse_->addItem(c.nome, c.id);
     }
@@ -167,7 +204,7 @@ void Classe::leggi() {
     if (classe.isEmpty())
         return;
     letta_ = false;
-    esporta_->setEnabled(false);
+    aggiornaPulsanti();
     const int questa = ++richiesta_;
     lavoro_->leggi(classe, QuantiMancati, [this, questa](const DatiClasse &dati) {
         if (questa == richiesta_)
@@ -181,7 +218,14 @@ void Classe::mostra(const DatiClasse &dati) {
         return;
     }
     diStato({});
+    righe_ = dati.righe;
+    grigliaClasse_ = dati.griglia;
+    mancatiClasse_ = dati.mancati;
     bambini_->mostra(dati.righe);
+    for (int r = 0; r < righe_.size(); ++r)
+        if (righe_.at(r).bambino.id == scegliDopo_)
+            bambini_->scegliRiga(r);
+    scegliDopo_.clear();
     griglia_->mostra(dati.griglia);
     mancati_->clear();
     for (const Mancato &m : dati.mancati)
@@ -189,7 +233,177 @@ void Classe::mostra(const DatiClasse &dati) {
     if (dati.mancati.isEmpty())
         mancati_->addItem(QStringLiteral("Nessun errore finora."));
     letta_ = true;
-    esporta_->setEnabled(true);
+    aggiornaPulsanti();
+}
+
+void Classe::aggiornaPulsanti() {
+    const bool libero = pronto_ && !occupato_;
+    const bool classe = libero && !classeScelta().isEmpty();
+    const bool bambino = classe && letta_ && bambini_->rigaScelta() >= 0;
+    nuovaClasse_->setEnabled(libero);
+    rinominaClasse_->setEnabled(classe);
+    aggiungi_->setEnabled(classe && letta_);
+    rinominaBambino_->setEnabled(bambino);
+    togli_->setEnabled(bambino);
+    vedi_->setEnabled(bambino);
+    esporta_->setEnabled(classe && letta_);
+    stampa_->setEnabled(classe && letta_);
+}
+
+QString Classe::bambinoScelto() const {
+    const int r = bambini_->rigaScelta();
+    return r >= 0 && r < righe_.size() ? righe_.at(r).bambino.id : QString();
+}
+
+void Classe::cambia(const std::function<void(LavoroClasse::Esito)> &invia,
+                    std::function<void(const EsitoClasse &)> poi) {
+    occupato_ = true;
+    aggiornaPulsanti();
+    diStato(QStringLiteral("Invio al server…"));
+    invia([this, poi = std::move(poi)](const EsitoClasse &esito) {
+        occupato_ = false;
+        aggiornaPulsanti();
+        if (!esito.riuscito()) {
+            diStato(esito.errore, esito.dettagli);
+            return;
+        }
+        diStato({});
+        poi(esito);
+    });
+}
+
+void Classe::rileggiClassi(const QString &classe) {
+    lavoro_->apri(
+        [this, classe](bool riuscito, const QList<ClasseServer> &classi, const QString &errore) {
+            if (!riuscito) {
+                diStato(QStringLiteral("Non riesco a leggere le classi dal server."), errore);
+                return;
+            }
+            {
+                const QSignalBlocker blocco(sceltaClasse_);
+                sceltaClasse_->clear();
+                for (const ClasseServer &c : classi)
+                    sceltaClasse_->addItem(c.nome, c.id);
+                sceltaClasse_->setCurrentIndex(std::max(0, sceltaClasse_->findData(classe)));
+            }
+            sceltaClasse_->setEnabled(!classi.isEmpty());
+            leggi();
+        });
+}
+
+void Classe::nuovaClasse() {
+    const std::optional<QString> nome = servizi_.dialoghi.chiediNome(
+        this, QStringLiteral("Nuova classe"), QStringLiteral("Nome della classe:"), QString());
+    if (!nome)
+        return;
+    cambia([this, n = *nome](LavoroClasse::Esito fatto) { lavoro_->nuovaClasse(n, fatto); },
+           [this](const EsitoClasse &esito) { rileggiClassi(esito.id); });
+}
+
+void Classe::rinominaClasse() {
+    const QString classe = classeScelta();
+    if (classe.isEmpty())
+        return;
+    const QString vecchio = sceltaClasse_->currentText();
+    const std::optional<QString> nome = servizi_.dialoghi.chiediNome(
+        this, QStringLiteral("Rinomina la classe"),
+        QStringLiteral("Nuovo nome della classe %1:").arg(vecchio), vecchio);
+    if (!nome)
+        return;
+    cambia([this, classe,
+            n = *nome](LavoroClasse::Esito fatto) { lavoro_->rinominaClasse(classe, n, fatto); },
+           [this, classe](const EsitoClasse &) { rileggiClassi(classe); });
+}
+
+void Classe::aggiungiBambino() {
+    const QString classe = classeScelta();
+    if (classe.isEmpty())
+        return;
+    const std::optional<QString> nome = servizi_.dialoghi.chiediNome(
+        this, QStringLiteral("Aggiungi bambino"),
+        QStringLiteral("Nome del bambino (classe %1):").arg(sceltaClasse_->currentText()),
+        QString());
+    if (!nome)
+        return;
+    cambia([this, classe,
+            n = *nome](LavoroClasse::Esito fatto) { lavoro_->nuovoBambino(classe, n, fatto); },
+           [this](const EsitoClasse &esito) {
+               scegliDopo_ = esito.id;
+               leggi();
+           });
+}
+
+void Classe::rinominaBambino() {
+    const QString classe = classeScelta();
+    const QString bambino = bambinoScelto();
+    if (classe.isEmpty() || bambino.isEmpty())
+        return;
+    const QString vecchio = righe_.at(bambini_->rigaScelta()).bambino.nome;
+    const std::optional<QString> nome =
+        servizi_.dialoghi.chiediNome(this, QStringLiteral("Rinomina il bambino"),
+                                     QStringLiteral("Nuovo nome di %1:").arg(vecchio), vecchio);
+    if (!nome)
+        return;
+    cambia([this, classe, bambino, n = *nome](
+               LavoroClasse::Esito fatto) { lavoro_->rinominaBambino(classe, bambino, n, fatto); },
+           [this, bambino](const EsitoClasse &) {
+               scegliDopo_ = bambino;
+               leggi();
+           });
+}
+
+void Classe::togliBambino() {
+    const QString classe = classeScelta();
+    const QString bambino = bambinoScelto();
+    if (classe.isEmpty() || bambino.isEmpty())
+        return;
+    const QString nome = righe_.at(bambini_->rigaScelta()).bambino.nome;
+    const QString nomeClasse = sceltaClasse_->currentText();
+    const QString domanda =
+        QStringLiteral("Togliere %1 dalla classe %2?\n\nI suoi progressi restano sul server; "
+                       "nella classe non si vedono più.")
+            .arg(nome, nomeClasse);
+    if (!servizi_.dialoghi.conferma(this, QStringLiteral("Togli dalla classe"), domanda,
+                                    QStringLiteral("Togli %1 dalla classe").arg(nome)))
+        return;
+    cambia([this, classe,
+            bambino](LavoroClasse::Esito fatto) { lavoro_->togli(classe, bambino, fatto); },
+           [this](const EsitoClasse &) { leggi(); });
+}
+
+void Classe::vediBambino() {
+    apriBambino(bambini_->rigaScelta());
+}
+
+void Classe::apriBambino(int riga) {
+    if (riga < 0 || riga >= righe_.size())
+        return;
+    aggiornaPulsanti();
+    const Bambino bambino = righe_.at(riga).bambino;
+    if (!vista_)
+        vista_ = new BambinoClasse(servizi_, this);
+    vista_->leggendo(bambino.nome, sceltaClasse_->currentText());
+    vista_->show();
+    vista_->raise();
+    vista_->activateWindow();
+    const int questa = ++richiestaBambino_;
+    lavoro_->leggiBambino(bambino.id, QuantiMancati, [this, questa](const DatiProgressi &dati) {
+        if (questa == richiestaBambino_ && vista_)
+            vista_->mostra(dati);
+    });
+}
+
+void Classe::stampa() {
+    if (!letta_)
+        return;
+    const QString nome = sceltaClasse_->currentText();
+    QPrinter stampante(QPrinter::HighResolution);
+    stampante.setDocName(QStringLiteral("Numerillo - Classe %1").arg(nome));
+    if (!servizi_.stampa.preparaStampante(this, stampante))
+        return;
+    if (!stampaClasse(stampante, {nome, righe_, grigliaClasse_, mancatiClasse_},
+                      servizi_.orologio.adesso()))
+        diStato(QStringLiteral("La stampa non è riuscita."));
 }
 
 void Classe::esporta() {
@@ -202,7 +416,7 @@ void Classe::esporta() {
         return;
     esporta_->setEnabled(false);
     lavoro_->esporta(classe, cartella, [this, cartella](const EsitoEsporta &esito) {
-        esporta_->setEnabled(letta_);
+        aggiornaPulsanti();
         if (!esito.riuscito) {
             servizi_.avviso.errore(this, QStringLiteral("Esporta CSV"), esito.errore);
             return;

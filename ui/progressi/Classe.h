@@ -1,7 +1,9 @@
 // The teacher's window "Numerillo - Classe", over the school's server: a class chosen among
 // those the login teaches, its children by tables, the class's grid of the 110 products,
-// the products it misses most, and the class exported as CSV. The server is reached on a
-// thread of its own; meanwhile, and when it fails, a line says so.
+// the products it misses most, the class exported as CSV and printed; classes made and
+// renamed, children named, renamed and taken off the class; a child's own figures in a
+// window of their own. The server is reached on a thread of its own; meanwhile, and when
+// it fails or refuses, a line says so.
 #pragma once
 
 #include "LavoroClasse.h"
@@ -17,6 +19,7 @@ class QPushButton;
 
 namespace numerillo {
 
+class BambinoClasse;
 class GrigliaClasse;
 class GrigliaProdotti;
 
@@ -29,7 +32,21 @@ public:
 
     // The class shown's id; empty when none.
     QString classeScelta() const;
+    // The chosen child's id; empty when none.
+    QString bambinoScelto() const;
     void esporta();
+    void stampa();
+
+    void nuovaClasse();
+    void rinominaClasse();
+    void aggiungiBambino();
+    void rinominaBambino();
+    void togliBambino();
+    // Opens the chosen child's own view (the window is kept and reused).
+    void vediBambino();
+
+    // True while a change is on its way to the server.
+    bool occupato() const { return occupato_; }
 
     // False until the server has answered, and after it failed.
     bool pronto() const { return pronto_; }
@@ -42,21 +59,51 @@ public:
     GrigliaProdotti *griglia() const { return griglia_; }
     QListWidget *mancati() const { return mancati_; }
     QPushButton *pulsanteEsporta() const { return esporta_; }
+    QPushButton *pulsanteStampa() const { return stampa_; }
+    QPushButton *pulsanteNuovaClasse() const { return nuovaClasse_; }
+    QPushButton *pulsanteRinominaClasse() const { return rinominaClasse_; }
+    QPushButton *pulsanteAggiungi() const { return aggiungi_; }
+    QPushButton *pulsanteRinominaBambino() const { return rinominaBambino_; }
+    QPushButton *pulsanteTogli() const { return togli_; }
+    QPushButton *pulsanteVedi() const { return vedi_; }
+    // The child's view once opened; null before.
+    BambinoClasse *vistaBambino() const { return vista_; }
 
 private:
     void aperto(bool riuscito, const QList<ClasseServer> &classi, const QString &errore);
     void leggi();
     void mostra(const DatiClasse &dati);
     void diStato(const QString &testo, const QString &dettagli = {});
+    void aggiornaPulsanti();
+    // Sends a change; on success `poi` runs, on failure the status line says why.
+    void cambia(const std::function<void(LavoroClasse::Esito)> &invia,
+                std::function<void(const EsitoClasse &)> poi);
+    // Reads the classes again and shows `classe`.
+    void rileggiClassi(const QString &classe);
+    void apriBambino(int riga);
 
     ServiziProgressi &servizi_;
     LavoroClasse *lavoro_;
     bool pronto_ = false;
     bool letta_ = false;
-    int richiesta_ = 0; // the latest read asked: older answers are dropped
+    bool occupato_ = false;
+    int richiesta_ = 0;        // the latest read asked: older answers are dropped
+    int richiestaBambino_ = 0; // the same for the child's view
+    QString scegliDopo_;       // the child to choose once the class is read again
+    QList<RigaClasse> righe_;
+    Griglia grigliaClasse_;
+    QList<Mancato> mancatiClasse_;
     QLabel *stato_;
     QComboBox *sceltaClasse_;
     QPushButton *esporta_;
+    QPushButton *stampa_;
+    QPushButton *nuovaClasse_;
+    QPushButton *rinominaClasse_;
+    QPushButton *aggiungi_;
+    QPushButton *rinominaBambino_;
+    QPushButton *togli_;
+    QPushButton *vedi_;
+    BambinoClasse *vista_ = nullptr;
     GrigliaClasse *bambini_;
     GrigliaProdotti *griglia_;
     QListWidget *mancati_;

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -59,6 +60,7 @@ void GrigliaClasse::mostra(const QList<RigaClasse> &righe) {
     qDeleteAll(pezzi_);
     pezzi_.clear();
     celle_.clear();
+    nomi_.clear();
     corrente_ = nullptr;
     QFont intestazione(QStringLiteral("Arial"));
     intestazione.setPixelSize(15);
@@ -77,6 +79,7 @@ void GrigliaClasse::mostra(const QList<RigaClasse> &righe) {
     for (int r = 0; r < righe.size(); ++r) {
         const RigaClasse &riga = righe.at(r);
         etichetta(riga.bambino.nome, r + 1, 0, Qt::AlignRight | Qt::AlignVCenter);
+        nomi_.append(pezzi_.last());
         for (int t = 1; t <= 10; ++t) {
             auto *c = new CellaClasse(r, t, riga.bambino.nome, riga.tabelle[size_t(t - 1)], this);
             c->installEventFilter(this);
@@ -106,20 +109,44 @@ CellaClasse *GrigliaClasse::cella(int riga, int tabella) const {
 void GrigliaClasse::rendiCorrente(CellaClasse *c) {
     if (corrente_ == c)
         return;
-    if (corrente_)
+    if (corrente_) {
         corrente_->setFocusPolicy(Qt::ClickFocus);
+        if (QWidget *n = nome(corrente_->riga()))
+            n->setStyleSheet(QStringLiteral("color: #000080; padding-right: 6px;"));
+    }
     corrente_ = c;
     corrente_->setFocusPolicy(Qt::StrongFocus);
+    // The chosen child stays marked while the buttons have the focus.
+    if (QWidget *n = nome(c->riga()))
+        n->setStyleSheet(QStringLiteral("color: #000080; padding-right: 6px; "
+                                        "background: #FFE7A3; border-radius: 4px;"));
+}
+
+void GrigliaClasse::scegliRiga(int riga) {
+    if (CellaClasse *c = cella(riga, corrente_ ? corrente_->tabella() : 1))
+        rendiCorrente(c);
 }
 
 bool GrigliaClasse::eventFilter(QObject *oggetto, QEvent *evento) {
     auto *c = dynamic_cast<CellaClasse *>(oggetto);
     if (c && evento->type() == QEvent::FocusIn)
         rendiCorrente(c);
+    if (c && evento->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton) {
+        rendiCorrente(c);
+        if (aperta_)
+            aperta_(c->riga());
+        return true;
+    }
     if (evento->type() != QEvent::KeyPress || !c)
         return QWidget::eventFilter(oggetto, evento);
     int r = c->riga(), t = c->tabella();
     switch (static_cast<QKeyEvent *>(evento)->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (aperta_)
+            aperta_(r);
+        return true;
     case Qt::Key_Left:
         t = std::max(1, t - 1);
         break;

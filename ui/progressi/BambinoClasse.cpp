@@ -1,0 +1,109 @@
+#include "BambinoClasse.h"
+
+#include "StampaProgressi.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace numerillo {
+
+namespace {
+
+const char *const Stile = R"(
+BambinoClasse { background: #FFF8E8; }
+QLabel { color: #1A1A1A; font-family: Arial; font-size: 15px; }
+QLabel[ruolo="titolo"] { color: #000080; font-size: 19px; font-weight: bold; }
+QLabel[ruolo="testata"] {
+    background: #0000FF; color: white; font-size: 24px; font-weight: bold;
+    border-radius: 10px; padding: 8px 16px;
+}
+QLabel[ruolo="nota"] { color: #505050; font-size: 13px; }
+QLabel[ruolo="stato"] {
+    background: #FFE7A3; border: 2px solid #B34A00; border-radius: 8px;
+    padding: 8px 12px; font-size: 16px; font-weight: bold;
+}
+QPushButton, QComboBox { font-family: Arial; font-size: 15px; padding: 5px 12px; }
+QListWidget {
+    font-family: Arial; font-size: 15px; background: #FFFDF6;
+    border: 1px solid #C8B890; border-radius: 6px;
+}
+)";
+
+} // namespace
+
+BambinoClasse::BambinoClasse(ServiziProgressi &servizi, QWidget *genitore)
+    : QWidget(genitore, Qt::Window), servizi_(servizi) {
+    setObjectName(QStringLiteral("BambinoClasse"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QString::fromLatin1(Stile));
+    resize(1200, 900);
+
+    auto *colonna = new QVBoxLayout(this);
+    colonna->setContentsMargins(18, 14, 18, 14);
+    colonna->setSpacing(10);
+
+    auto *barra = new QHBoxLayout;
+    testata_ = new QLabel(this);
+    testata_->setProperty("ruolo", QStringLiteral("testata"));
+    barra->addWidget(testata_, 1);
+    stampa_ = new QPushButton(QStringLiteral("Stam&pa…"), this);
+    stampa_->setEnabled(false);
+    barra->addWidget(stampa_);
+    colonna->addLayout(barra);
+
+    stato_ = new QLabel(this);
+    stato_->setProperty("ruolo", QStringLiteral("stato"));
+    stato_->setWordWrap(true);
+    stato_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    colonna->addWidget(stato_);
+
+    figure_ = new FigureProgressi(this);
+    colonna->addWidget(figure_, 1);
+
+    connect(stampa_, &QPushButton::clicked, this, &BambinoClasse::stampa);
+}
+
+void BambinoClasse::leggendo(const QString &bambino, const QString &classe) {
+    nome_ = bambino;
+    letto_ = false;
+    setWindowTitle(QStringLiteral("Numerillo - %1 (%2)").arg(bambino, classe));
+    testata_->setText(QStringLiteral("Progressi di %1").arg(bambino));
+    stato_->setText(QStringLiteral("Lettura dal server…"));
+    stato_->setToolTip({});
+    stato_->show();
+    stampa_->setEnabled(false);
+    figure_->svuota();
+}
+
+void BambinoClasse::mostra(const DatiProgressi &dati) {
+    if (!dati.errore.isEmpty()) {
+        stato_->setText(
+            QStringLiteral("Non riesco a leggere i progressi di %1 dal server.").arg(nome_));
+        stato_->setToolTip(dati.errore);
+        stato_->show();
+        return;
+    }
+    stato_->hide();
+    figure_->mostra(dati);
+    letto_ = true;
+    stampa_->setEnabled(true);
+}
+
+void BambinoClasse::stampa() {
+    if (!letto_)
+        return;
+    QPrinter stampante(QPrinter::HighResolution);
+    stampante.setDocName(QStringLiteral("Numerillo - Progressi di %1").arg(nome_));
+    if (!servizi_.stampa.preparaStampante(this, stampante))
+        return;
+    const DatiProgressi &d = figure_->dati();
+    if (!stampaProgressi(stampante, {nome_, d.griglia, d.punteggi, d.mancati, d.giorni},
+                         servizi_.orologio.adesso()))
+        servizi_.avviso.errore(this, QStringLiteral("Stampa"),
+                               QStringLiteral("La stampa non è riuscita."));
+}
+
+} // namespace numerillo
