@@ -72,6 +72,7 @@ void LavoroClasse::leggi(const QString &classe, int quantiMancati,
         DatiClasse dati;
         if (collega(&dati.errore)) {
             const LetturaClasse lettura(nome_);
+            dati.nascosta = !lettura.visibile(classe) && lettura.errore().isEmpty();
             const FigureClasse figure = lettura.figure(classe, quantiMancati);
             dati.righe = figure.righe;
             dati.griglia = figure.griglia;
@@ -99,16 +100,22 @@ void LavoroClasse::esporta(const QString &classe, const QString &cartella,
 }
 
 void LavoroClasse::leggiBambino(const QString &bambino, int quantiMancati,
-                                std::function<void(const DatiProgressi &)> fatto) {
+                                std::function<void(const DatiProgressi &, bool)> fatto) {
     inFilo([this, bambino, quantiMancati, fatto = std::move(fatto)] {
         DatiProgressi dati;
+        bool visibile = true;
         if (collega(&dati.errore)) {
-            dati = leggiProgressi(LetturaBambino(nome_), bambino, quantiMancati);
+            const LetturaBambino lettura(nome_);
+            visibile = lettura.visibile(bambino);
+            if (lettura.errore().isEmpty())
+                dati = leggiProgressi(lettura, bambino, quantiMancati);
+            else
+                dati.errore = lettura.errore();
             if (!dati.errore.isEmpty())
                 lascia();
         }
         QMetaObject::invokeMethod(
-            this, [fatto, dati] { fatto(dati); }, Qt::QueuedConnection);
+            this, [fatto, dati, visibile] { fatto(dati, visibile); }, Qt::QueuedConnection);
     });
 }
 

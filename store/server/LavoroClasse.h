@@ -20,7 +20,8 @@ struct DatiClasse {
     QList<RigaClasse> righe;
     Griglia griglia;
     QList<Mancato> mancati;
-    QString errore; // empty when every query went well
+    QString errore;        // empty when every query went well
+    bool nascosta = false; // the server does not show the class to this login (any longer)
 };
 
 class LavoroClasse final : public QObject {
@@ -39,9 +40,10 @@ public:
                std::function<void(const DatiClasse &)> fatto);
     void esporta(const QString &classe, const QString &cartella,
                  std::function<void(const EsitoEsporta &)> fatto);
-    // One child's figures, as the PC's own view shows them.
+    // One child's figures, as the PC's own view shows them; `visibile` false when the
+    // server does not show the child to this login.
     void leggiBambino(const QString &bambino, int quantiMancati,
-                      std::function<void(const DatiProgressi &)> fatto);
+                      std::function<void(const DatiProgressi &, bool visibile)> fatto);
 
     // The teacher's changes (see GestioneClasse).
     using Esito = std::function<void(const EsitoClasse &)>;

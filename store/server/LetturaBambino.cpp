@@ -47,6 +47,15 @@ LetturaBambino::LetturaBambino(QString connessione, QString fuso)
         fuso_ = QStringLiteral("UTC");
 }
 
+bool LetturaBambino::visibile(const QString &bambino) const {
+    QSqlQuery q(QSqlDatabase::database(connessione_, false));
+    return esegui(q,
+                  QStringLiteral("SELECT count(*) FROM numerillo.bambini "
+                                 "WHERE id = CAST(:bambino AS uuid)"),
+                  bambino, fuso_, errore_) &&
+           q.next() && q.value(0).toInt() == 1;
+}
+
 Griglia LetturaBambino::griglia(const std::optional<QString> &bambino) const {
     Griglia g;
     errore_.clear();

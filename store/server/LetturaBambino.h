@@ -15,6 +15,9 @@ public:
     // the IANA time zone whose days are counted; empty for the system's.
     explicit LetturaBambino(QString connessione, QString fuso = {});
 
+    // Whether row-level security lets the login see the child (false also on a failure).
+    bool visibile(const QString &bambino) const;
+
     // A child is always given: every child of the server together is nobody's view, and
     // reads as nothing.
     Griglia griglia(const std::optional<QString> &bambino) const override;

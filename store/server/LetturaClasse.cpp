@@ -43,6 +43,15 @@ QList<ClasseServer> LetturaClasse::classi() const {
     return elenco;
 }
 
+bool LetturaClasse::visibile(const QString &classe) const {
+    QSqlQuery q(QSqlDatabase::database(connessione_, false));
+    return esegui(q,
+                  QStringLiteral("SELECT count(*) FROM numerillo.classi "
+                                 "WHERE id = CAST(:classe AS uuid)"),
+                  classe, errore_) &&
+           q.next() && q.value(0).toInt() == 1;
+}
+
 QList<Bambino> LetturaClasse::bambini(const QString &classe) const {
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
     QList<Bambino> elenco;

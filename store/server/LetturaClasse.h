@@ -39,6 +39,8 @@ public:
 
     // By name. Empty on a failure (see errore()).
     QList<ClasseServer> classi() const;
+    // Whether row-level security lets the login see the class (false also on a failure).
+    bool visibile(const QString &classe) const;
     // By name.
     QList<Bambino> bambini(const QString &classe) const;
     // Every child of the class by name, also those with no drop yet.

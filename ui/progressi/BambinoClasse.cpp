@@ -92,6 +92,14 @@ void BambinoClasse::mostra(const DatiProgressi &dati) {
     stampa_->setEnabled(true);
 }
 
+void BambinoClasse::nascosto() {
+    stato_->setText(QStringLiteral("Il server non mostra i progressi di %1: non è in una "
+                                   "classe tua, o non c'è più.")
+                        .arg(nome_));
+    stato_->setToolTip({});
+    stato_->show();
+}
+
 void BambinoClasse::stampa() {
     if (!letto_)
         return;

@@ -20,6 +20,8 @@ public:
     // Shows who is being read, and nothing of him yet.
     void leggendo(const QString &bambino, const QString &classe);
     void mostra(const DatiProgressi &dati);
+    // The server does not show the child to this login.
+    void nascosto();
     void stampa();
 
     const QString &nome() const { return nome_; }

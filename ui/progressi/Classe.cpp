@@ -79,12 +79,16 @@ Classe::Classe(const QString &conninfo, ServiziProgressi *servizi, QWidget *geni
     rinominaClasse_ = new QPushButton(QStringLiteral("&Rinomina…"), this);
     rinominaClasse_->setAccessibleName(QStringLiteral("Rinomina la classe"));
     rinominaClasse_->setToolTip(QStringLiteral("Cambia il nome della classe"));
+    aggiorna_ = new QPushButton(QStringLiteral("A&ggiorna"), this);
+    aggiorna_->setToolTip(QStringLiteral("Legge di nuovo la classe dal server (F5)"));
+    aggiorna_->setShortcut(QKeySequence::Refresh);
     esporta_ = new QPushButton(QStringLiteral("&Esporta CSV…"), this);
     stampa_ = new QPushButton(QStringLiteral("Stam&pa…"), this);
     barra->addWidget(etichetta);
     barra->addWidget(sceltaClasse_);
     barra->addWidget(nuovaClasse_);
     barra->addWidget(rinominaClasse_);
+    barra->addWidget(aggiorna_);
     barra->addStretch(1);
     barra->addWidget(esporta_);
     barra->addWidget(stampa_);
@@ -147,6 +151,7 @@ Classe::Classe(const QString &conninfo, ServiziProgressi *servizi, QWidget *geni
     connect(sceltaClasse_, &QComboBox::currentIndexChanged, this, &Classe::leggi);
     connect(esporta_, &QPushButton::clicked, this, &Classe::esporta);
     connect(stampa_, &QPushButton::clicked, this, &Classe::stampa);
+    connect(aggiorna_, &QPushButton::clicked, this, &Classe::leggi);
     connect(nuovaClasse_, &QPushButton::clicked, this, &Classe::nuovaClasse);
     connect(rinominaClasse_, &QPushButton::clicked, this, &Classe::rinominaClasse);
     connect(aggiungi_, &QPushButton::clicked, this, &Classe::aggiungiBambino);
@@ -203,6 +208,8 @@ void Classe::leggi() {
     const QString classe = classeScelta();
     if (classe.isEmpty())
         return;
+    if (scegliDopo_.isEmpty()) // the same child stays chosen when the class is read again
+        scegliDopo_ = bambinoScelto();
     letta_ = false;
     aggiornaPulsanti();
     const int questa = ++richiesta_;
@@ -215,6 +222,16 @@ void Classe::leggi() {
 void Classe::mostra(const DatiClasse &dati) {
     if (!dati.errore.isEmpty()) {
         diStato(QStringLiteral("Non riesco a leggere la classe dal server."), dati.errore);
+        return;
+    }
+    if (dati.nascosta) {
+        righe_.clear();
+        bambini_->mostra({});
+        griglia_->mostra({});
+        mancati_->clear();
+        aggiornaPulsanti();
+        diStato(QStringLiteral("Il server non mostra più la classe %1: non è tua, o non c'è più.")
+                    .arg(sceltaClasse_->currentText()));
         return;
     }
     diStato({});
@@ -242,6 +259,7 @@ void Classe::aggiornaPulsanti() {
     const bool bambino = classe && letta_ && bambini_->rigaScelta() >= 0;
     nuovaClasse_->setEnabled(libero);
     rinominaClasse_->setEnabled(classe);
+    aggiorna_->setEnabled(classe);
     aggiungi_->setEnabled(classe && letta_);
     rinominaBambino_->setEnabled(bambino);
     togli_->setEnabled(bambino);
@@ -387,10 +405,15 @@ void Classe::apriBambino(int riga) {
     vista_->raise();
     vista_->activateWindow();
     const int questa = ++richiestaBambino_;
-    lavoro_->leggiBambino(bambino.id, QuantiMancati, [this, questa](const DatiProgressi &dati) {
-        if (questa == richiestaBambino_ && vista_)
-            vista_->mostra(dati);
-    });
+    lavoro_->leggiBambino(bambino.id, QuantiMancati,
+                          [this, questa](const DatiProgressi &dati, bool visibile) {
+                              if (questa != richiestaBambino_ || !vista_)
+                                  return;
+                              if (visibile)
+                                  vista_->mostra(dati);
+                              else
+                                  vista_->nascosto();
+                          });
 }
 
 void Classe::stampa() {

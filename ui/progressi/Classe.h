@@ -60,6 +60,7 @@ public:
     QListWidget *mancati() const { return mancati_; }
     QPushButton *pulsanteEsporta() const { return esporta_; }
     QPushButton *pulsanteStampa() const { return stampa_; }
+    QPushButton *pulsanteAggiorna() const { return aggiorna_; }
     QPushButton *pulsanteNuovaClasse() const { return nuovaClasse_; }
     QPushButton *pulsanteRinominaClasse() const { return rinominaClasse_; }
     QPushButton *pulsanteAggiungi() const { return aggiungi_; }
@@ -97,6 +98,7 @@ private:
     QComboBox *sceltaClasse_;
     QPushButton *esporta_;
     QPushButton *stampa_;
+    QPushButton *aggiorna_;
     QPushButton *nuovaClasse_;
     QPushButton *rinominaClasse_;
     QPushButton *aggiungi_;
