@@ -129,7 +129,8 @@ void GrigliaClasse::scegliRiga(int riga) {
 
 bool GrigliaClasse::eventFilter(QObject *oggetto, QEvent *evento) {
     auto *c = dynamic_cast<CellaClasse *>(oggetto);
-    if (c && evento->type() == QEvent::FocusIn)
+    // A click chooses the child even before the window has the focus to give.
+    if (c && (evento->type() == QEvent::FocusIn || evento->type() == QEvent::MouseButtonPress))
         rendiCorrente(c);
     if (c && evento->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton) {
