@@ -1,10 +1,12 @@
 // The teacher's view of a big class on the school's server: one class of children who
 // played every day for months, filled on the server's own side by its owner, then the
 // figures the class window reads (children by tables, the 110 products, the products
-// missed most) timed under a teacher's login, row-level security and all.
+// missed most) and one child's own view (grid, scores, products missed, days) timed under
+// a teacher's login, row-level security and all.
 //
 //   numerillo_classe_bench [--bambini 30] [--giorni 200] [--gocce 300] [--giri 7]
 #include "Connessione.h"
+#include "LetturaBambino.h"
 #include "LetturaClasse.h"
 #include "ServerProva.h"
 
@@ -24,7 +26,8 @@ namespace {
 const QString Classe = QStringLiteral("cccccccc-0000-4000-8000-000000000001");
 
 // Everything generated in SQL, a statement at a time: ids from the child's and day's
-// numbers, a tenth of the drops wrong, two in three drops the first of their tile. A
+// numbers, a tenth of the drops wrong, two in three drops the first of their tile, one
+// session in four never closed (its time then runs to its last drop). A
 // second class of one child stays out of the teacher's sight.
 QStringList riempimento(int bambini, int giorni, int gocce) {
     const QString id =
@@ -48,7 +51,8 @@ QStringList riempimento(int bambini, int giorni, int gocce) {
             .arg(bambini),
         QStringLiteral("INSERT INTO numerillo.sessioni (id, bambino, inizio_ms, fine_ms) "
                        "SELECT %1, %2, 1750000000000 + d * 86400000::bigint, "
-                       "1750000000000 + d * 86400000::bigint + 900000 "
+                       "CASE WHEN d % 4 <> 0 THEN 1750000000000 + d * 86400000::bigint + 900000 "
+                       "END "
                        "FROM generate_series(0, %3) b, generate_series(1, %4) d")
             .arg(sessione, id)
             .arg(bambini)
@@ -172,6 +176,41 @@ int main(int argc, char *argv[]) {
         stampa("classe intera", tutto);
         stampa("  prime gocce", prime);
         stampa("  piu' sbagliati", mancati);
+
+        // One child's view, as "Vedi bambino" reads it.
+        const QString bambino = QStringLiteral("00000000-0000-4000-8000-000000000001");
+        const LetturaBambino uno(QStringLiteral("maestra"));
+        std::vector<double> vista, griglia, punteggi, sbagliati, giorniGiocati;
+        for (int giro = 0; giro < parser.value(giri).toInt() && esito == 0; ++giro) {
+            QElapsedTimer t;
+            t.start();
+            const DatiProgressi d = leggiProgressi(uno, bambino, 10);
+            const double a = t.nsecsElapsed() / 1e6;
+            uno.griglia(bambino);
+            const double b = t.nsecsElapsed() / 1e6;
+            uno.punteggi(bambino);
+            const double c = t.nsecsElapsed() / 1e6;
+            uno.piuMancati(bambino, 10);
+            const double e = t.nsecsElapsed() / 1e6;
+            uno.tempoPerGiorno(bambino);
+            const double g = t.nsecsElapsed() / 1e6;
+            if (!d.errore.isEmpty() || d.giorni.size() != parser.value(giorni).toInt() ||
+                d.mancati.isEmpty()) {
+                std::fprintf(stderr, "bambino: %s\n", qPrintable(d.errore));
+                esito = 1;
+                break;
+            }
+            vista.push_back(a);
+            griglia.push_back(b - a);
+            punteggi.push_back(c - b);
+            sbagliati.push_back(e - c);
+            giorniGiocati.push_back(g - e);
+        }
+        stampa("un bambino", vista);
+        stampa("  griglia", griglia);
+        stampa("  punteggi", punteggi);
+        stampa("  piu' sbagliati", sbagliati);
+        stampa("  tempo per giorno", giorniGiocati);
     }
     if (parser.isSet(spiega)) {
         const QString prime =
@@ -181,6 +220,14 @@ int main(int argc, char *argv[]) {
                            "ON i.bambino = p.bambino WHERE i.classe = '%1'")
                 .arg(Classe);
         std::printf("%s\n", qPrintable(server.psql(prime, QStringLiteral("maestra"))));
+        // The child's days: the one query of his view that reaches the drops.
+        const QString giorniSql =
+            QStringLiteral("EXPLAIN (ANALYZE, BUFFERS) SELECT count(*), sum(greatest(0, "
+                           "coalesce(s.fine_ms, (SELECT max(g.quando_ms) FROM numerillo.gocce g "
+                           "WHERE g.sessione = s.id), s.inizio_ms) - s.inizio_ms)) "
+                           "FROM numerillo.sessioni s "
+                           "WHERE s.bambino = '00000000-0000-4000-8000-000000000001'");
+        std::printf("%s\n", qPrintable(server.psql(giorniSql, QStringLiteral("maestra"))));
     }
     QSqlDatabase::database(QStringLiteral("maestra"), false).close();
     QSqlDatabase::removeDatabase(QStringLiteral("maestra"));
