@@ -244,7 +244,7 @@ private slots:
         QCOMPARE(vista->windowTitle(), QStringLiteral("Numerillo - Anna (3A)"));
         QTRY_VERIFY_WITH_TIMEOUT(vista->letto(), 30000);
         QVERIFY(vista->stato()->isHidden());
-        QCOMPARE(vista->testata()->text(), QStringLiteral("Progressi di Anna"));
+        QCOMPARE(vista->testata()->text(), QStringLiteral("Progressi di Anna, classe 3A"));
         FigureProgressi *figure = vista->figure();
         // The tile 56 first dropped three times (twice right), 49 and 4 once each.
         QCOMPARE(figure->griglia()->cella(7, 8)->accessibleName(),

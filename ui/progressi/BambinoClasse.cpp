@@ -13,7 +13,7 @@ namespace numerillo {
 namespace {
 
 const char *const Stile = R"(
-BambinoClasse { background: #FFF8E8; }
+#BambinoClasse { background: #FFF8E8; }
 QLabel { color: #1A1A1A; font-family: Arial; font-size: 15px; }
 QLabel[ruolo="titolo"] { color: #000080; font-size: 19px; font-weight: bold; }
 QLabel[ruolo="testata"] {
@@ -70,7 +70,7 @@ void BambinoClasse::leggendo(const QString &bambino, const QString &classe) {
     nome_ = bambino;
     letto_ = false;
     setWindowTitle(QStringLiteral("Numerillo - %1 (%2)").arg(bambino, classe));
-    testata_->setText(QStringLiteral("Progressi di %1").arg(bambino));
+    testata_->setText(QStringLiteral("Progressi di %1, classe %2").arg(bambino, classe));
     stato_->setText(QStringLiteral("Lettura dal server…"));
     stato_->setToolTip({});
     stato_->show();

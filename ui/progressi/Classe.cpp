@@ -23,7 +23,7 @@ namespace {
 constexpr int QuantiMancati = 10;
 
 const char *const Stile = R"(
-Classe { background: #FFF8E8; }
+#Classe { background: #FFF8E8; }
 QLabel { color: #1A1A1A; font-family: Arial; font-size: 15px; }
 QLabel[ruolo="titolo"] { color: #000080; font-size: 19px; font-weight: bold; }
 QLabel[ruolo="testata"] {
