@@ -185,6 +185,34 @@ private slots:
                  QStringLiteral("3B"));
     }
 
+    // A teacher with no class yet is told how to make one, and makes it.
+    void primaClasse() {
+        QVERIFY(server.creaLogin(QStringLiteral("maestra_nuova"), QStringLiteral("n-segreta"),
+                                 QStringLiteral("numerillo_insegnante")));
+        const std::unique_ptr<Classe> f =
+            apriClasse(server.conninfo(QStringLiteral("maestra_nuova")), &finti.servizi);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(f->pronto(), 30000);
+        QCOMPARE(f->stato()->text(), QStringLiteral("Sul server non c'è nessuna classe tua: "
+                                                    "fanne una con «Nuova classe…»."));
+        QVERIFY(!f->pulsanteAggiungi()->isEnabled());
+        QVERIFY(!f->pulsanteRinominaClasse()->isEnabled());
+        QVERIFY(f->pulsanteNuovaClasse()->isEnabled());
+        finti.dialoghi.nome = QStringLiteral("1C");
+        QTest::mouseClick(f->pulsanteNuovaClasse(), Qt::LeftButton);
+        QVERIFY(finito(*f));
+        QTRY_VERIFY_WITH_TIMEOUT(f->letta(), 30000);
+        QCOMPARE(f->sceltaClasse()->count(), 1);
+        QCOMPARE(f->sceltaClasse()->currentText(), QStringLiteral("1C"));
+        QVERIFY(f->stato()->isHidden());
+        QVERIFY(f->pulsanteAggiungi()->isEnabled());
+        QCOMPARE(tecnico(QStringLiteral("SELECT c.nome FROM numerillo.classi c JOIN "
+                                        "numerillo.insegnanti i ON i.classe = c.id "
+                                        "WHERE i.ruolo = 'maestra_nuova'")),
+                 QStringLiteral("1C"));
+    }
+
     void aggiungiBambino_data() {
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("tenuto");
