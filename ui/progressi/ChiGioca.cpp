@@ -184,7 +184,7 @@ void ChiGioca::costruisci() {
             id << b.id;
         }
     }
-    invito_->setText(sceltaClasse ? QStringLiteral("Scegli la tua classe")
+    invito_->setText(sceltaClasse      ? QStringLiteral("Scegli la tua classe")
                      : testi.isEmpty() ? QStringLiteral("Non ci sono ancora nomi")
                                        : QStringLiteral("Scegli il tuo nome"));
 
@@ -242,8 +242,8 @@ void ChiGioca::costruisci() {
         griglia->addWidget(indietro_, riga++, 0, 1, std::max(1, colonne_), Qt::AlignLeft);
     }
     if (quanti == 0) {
-        senzaNome_ = nuovoPulsante(QStringLiteral("Gioca"), QStringLiteral("Gioca senza nome"),
-                                   nomi);
+        senzaNome_ =
+            nuovoPulsante(QStringLiteral("Gioca"), QStringLiteral("Gioca senza nome"), nomi);
         connect(senzaNome_, &QPushButton::clicked, this, [this] { accept(); });
         griglia->addWidget(senzaNome_, riga++, 0, Qt::AlignCenter);
     }

@@ -34,8 +34,7 @@ std::optional<SceltaBambino> ScuolaPc::chiediChiGioca(const QList<Bambino> &loca
     if (elenchi.isEmpty())
         finestra.setAvviso(QStringLiteral("Cerco gli elenchi della classe…"));
     const QMetaObject::Connection arrivati = connect(
-        &elenchi_, &ElenchiClassi::pronti, &finestra,
-        [&](const ElenchiPc &nuovi, bool dalServer) {
+        &elenchi_, &ElenchiClassi::pronti, &finestra, [&](const ElenchiPc &nuovi, bool dalServer) {
             elenchi = nuovi;
             finestra.setGruppi(gruppiChiGioca(nuovi, locali));
             finestra.setAvviso(dalServer || !nuovi.isEmpty()
