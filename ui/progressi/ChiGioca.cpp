@@ -59,6 +59,23 @@ QPushButton:pressed {
 }
 )";
 
+const char *const StileIndietro = R"(
+QPushButton {
+    color: #000080;
+    font-family: Arial;
+    font-size: 22px;
+    font-weight: bold;
+    padding: 8px 24px;
+    min-height: 44px;
+    border: 3px solid #C89A48;
+    border-radius: 24px;
+    background: #FFF8E4;
+}
+QPushButton:hover { background: #FFFFFF; }
+QPushButton:focus { border: 6px solid #FFD500; padding: 5px 21px; }
+QPushButton:pressed { background: #F0DDB0; }
+)";
+
 } // namespace
 
 ChiGioca::ChiGioca(const QList<Bambino> &bambini, QWidget *genitore)
@@ -232,6 +249,9 @@ void ChiGioca::costruisci() {
     if (!sceltaClasse && gruppi_.size() > 1) {
         indietro_ = nuovoPulsante(QStringLiteral("‹ Le classi"),
                                   QStringLiteral("Torna alla scelta della classe"), nomi);
+        // Not a name: paper-coloured, smaller.
+        indietro_->setStyleSheet(QString::fromLatin1(StileIndietro));
+        indietro_->setMinimumWidth(indietro_->sizeHint().width());
         connect(
             indietro_, &QPushButton::clicked, this,
             [this] {
@@ -254,8 +274,16 @@ void ChiGioca::costruisci() {
     const int alto = schermo ? schermo->availableGeometry().height() - 320 : 480;
     area_->setMinimumWidth(serve.width() + area_->verticalScrollBar()->sizeHint().width());
     area_->setMinimumHeight(std::min(serve.height(), std::max(alto, 140)));
-    if (isVisible())
+    if (isVisible()) {
+        // Grown or shrunk with the page: centred again on its screen, wholly on it.
         adjustSize();
+        if (schermo) {
+            const QRect libero = schermo->availableGeometry();
+            QRect dove(QPoint(), frameGeometry().size());
+            dove.moveCenter(libero.center());
+            move(std::max(libero.left(), dove.left()), std::max(libero.top(), dove.top()));
+        }
+    }
     QPushButton *primo = !pulsanti_.isEmpty() ? pulsanti_.first() : senzaNome_;
     if (primo && (aveva || !isVisible() || !focusWidget()))
         primo->setFocus();
