@@ -1,6 +1,7 @@
 #include "SalvaProspetto.h"
 
 #include <QSaveFile>
+#include <cerrno>
 
 namespace numerillo {
 
@@ -22,9 +23,16 @@ EsitoSalvataggio salvaProspetto(const QString &percorso, const QString &testo) {
         }
         scritti += n;
     }
-    // Renaming can fail too (the folder turned read-only); the old file then stays.
-    if (!file.commit())
-        return {false, file.errorString()};
+    // Renaming can fail too (the folder turned read-only, a name too long for the temporary
+    // one beside it); the old file then stays. Qt gives no reason for some of these: the
+    // system's is still in errno.
+    errno = 0;
+    if (!file.commit()) {
+        const int sistema = errno;
+        return {false, file.error() == QFileDevice::UnspecifiedError && sistema != 0
+                           ? qt_error_string(sistema)
+                           : file.errorString()};
+    }
     return {true, {}};
 }
 

@@ -12,6 +12,7 @@
 #include "Registratore.h"
 #include "RigaDiComando.h"
 #include "SceltaPiattaforma.h"
+#include "ScuolaPc.h"
 #include "SuonoDifferito.h"
 #include "Tabelle.h"
 #include "TraduzioniQt.h"
@@ -129,15 +130,27 @@ int main(int argc, char *argv[]) {
     // it always was.
     const QList<numerillo::Bambino> bambini =
         numerillo::leggiElenco(numerillo::percorsoElenco(numerillo::percorsoArchivio()));
-    if (!bambini.isEmpty()) {
-        if (const std::optional<QString> scelto = numerillo::chiediChiGioca(bambini, nullptr)) {
-            registratore.setBambino(*scelto);
-            for (const numerillo::Bambino &b : bambini) {
-                if (b.id == *scelto)
-                    tabelle.setWindowTitle(tabelle.windowTitle() + QStringLiteral(" - ") + b.nome);
-            }
-        }
+    // On a school PC the children choose their names from the class lists, and the rows go
+    // on to the school's server.
+    std::unique_ptr<numerillo::ScuolaPc> scuola;
+    if (const QString impostazione = numerillo::impostazioneServer(); !impostazione.isEmpty())
+        scuola = std::make_unique<numerillo::ScuolaPc>(numerillo::conninfoServer(impostazione),
+                                                       numerillo::percorsoArchivio(),
+                                                       numerillo::percorsoElenchi());
+    std::optional<numerillo::SceltaBambino> scelto;
+    if (scuola) {
+        scelto = scuola->chiediChiGioca(bambini, nullptr);
+    } else if (const std::optional<QString> id = numerillo::chiediChiGioca(bambini, nullptr)) {
+        for (const numerillo::Bambino &b : bambini)
+            if (b.id == *id)
+                scelto = numerillo::SceltaBambino{b.id, b.nome, false};
     }
+    if (scelto) {
+        registratore.setBambino(scelto->id, scelto->daClasse ? scelto->nome : QString());
+        tabelle.setWindowTitle(tabelle.windowTitle() + QStringLiteral(" - ") + scelto->nome);
+    }
+    if (scuola)
+        scuola->segui(registratore);
     if (!tabelle.carica())
         return 0;
     // The sound module is loaded and the audio device opened once the window is on screen.

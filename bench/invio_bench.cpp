@@ -1,13 +1,14 @@
 // Load on the school's server: PCs as processes on this machine, each with its own local
-// store, recording drops at a child's pace and sending them through the outbox to one
-// local PostgreSQL. Checks that every row arrived exactly once and prints the rows per
+// store, recording drops at a child's pace through the game's recorder and sending them
+// through the school PC's outbox to one local PostgreSQL. Checks that every row arrived exactly once and prints the rows per
 // second at the server, the delay from drop to server (p50/p95) and how long a recording
 // call took on the PC's side, run after run.
 //
 //   numerillo_invio_bench [--pc 30] [--gocce 500] [--passo-ms 300] [--giri 3] [--wal]
 #include "ArchivioProva.h"
 #include "Connessione.h"
-#include "Invio.h"
+#include "Registratore.h"
+#include "ScuolaPc.h"
 #include "ServerProva.h"
 
 #include <QCommandLineParser>
@@ -36,22 +37,21 @@ struct Giro {
     bool esatto = false;
 };
 
-// One simulated PC: records `gocce` drops `passoMs` apart (±50%), then waits until its
-// outbox is empty. Prints the slowest recording call in µs.
+// One simulated PC, on the game's own path: the recorder (its writer thread, the outbox
+// queue filled in the same transaction as each row) and the school PC's sender woken after
+// every row. Records `gocce` drops `passoMs` apart (±50%), closes the game, then waits
+// until the outbox is empty. Prints the median and slowest recording call in µs.
 int pc(const QString &percorso, const QString &conninfo, int gocce, int passoMs, bool wal) {
-    QString errore;
-    if (!archivioV2(percorso, QStringLiteral("pc"), &errore)) {
-        std::fprintf(stderr, "pc: %s\n", qPrintable(errore));
-        return 1;
+    OpzioniArchivio o;
+    o.giornale = wal ? QStringLiteral("wal") : QStringLiteral("delete");
+    Registratore registratore(percorso, o);
+    std::unique_ptr<ScuolaPc> scuola;
+    if (!conninfo.isEmpty()) {
+        scuola = std::make_unique<ScuolaPc>(conninfo, percorso, percorso + QStringLiteral(".json"));
+        scuola->segui(registratore);
     }
-    QSqlDatabase db = QSqlDatabase::database(QStringLiteral("pc"));
-    if (wal)
-        QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-    const QString bambino = registraBambino(db, QStringLiteral("Bambino di prova"));
-    const QString sessione = registraSessione(db, bambino);
-    Invio invio(percorso, conninfo);
-    invio.sveglia();
-    std::vector<qint64> chiamate; // µs of each recording call, the wake-up included
+    registratore.avvia();
+    std::vector<qint64> chiamate; // µs of each recording call
     int fatte = 0;
     QTimer passo;
     passo.setSingleShot(true);
@@ -62,37 +62,47 @@ int pc(const QString &percorso, const QString &conninfo, int gocce, int passoMs,
     };
     bool finito = false;
     QObject::connect(&passo, &QTimer::timeout, [&] {
+        Goccia g;
+        g.tabella = 1 + fatte % 10;
+        g.fattore = fatte % 11;
+        g.valore = g.tabella * (fatte % 4 != 0 ? *g.fattore : *g.fattore + 1);
+        g.esatta = fatte % 4 != 0;
+        g.durataMs = 900;
+        g.prima = true;
         QElapsedTimer chiamata;
         chiamata.start();
-        registraGoccia(db, sessione, bambino, 1 + fatte % 10, fatte % 11, fatte % 4 != 0);
+        registratore.goccia(g);
         if (fatte % 11 == 10)
-            registraTabellaFinita(db, sessione, bambino, 1 + fatte % 10);
-        invio.sveglia();
+            registratore.tabellaFinita(TabellaFinita{g.tabella, 11, 3, 8, 73, 20000});
         chiamate.push_back(chiamata.nsecsElapsed() / 1000);
         if (++fatte < gocce) {
             prossima();
             return;
         }
-        chiudiSessione(db, sessione);
-        invio.sveglia();
+        // The game closes: the session's end lands, then the rest goes.
+        registratore.chiudi(60000);
         finito = true;
+        if (scuola && scuola->invio())
+            scuola->invio()->sveglia();
     });
-    QObject::connect(&invio, &Invio::tuttoInviato, [&] {
-        if (finito && inCoda(db) == 0)
-            QCoreApplication::quit();
-    });
-    // The unasked look at the queue also ends the wait should the last wake-up come early.
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("pc"));
+    db.setDatabaseName(percorso);
     QTimer controllo;
     QObject::connect(&controllo, &QTimer::timeout, [&] {
+        if (!finito)
+            return;
         // Without a server (the baseline) the PC ends with its last drop.
-        if (finito && (conninfo.isEmpty() || inCoda(db) == 0))
+        if (!scuola || (db.open() && inCoda(db) == 0)) {
             QCoreApplication::quit();
-        else if (finito)
-            invio.sveglia();
+            return;
+        }
+        if (scuola->invio())
+            scuola->invio()->sveglia();
     });
-    controllo.start(500);
+    controllo.start(100);
     prossima();
     QCoreApplication::exec();
+    db.close();
     std::sort(chiamate.begin(), chiamate.end());
     std::printf("%lld %lld\n", static_cast<long long>(chiamate[chiamate.size() / 2]),
                 static_cast<long long>(chiamate.back()));

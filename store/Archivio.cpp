@@ -45,8 +45,8 @@ enum : int {
     SqliteNotadb = 26,
 };
 
-QString leggiSchema(int versione) {
-    QFile file(QStringLiteral(":/store/schema-%1.sql").arg(versione));
+QString leggiScript(const QString &nome) {
+    QFile file(QStringLiteral(":/store/") + nome);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
@@ -373,7 +373,9 @@ bool spazioEsaurito(const QString &percorso) {
 std::vector<PassoArchivio> passiArchivio() {
     static const bool registrato = (registraSchema(), true);
     Q_UNUSED(registrato);
-    return {{1, leggiSchema(1)}};
+    // Version 1 is the whole first schema; each later one a migration from the one before.
+    return {{1, leggiScript(QStringLiteral("schema-1.sql"))},
+            {2, leggiScript(QStringLiteral("migrazione-2.sql"))}};
 }
 
 QString percorsoArchivio() {

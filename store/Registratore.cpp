@@ -253,19 +253,21 @@ void Registratore::avvia() {
 
 const InizioSessione &Registratore::sessione() {
     if (!sessione_) {
-        sessione_ = InizioSessione{nuovoId(), bambino_, QDateTime::currentMSecsSinceEpoch()};
+        sessione_ =
+            InizioSessione{nuovoId(), bambino_, QDateTime::currentMSecsSinceEpoch(), nomeDaClasse_};
         accoda(*sessione_);
     }
     return *sessione_;
 }
 
-void Registratore::setBambino(const QString &id) {
+void Registratore::setBambino(const QString &id, const QString &nomeDaClasse) {
     if (chiuso_ || (sessione_ && sessione_->bambino == id))
         return;
     if (sessione_)
         accoda(FineSessione{*sessione_, QDateTime::currentMSecsSinceEpoch()});
     sessione_.reset();
     bambino_ = id;
+    nomeDaClasse_ = nomeDaClasse;
     sessione();
 }
 

@@ -30,8 +30,10 @@ public:
     // Starts the writer, which opens the store: called once the first frame is on screen.
     void avvia();
     // The child who plays from now on; until one is chosen, the default child. Ends the
-    // session under way, if another child's, and begins the chosen child's.
-    void setBambino(const QString &id);
+    // session under way, if another child's, and begins the chosen child's. A child of
+    // the school's class lists comes with its name (`nomeDaClasse`), and is kept in this
+    // store under the server's id.
+    void setBambino(const QString &id, const QString &nomeDaClasse = {});
 
     void goccia(const Goccia &g) override;
     void tabellaFinita(const TabellaFinita &t) override;
@@ -60,6 +62,7 @@ private:
     std::unique_ptr<Scrivano> scrivano_;
     std::optional<InizioSessione> sessione_;
     QString bambino_;
+    QString nomeDaClasse_;
     QString ultimaGoccia_;
     bool chiuso_ = false;
 };

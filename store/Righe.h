@@ -14,6 +14,9 @@ struct InizioSessione {
     QString id;
     QString bambino; // empty, or a child no longer kept: the default child
     qint64 inizioMs = 0;
+    // A child of the school's class lists: kept here under the server's id and this name
+    // (made on first play, renamed when the class list renamed it).
+    QString nomeDaClasse;
 };
 
 struct FineSessione {

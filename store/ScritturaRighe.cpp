@@ -41,7 +41,11 @@ ScritturaRighe::ScritturaRighe(const QSqlDatabase &db)
       predefinito_(prepara(db, QStringLiteral("SELECT id FROM bambini WHERE predefinito = 1 "
                                               "ORDER BY creato_ms, id LIMIT 1"))),
       nuovoBambino_(prepara(db, QStringLiteral("INSERT INTO bambini (id, nome, creato_ms, "
-                                               "predefinito) VALUES (?, ?, ?, 1)"))) {}
+                                               "predefinito) VALUES (?, ?, ?, 1)"))),
+      bambinoDiClasse_(
+          prepara(db, QStringLiteral("INSERT INTO bambini (id, nome, creato_ms, predefinito) "
+                                     "VALUES (?, ?, ?, 0) ON CONFLICT (id) DO UPDATE "
+                                     "SET nome = excluded.nome WHERE nome <> excluded.nome"))) {}
 
 QString ScritturaRighe::testoMezzo(Mezzo m) {
     switch (m) {
@@ -115,6 +119,15 @@ bool ScritturaRighe::assicuraSessione(const InizioSessione &s) {
         return true;
     // The child chosen, if it is still kept; otherwise the default child.
     QString bambino = s.bambino;
+    if (!bambino.isEmpty() && !s.nomeDaClasse.isEmpty()) {
+        bambinoDiClasse_.bindValue(0, bambino);
+        bambinoDiClasse_.bindValue(1, s.nomeDaClasse);
+        bambinoDiClasse_.bindValue(2, s.inizioMs);
+        const bool ok = esegui(bambinoDiClasse_);
+        bambinoDiClasse_.finish();
+        if (!ok)
+            return false;
+    }
     if (!bambino.isEmpty()) {
         esisteBambino_.bindValue(0, bambino);
         if (!esegui(esisteBambino_))

@@ -32,7 +32,7 @@ private:
 
     QSqlDatabase db_;
     QSqlQuery goccia_, tabella_, sessione_, fine_, bambinoDiSessione_, esisteBambino_, predefinito_,
-        nuovoBambino_;
+        nuovoBambino_, bambinoDiClasse_;
     QHash<QString, QString> scritte_; // sessions already in this file, and their child
     QHash<QString, QString> nuove_;   // those added by the transaction under way
     int errore_ = 0;                  // the code of the statement that failed

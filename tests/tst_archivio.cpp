@@ -20,8 +20,7 @@ private:
     QString percorso() const { return cartella->filePath(QStringLiteral("progressi.sqlite")); }
 
     // A store holding `n` drops, closed as the game closes it.
-    QStringList archivioCon(int n, const QString &giornale = {}) {
-        OpzioniArchivio o;
+    QStringList archivioCon(int n, const QString &giornale = {}, OpzioniArchivio o = {}) {
         o.giornale = giornale;
         Registratore r(percorso(), o);
         r.avvia();
@@ -59,6 +58,7 @@ private slots:
     void rollbackJournalWhereAsked();
     void stepsRunInOrder();
     void failedStepLeavesFile();
+    void firstVersionMigrates();
     void badStore_data();
     void badStore();
     void setAsideNeverReplaces();
@@ -75,7 +75,7 @@ void TestArchivio::newFile() {
         QSqlQuery q(db);
         for (const auto &[pragma, atteso] : {std::pair{"synchronous", 2},
                                              {"foreign_keys", 1},
-                                             {"user_version", 1},
+                                             {"user_version", VersioneArchivio},
                                              {"application_id", IdApplicazioneArchivio}}) {
             QVERIFY(q.exec(QStringLiteral("PRAGMA ") + QLatin1String(pragma)) && q.next());
             QCOMPARE(q.value(0).toInt(), atteso);
@@ -92,7 +92,8 @@ void TestArchivio::newFile() {
     Lettura l(dentro);
     QCOMPARE(l.colonna(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                       "ORDER BY name")),
-             (QStringList{QStringLiteral("bambini"), QStringLiteral("gocce"),
+             (QStringList{QStringLiteral("bambini"), QStringLiteral("da_inviare"),
+                          QStringLiteral("gocce"), QStringLiteral("invio"),
                           QStringLiteral("sessioni"), QStringLiteral("tabelle_finite")}));
     QCOMPARE(l.valore(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
 }
@@ -140,14 +141,15 @@ void TestArchivio::stepsRunInOrder() {
     const QByteArray prima = contenuto(percorso());
     QVERIFY(apri(percorso()).pronto());
     QCOMPARE(contenuto(percorso()), prima);
-    // A step to a version 2 runs once, in one transaction with the new version.
+    // A step to the next version runs once, in one transaction with the new version.
+    constexpr int Prossima = VersioneArchivio + 1;
     OpzioniArchivio o;
-    o.passi.push_back({2, QStringLiteral("ALTER TABLE bambini ADD COLUMN colore TEXT;\n"
-                                         "UPDATE bambini SET colore = 'blu';")});
+    o.passi.push_back({Prossima, QStringLiteral("ALTER TABLE bambini ADD COLUMN colore TEXT;\n"
+                                                "UPDATE bambini SET colore = 'blu';")});
     QVERIFY(apri(percorso(), o).pronto());
     QVERIFY(apri(percorso(), o).pronto());
     Lettura l(percorso());
-    QCOMPARE(l.valore(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+    QCOMPARE(l.valore(QStringLiteral("PRAGMA user_version")).toInt(), Prossima);
     QCOMPARE(l.colonna(QStringLiteral("SELECT colore FROM bambini")),
              QStringList{QStringLiteral("blu")});
     QCOMPARE(l.valore(QStringLiteral("SELECT count(*) FROM gocce")).toInt(), 2);
@@ -159,19 +161,43 @@ void TestArchivio::stepsRunInOrder() {
 void TestArchivio::failedStepLeavesFile() {
     QVERIFY(!archivioCon(2).isEmpty());
     OpzioniArchivio o;
-    o.passi.push_back({2, QStringLiteral("ALTER TABLE bambini ADD COLUMN colore TEXT;\n"
-                                         "CREATE TABLE gocce (x);")});
+    o.passi.push_back(
+        {VersioneArchivio + 1, QStringLiteral("ALTER TABLE bambini ADD COLUMN colore TEXT;\n"
+                                              "CREATE TABLE gocce (x);")});
     const StatoArchivio s = apri(percorso(), o);
     QCOMPARE(s.tipo, TipoArchivio::NonApribile);
     QVERIFY(s.messaggio.contains(percorso()));
-    QVERIFY(s.messaggio.contains(QStringLiteral("versione 2")));
+    QVERIFY(s.messaggio.contains(QStringLiteral("versione %1").arg(VersioneArchivio + 1)));
     Lettura l(percorso());
-    QCOMPARE(l.valore(QStringLiteral("PRAGMA user_version")).toInt(), 1);
+    QCOMPARE(l.valore(QStringLiteral("PRAGMA user_version")).toInt(), VersioneArchivio);
     QCOMPARE(l.righe(QStringLiteral("SELECT * FROM pragma_table_info('bambini') WHERE name = "
                                     "'colore'"))
                  .size(),
              std::size_t(0));
     QCOMPARE(l.valore(QStringLiteral("SELECT count(*) FROM gocce")).toInt(), 2);
+}
+
+void TestArchivio::firstVersionMigrates() {
+    // A store kept by the first version of the game.
+    OpzioniArchivio prima;
+    prima.passi.resize(1);
+    const QStringList vecchie = archivioCon(3, {}, prima);
+    QCOMPARE(vecchie.size(), 3);
+    {
+        Lettura l(percorso());
+        QCOMPARE(l.valore(QStringLiteral("PRAGMA user_version")).toInt(), 1);
+    }
+    // Today's game brings it to the current version and keeps every row; with no school
+    // server, nothing is ever queued for one.
+    const QStringList nuove = archivioCon(2);
+    QCOMPARE(nuove.size(), 2);
+    Lettura l(percorso());
+    QCOMPARE(l.valore(QStringLiteral("PRAGMA user_version")).toInt(), VersioneArchivio);
+    QCOMPARE(l.colonna(QStringLiteral("SELECT id FROM gocce ORDER BY quando_ms, rowid")),
+             vecchie + nuove);
+    QCOMPARE(l.valore(QStringLiteral("SELECT count(*) FROM da_inviare")).toInt(), 0);
+    QCOMPARE(l.valore(QStringLiteral("SELECT count(*) FROM invio")).toInt(), 0);
+    QCOMPARE(l.valore(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }
 
 void TestArchivio::badStore_data() {
@@ -222,7 +248,7 @@ void TestArchivio::badStore() {
         QVERIFY(guasta(percorso(), 4096, 3 * 4096));
     if (caso == QLatin1String("versione")) {
         Lettura l(percorso());
-        QVERIFY(l.esegui(QStringLiteral("PRAGMA user_version = 2")));
+        QVERIFY(l.esegui(QStringLiteral("PRAGMA user_version = %1").arg(VersioneArchivio + 1)));
     }
     if (caso == QLatin1String("bloccato")) {
         blocco = std::make_unique<Lettura>(percorso());

@@ -2,6 +2,7 @@
 // named for screen readers; closing it chooses nobody.
 #include "ChiGioca.h"
 
+#include <QLabel>
 #include <QPointingDevice>
 #include <QPushButton>
 #include <QScrollArea>
@@ -139,6 +140,75 @@ private slots:
         QTest::keyClick(&finestra, Qt::Key_Escape);
         QVERIFY(!finestra.isVisible());
         QCOMPARE(finestra.scelto(), std::nullopt);
+    }
+
+    // A PC shared by classes: the class first, then the name; back to the classes; the
+    // server's lists arriving while the window is open keep the class looked at.
+    void classi() {
+        const QList<GruppoChiGioca> gruppi{
+            {QStringLiteral("3ª A"), {Bambini[0], Bambini[1]}},
+            {QStringLiteral("3ª B"), {Bambini[2]}},
+        };
+        ChiGioca finestra(gruppi);
+        finestra.show();
+        QVERIFY(QTest::qWaitForWindowActive(&finestra));
+        QCOMPARE(finestra.pulsanti().size(), 2);
+        QCOMPARE(finestra.pulsanti()[1]->accessibleName(), QStringLiteral("3ª B"));
+        QCOMPARE(finestra.indietro(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTRY_COMPARE(finestra.pulsanti().size(), 1);
+        QCOMPARE(finestra.pulsanti()[0]->text(), Bambini[2].nome);
+        QCOMPARE(QApplication::focusWidget(), finestra.pulsanti()[0]);
+        QVERIFY(finestra.indietro());
+        QTest::mouseClick(finestra.indietro(), Qt::LeftButton);
+        QTRY_COMPARE(finestra.pulsanti().size(), 2);
+        QTest::mouseClick(finestra.pulsanti()[1], Qt::LeftButton);
+        QTRY_COMPARE(finestra.pulsanti().size(), 1);
+        // A new child in 3ª B, a new class: the names of 3ª B stay on screen.
+        finestra.setGruppi({gruppi[0],
+                            {QStringLiteral("3ª B"), {Bambini[2], Bambini[3]}},
+                            {QStringLiteral("4ª A"), {}}});
+        QCOMPARE(finestra.pulsanti().size(), 2);
+        QTest::mouseClick(finestra.pulsanti()[1], Qt::LeftButton);
+        QTRY_VERIFY(!finestra.isVisible());
+        QCOMPARE(finestra.scelto(), std::optional<QString>(QStringLiteral("id-ugo")));
+    }
+
+    // No name known yet (the server not reached, none named on the PC): play anyway.
+    void nessunNome() {
+        ChiGioca finestra(QList<GruppoChiGioca>{});
+        finestra.setAvviso(QStringLiteral("Cerco gli elenchi della classe…"));
+        finestra.show();
+        QVERIFY(QTest::qWaitForWindowActive(&finestra));
+        QVERIFY(finestra.pulsanti().isEmpty());
+        QVERIFY(finestra.avviso()->isVisible());
+        QVERIFY(finestra.senzaNome());
+        QCOMPARE(QApplication::focusWidget(), finestra.senzaNome());
+        // The lists arrive: the names replace the button, the line goes.
+        finestra.setGruppi({{QString(), {Bambini[0]}}});
+        finestra.setAvviso({});
+        QVERIFY(!finestra.avviso()->isVisible());
+        QCOMPARE(finestra.senzaNome(), nullptr);
+        QCOMPARE(QApplication::focusWidget(), finestra.pulsanti()[0]);
+        finestra.setGruppi({});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTRY_VERIFY(!finestra.isVisible());
+        QCOMPARE(finestra.result(), int(QDialog::Accepted));
+        QCOMPARE(finestra.scelto(), std::nullopt);
+    }
+
+    void senzaDoppioniTieneIlPrimo() {
+        const QList<GruppoChiGioca> gruppi{
+            {QStringLiteral("3ª A"), {Bambini[0], Bambini[1]}},
+            {QStringLiteral("Vuota"), {}},
+            {QStringLiteral("Su questo computer"), {Bambini[1], Bambini[2]}},
+        };
+        const QList<GruppoChiGioca> attesi{
+            {QStringLiteral("3ª A"), {Bambini[0], Bambini[1]}},
+            {QStringLiteral("Su questo computer"), {Bambini[2]}},
+        };
+        QCOMPARE(senzaDoppioni(gruppi), attesi);
     }
 
     void chiediChiGiocaAspetta() {

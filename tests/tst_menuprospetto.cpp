@@ -355,7 +355,12 @@ void TestMenuProspetto::saveFails() {
     QVERIFY2(testo.startsWith(QStringLiteral("Non è stato possibile salvare il prospetto in\n") +
                               QDir::toNativeSeparators(bersaglio) + QStringLiteral("\n\nMotivo: ")),
              qPrintable(testo));
-    QVERIFY2(testo.section(QStringLiteral("Motivo: "), 1).trimmed().size() > 3, qPrintable(testo));
+    const QString motivo = testo.section(QStringLiteral("Motivo: "), 1).trimmed();
+    QVERIFY2(motivo.size() > 3, qPrintable(testo));
+    // A reason, not Qt's shrug.
+    QVERIFY2(!motivo.contains(QStringLiteral("Unknown error"), Qt::CaseInsensitive) &&
+                 !motivo.contains(QStringLiteral("sconosciuto"), Qt::CaseInsensitive),
+             qPrintable(testo));
     if (conVecchio) {
         QCOMPARE(leggi(bersaglio), vecchio);
         // No temporary file is left beside it.

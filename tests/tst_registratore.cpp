@@ -39,6 +39,7 @@ private slots:
     void rowsWaitForTheStore();
     void defaultChildAndSessions();
     void chosenChild();
+    void childOfClass();
     void twoCopiesAtOnce();
     void defaultPathIsPrivate();
 };
@@ -251,6 +252,30 @@ void TestRegistratore::chosenChild() {
              (QStringList{QStringLiteral("Anna 1"), QStringLiteral("Luca 1"),
                           QStringLiteral("Senza nome 0")}));
     p.gioco.setRegistro(nullptr);
+}
+
+void TestRegistratore::childOfClass() {
+    // A child chosen from the school's class list is kept under the server's id; the next
+    // day, renamed by the teacher, it is the same child under its new name.
+    const QString id = QStringLiteral("5b1c0e5e-8f3a-4c55-9d0e-0a7d3c1e2f44");
+    for (const QString &nome : {QStringLiteral("Giò 🦊"), QStringLiteral("Giovanna")}) {
+        Registratore r(percorso());
+        Partita p;
+        p.gioco.setRegistro(&r);
+        r.setBambino(id, nome);
+        r.avvia();
+        posaGiusta(p.gioco, 0);
+        QVERIFY(attendiVuota(r));
+        p.gioco.setRegistro(nullptr);
+    }
+    Lettura l(percorso());
+    QCOMPARE(l.colonna(QStringLiteral("SELECT nome || ' ' || predefinito FROM bambini "
+                                      "WHERE id = '%1'")
+                           .arg(id)),
+             QStringList{QStringLiteral("Giovanna 0")});
+    QCOMPARE(
+        l.valore(QStringLiteral("SELECT count(*) FROM gocce WHERE bambino = '%1'").arg(id)).toInt(),
+        2);
 }
 
 void TestRegistratore::twoCopiesAtOnce() {

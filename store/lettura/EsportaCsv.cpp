@@ -21,38 +21,12 @@ QString quando(qint64 ms) {
         .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
 }
 
-// Writes the rows of `q` to `percorso`: `intestazione`, then one row per result whose
-// columns `riga` turns into fields. Returns the rows written, or -1 with `errore` set.
-template <typename Riga>
-qint64 scriviFile(const QString &percorso, const QString &intestazione, QSqlQuery &q, Riga riga,
-                  QString &errore) {
-    QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly)) {
-        errore = QStringLiteral("Non riesco a scrivere %1: %2").arg(percorso, file.errorString());
-        return -1;
-    }
-    QByteArray blocco("\xEF\xBB\xBF");
-    blocco += intestazione.toUtf8() + "\r\n";
-    qint64 righe = 0;
-    while (q.next()) {
-        blocco += riga(q).join(QLatin1Char(',')).toUtf8() + "\r\n";
-        ++righe;
-        if (blocco.size() > 1 << 16) {
-            file.write(blocco);
-            blocco.clear();
-        }
-    }
-    file.write(blocco);
-    if (q.lastError().isValid()) {
-        file.cancelWriting();
-        errore = QStringLiteral("Non riesco a leggere l'archivio: %1").arg(q.lastError().text());
-        return -1;
-    }
-    if (!file.commit()) {
-        errore = QStringLiteral("Non riesco a scrivere %1: %2").arg(percorso, file.errorString());
-        return -1;
-    }
-    return righe;
+QString numero(const QVariant &v) {
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    return QString::number(v.toLongLong());
 }
 
 bool prepara(QSqlQuery &q, const QString &sql, const std::optional<QString> &bambino,
@@ -66,10 +40,6 @@ bool prepara(QSqlQuery &q, const QString &sql, const std::optional<QString> &bam
     }
     errore = QStringLiteral("Non riesco a leggere l'archivio: %1").arg(q.lastError().text());
     return false;
-}
-
-QString numero(const QVariant &v) {
-    return v.isNull() ? QString() : QString::number(v.toLongLong());
 }
 
 } // namespace
@@ -86,6 +56,74 @@ QString campoCsv(const QString &testo) {
     return QLatin1Char('"') + doppio + QLatin1Char('"');
 }
 
+const FileCsv &fileGocce() {
+    using enum ColonnaCsv;
+    static const FileCsv file{
+        QStringLiteral("gocce.csv"),
+        QStringLiteral("bambino,quando,tabella,fattore,valore,esatta,prima,mezzo,durata_ms,"
+                       "sessione,id_bambino"),
+        {Testo, Quando, Numero, Numero, Numero, Numero, Numero, Testo, Numero, Testo, Testo}};
+    return file;
+}
+
+const FileCsv &fileTabelle() {
+    using enum ColonnaCsv;
+    static const FileCsv file{
+        QStringLiteral("tabelle.csv"),
+        QStringLiteral("bambino,quando,tabella,tentativi,errori,esatti,punteggio_decimi,"
+                       "durata_ms,sessione,id_bambino"),
+        {Testo, Quando, Numero, Numero, Numero, Numero, Numero, Numero, Testo, Testo}};
+    return file;
+}
+
+qint64 scriviCsv(const QString &cartella, const FileCsv &formato, QSqlQuery &q,
+                 const QString &fonte, QString &errore) {
+    const QString percorso = QDir(cartella).filePath(formato.nome);
+    QSaveFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly)) {
+        errore = QStringLiteral("Non riesco a scrivere %1: %2").arg(percorso, file.errorString());
+        return -1;
+    }
+    QByteArray blocco("\xEF\xBB\xBF");
+    blocco += formato.intestazione.toUtf8() + "\r\n";
+    qint64 righe = 0;
+    QStringList campi;
+    while (q.next()) {
+        campi.clear();
+        for (int i = 0; i < formato.colonne.size(); ++i) {
+            const QVariant v = q.value(i);
+            switch (formato.colonne[i]) {
+            case ColonnaCsv::Testo:
+                campi << campoCsv(v.toString());
+                break;
+            case ColonnaCsv::Numero:
+                campi << numero(v);
+                break;
+            case ColonnaCsv::Quando:
+                campi << quando(v.toLongLong());
+                break;
+            }
+        }
+        blocco += campi.join(QLatin1Char(',')).toUtf8() + "\r\n";
+        ++righe;
+        if (blocco.size() > 1 << 16) {
+            file.write(blocco);
+            blocco.clear();
+        }
+    }
+    file.write(blocco);
+    if (q.lastError().isValid()) {
+        file.cancelWriting();
+        errore = QStringLiteral("Non riesco a leggere %1: %2").arg(fonte, q.lastError().text());
+        return -1;
+    }
+    if (!file.commit()) {
+        errore = QStringLiteral("Non riesco a scrivere %1: %2").arg(percorso, file.errorString());
+        return -1;
+    }
+    return righe;
+}
+
 EsitoEsporta esportaCsv(const QString &connessione, const QString &cartella,
                         const std::optional<QString> &bambino) {
     EsitoEsporta esito;
@@ -93,74 +131,37 @@ EsitoEsporta esportaCsv(const QString &connessione, const QString &cartella,
         esito.errore = QStringLiteral("Non riesco a creare la cartella %1.").arg(cartella);
         return esito;
     }
-    const QDir dir(cartella);
     QSqlDatabase db = QSqlDatabase::database(connessione, false);
     const QString dove = bambino ? QStringLiteral("WHERE g.bambino = :bambino") : QString();
-
-    QSqlQuery gocce(db);
-    if (!prepara(gocce,
-                 QStringLiteral("SELECT b.nome, g.quando_ms, g.tabella, g.fattore, g.valore, "
-                                "g.esatta, g.prima, g.mezzo, g.durata_ms, g.sessione, g.bambino "
-                                "FROM gocce g JOIN bambini b ON b.id = g.bambino %1 "
-                                "ORDER BY g.quando_ms, g.id")
-                     .arg(dove),
-                 bambino, esito.errore))
-        return esito;
-    const QString percorsoGocce = dir.filePath(QStringLiteral("gocce.csv"));
-    esito.gocce = scriviFile(
-        percorsoGocce,
-        QStringLiteral("bambino,quando,tabella,fattore,valore,esatta,prima,mezzo,durata_ms,"
-                       "sessione,id_bambino"),
-        gocce,
-        [](const QSqlQuery &q) {
-            return QStringList{campoCsv(q.value(0).toString()),
-                               quando(q.value(1).toLongLong()),
-                               numero(q.value(2)),
-                               numero(q.value(3)),
-                               numero(q.value(4)),
-                               numero(q.value(5)),
-                               numero(q.value(6)),
-                               campoCsv(q.value(7).toString()),
-                               numero(q.value(8)),
-                               campoCsv(q.value(9).toString()),
-                               campoCsv(q.value(10).toString())};
-        },
-        esito.errore);
-    if (esito.gocce < 0)
-        return esito;
-    esito.file << percorsoGocce;
-
-    QSqlQuery tabelle(db);
-    if (!prepara(tabelle,
-                 QStringLiteral("SELECT b.nome, g.quando_ms, g.tabella, g.tentativi, g.errori, "
-                                "g.esatti, g.decimi, g.durata_ms, g.sessione, g.bambino "
-                                "FROM tabelle_finite g JOIN bambini b ON b.id = g.bambino %1 "
-                                "ORDER BY g.quando_ms, g.id")
-                     .arg(dove),
-                 bambino, esito.errore))
-        return esito;
-    const QString percorsoTabelle = dir.filePath(QStringLiteral("tabelle.csv"));
-    esito.tabelle = scriviFile(
-        percorsoTabelle,
-        QStringLiteral("bambino,quando,tabella,tentativi,errori,esatti,punteggio_decimi,"
-                       "durata_ms,sessione,id_bambino"),
-        tabelle,
-        [](const QSqlQuery &q) {
-            return QStringList{campoCsv(q.value(0).toString()),
-                               quando(q.value(1).toLongLong()),
-                               numero(q.value(2)),
-                               numero(q.value(3)),
-                               numero(q.value(4)),
-                               numero(q.value(5)),
-                               numero(q.value(6)),
-                               numero(q.value(7)),
-                               campoCsv(q.value(8).toString()),
-                               campoCsv(q.value(9).toString())};
-        },
-        esito.errore);
-    if (esito.tabelle < 0)
-        return esito;
-    esito.file << percorsoTabelle;
+    const struct {
+        const FileCsv &file;
+        QString sql;
+        qint64 &righe;
+    } files[] = {
+        {fileGocce(),
+         QStringLiteral("SELECT b.nome, g.quando_ms, g.tabella, g.fattore, g.valore, "
+                        "g.esatta, g.prima, g.mezzo, g.durata_ms, g.sessione, g.bambino "
+                        "FROM gocce g JOIN bambini b ON b.id = g.bambino %1 "
+                        "ORDER BY g.quando_ms, g.id")
+             .arg(dove),
+         esito.gocce},
+        {fileTabelle(),
+         QStringLiteral("SELECT b.nome, g.quando_ms, g.tabella, g.tentativi, g.errori, "
+                        "g.esatti, g.decimi, g.durata_ms, g.sessione, g.bambino "
+                        "FROM tabelle_finite g JOIN bambini b ON b.id = g.bambino %1 "
+                        "ORDER BY g.quando_ms, g.id")
+             .arg(dove),
+         esito.tabelle},
+    };
+    for (const auto &f : files) {
+        QSqlQuery q(db);
+        if (!prepara(q, f.sql, bambino, esito.errore))
+            return esito;
+        f.righe = scriviCsv(cartella, f.file, q, QStringLiteral("l'archivio"), esito.errore);
+        if (f.righe < 0)
+            return esito;
+        esito.file << QDir(cartella).filePath(f.file.nome);
+    }
     esito.riuscito = true;
     return esito;
 }

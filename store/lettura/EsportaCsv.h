@@ -5,10 +5,12 @@
 // UTC ("2026-12-17T10:30:45.123Z"); numbers as plain integers.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
+class QSqlQuery;
 class QTextStream;
 
 namespace numerillo {
@@ -23,6 +25,26 @@ struct EsitoEsporta {
 
 // One CSV field, quoted when it must be.
 QString campoCsv(const QString &testo);
+
+// How each column of an exported file is written: text quoted when it must be, a number
+// (a boolean as 0 or 1, nothing for NULL), a time in milliseconds as ISO 8601 UTC.
+enum class ColonnaCsv { Testo, Numero, Quando };
+
+// One of the two files: its name, header and columns, the same for a PC's store and for a
+// class on the school's server.
+struct FileCsv {
+    QString nome;
+    QString intestazione;
+    QList<ColonnaCsv> colonne;
+};
+const FileCsv &fileGocce();
+const FileCsv &fileTabelle();
+
+// Writes the rows of the executed query `q`, whose columns are those of `file`, into
+// `cartella`: whole or not at all. The rows written, or -1 with `errore` set (`fonte`
+// names what was being read: "l'archivio", "il server").
+qint64 scriviCsv(const QString &cartella, const FileCsv &file, QSqlQuery &q, const QString &fonte,
+                 QString &errore);
 
 // Writes both files into `cartella` (made if missing), for one child or all of them.
 EsitoEsporta esportaCsv(const QString &connessione, const QString &cartella,

@@ -1,7 +1,9 @@
 #include "Postino.h"
 
+#include "CodaInvio.h"
 #include "Connessione.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -142,6 +144,11 @@ bool Postino::apriLocale(QString *errore) {
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) {
         *errore = db.lastError().text();
+        return false;
+    }
+    // A store the recorder has not brought to version 2 yet is tried again later.
+    if (!accendiCoda(db, QDateTime::currentMSecsSinceEpoch(), errore)) {
+        db.close();
         return false;
     }
     localeAperto_ = true;

@@ -1,9 +1,9 @@
 #include "ArchivioProva.h"
 
 #include "Archivio.h"
+#include "CodaInvio.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -15,26 +15,6 @@ static void caricaSchemi() {
 
 namespace numerillo::prova {
 
-bool eseguiScript(QSqlDatabase &db, const QString &script, QString *errore) {
-    QSqlQuery q(db);
-    QString istruzione;
-    for (const QString &riga : script.split(u'\n')) {
-        const QString pulita = riga.section(QStringLiteral("--"), 0, 0).trimmed();
-        if (pulita.isEmpty())
-            continue;
-        istruzione += pulita + u'\n';
-        if (pulita.endsWith(u';')) {
-            if (!q.exec(istruzione)) {
-                if (errore)
-                    *errore = q.lastError().text() + QStringLiteral(": ") + istruzione;
-                return false;
-            }
-            istruzione.clear();
-        }
-    }
-    return true;
-}
-
 bool archivioV2(const QString &percorso, const QString &connessione, QString *errore) {
     caricaSchemi();
     const StatoArchivio stato = apriArchivio(percorso, connessione);
@@ -43,24 +23,7 @@ bool archivioV2(const QString &percorso, const QString &connessione, QString *er
             *errore = stato.messaggio;
         return false;
     }
-    QSqlDatabase db = QSqlDatabase::database(connessione);
-    QSqlQuery versione(db);
-    if (versione.exec(QStringLiteral("PRAGMA user_version")) && versione.next() &&
-        versione.value(0).toInt() >= 2)
-        return true;
-    versione.finish();
-    QFile file(QStringLiteral(NUMERILLO_STORE_SQL_DIR "/migrazione-2.sql"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (errore)
-            *errore = file.errorString();
-        return false;
-    }
-    db.transaction();
-    if (!eseguiScript(db, QString::fromUtf8(file.readAll()), errore)) {
-        db.rollback();
-        return false;
-    }
-    return db.commit();
+    return accendiCoda(QSqlDatabase::database(connessione), adessoMs(), errore);
 }
 
 QString nuovoId() {

@@ -1,5 +1,5 @@
-// A PC's local store for the server tests: made by apriArchivio, brought to version 2
-// with store/migrazione-2.sql, and rows written into it the way the recorder writes them.
+// A PC's local store for the server tests: made by apriArchivio with its outbox on
+// (as the sender turns it on), and rows written into it the way the recorder writes them.
 #pragma once
 
 #include <QSqlDatabase>
@@ -7,11 +7,8 @@
 
 namespace numerillo::prova {
 
-// Creates (or opens) the store at `percorso` at version 2 as the connection `connessione`.
+// Creates (or opens) the store at `percorso` as the connection `connessione`, outbox on.
 bool archivioV2(const QString &percorso, const QString &connessione, QString *errore = nullptr);
-
-// Runs a script the way the store does: statements end at lines ending with ';'.
-bool eseguiScript(QSqlDatabase &db, const QString &script, QString *errore = nullptr);
 
 QString nuovoId();
 qint64 adessoMs();

@@ -112,6 +112,36 @@ private slots:
         QVERIFY(server.riparti());
     }
 
+    void primaDelServerAncheQuelle() {
+        // A PC that kept progress before the technician named a server: nothing was
+        // queued; once the sender starts, the kept rows go too, then the new ones.
+        ++archivi;
+        Pc pc;
+        pc.percorso = cartella.filePath(QStringLiteral("pc%1.sqlite").arg(archivi));
+        pc.connessione = QStringLiteral("pc%1").arg(archivi);
+        QVERIFY(apriArchivio(pc.percorso, pc.connessione).pronto());
+        pc.db = QSqlDatabase::database(pc.connessione);
+        pc.bambino = registraBambino(pc.db, QStringLiteral("Nina"));
+        pc.sessione = registraSessione(pc.db, pc.bambino);
+        registraGocce(pc, 30);
+        QVERIFY(chiudiSessione(pc.db, pc.sessione));
+        QCOMPARE(inCoda(pc.db), 0);
+        Invio invio(pc.percorso, conninfoPc(), svelte());
+        QSignalSpy tutto(&invio, &Invio::tuttoInviato);
+        invio.sveglia();
+        QTRY_VERIFY_WITH_TIMEOUT(tutto.count() > 0, 30000);
+        tuttoArrivato(pc);
+        QVERIFY(!server
+                     .psql(QStringLiteral("SELECT fine_ms FROM numerillo.sessioni WHERE id = '%1'")
+                               .arg(pc.sessione))
+                     .isEmpty());
+        pc.sessione = registraSessione(pc.db, pc.bambino);
+        registraGocce(pc, 5);
+        invio.sveglia();
+        QTRY_COMPARE_WITH_TIMEOUT(inCoda(pc.db), 0, 30000);
+        tuttoArrivato(pc);
+    }
+
     void inviaTuttoInOrdine() {
         Pc pc = nuovoPc();
         registraGocce(pc, 450); // three batches

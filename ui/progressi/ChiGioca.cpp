@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace numerillo {
@@ -58,9 +59,30 @@ QPushButton:pressed {
 }
 )";
 
+const char *const StileIndietro = R"(
+QPushButton {
+    color: #000080;
+    font-family: Arial;
+    font-size: 22px;
+    font-weight: bold;
+    padding: 8px 24px;
+    min-height: 44px;
+    border: 3px solid #C89A48;
+    border-radius: 24px;
+    background: #FFF8E4;
+}
+QPushButton:hover { background: #FFFFFF; }
+QPushButton:focus { border: 6px solid #FFD500; padding: 5px 21px; }
+QPushButton:pressed { background: #F0DDB0; }
+)";
+
 } // namespace
 
-ChiGioca::ChiGioca(const QList<Bambino> &bambini, QWidget *genitore) : QDialog(genitore) {
+ChiGioca::ChiGioca(const QList<Bambino> &bambini, QWidget *genitore)
+    : ChiGioca(QList<GruppoChiGioca>{{QString(), bambini}}, genitore) {}
+
+ChiGioca::ChiGioca(const QList<GruppoChiGioca> &gruppi, QWidget *genitore)
+    : QDialog(genitore), gruppi_(gruppi) {
     setWindowTitle(QStringLiteral("Chi gioca?"));
     setAccessibleName(QStringLiteral("Chi gioca?"));
     setAutoFillBackground(false);
@@ -92,12 +114,20 @@ ChiGioca::ChiGioca(const QList<Bambino> &bambini, QWidget *genitore) : QDialog(g
     parole->addStretch();
     parole->addWidget(titolo);
 
-    auto *invito = new QLabel(QStringLiteral("Scegli il tuo nome"), this);
+    invito_ = new QLabel(this);
     QFont piccolo(QStringLiteral("Arial"));
     piccolo.setPixelSize(24);
-    invito->setFont(piccolo);
-    invito->setPalette(p);
-    parole->addWidget(invito);
+    invito_->setFont(piccolo);
+    invito_->setPalette(p);
+    parole->addWidget(invito_);
+    avviso_ = new QLabel(this);
+    QFont avviso(QStringLiteral("Arial"));
+    avviso.setPixelSize(17);
+    avviso_->setFont(avviso);
+    avviso_->setPalette(p);
+    avviso_->setWordWrap(true);
+    avviso_->hide();
+    parole->addWidget(avviso_);
     parole->addStretch();
     testata->addLayout(parole);
     testata->addStretch();
@@ -110,53 +140,153 @@ ChiGioca::ChiGioca(const QList<Bambino> &bambini, QWidget *genitore) : QDialog(g
     area_->setAutoFillBackground(false);
     area_->viewport()->setAutoFillBackground(false);
     area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    colonna->addWidget(area_);
+    if (gruppi_.size() == 1)
+        classe_ = 0;
+    costruisci();
+}
+
+void ChiGioca::setGruppi(const QList<GruppoChiGioca> &gruppi) {
+    if (gruppi == gruppi_)
+        return;
+    const QString vista =
+        classe_ >= 0 && classe_ < gruppi_.size() ? gruppi_[classe_].titolo : QString();
+    gruppi_ = gruppi;
+    classe_ = gruppi_.size() == 1 ? 0 : -1;
+    for (int i = 0; i < gruppi_.size() && gruppi_.size() > 1; ++i)
+        if (!vista.isEmpty() && gruppi_[i].titolo == vista)
+            classe_ = i;
+    costruisci();
+}
+
+void ChiGioca::setAvviso(const QString &testo) {
+    avviso_->setText(testo);
+    avviso_->setVisible(!testo.isEmpty());
+}
+
+QPushButton *ChiGioca::nuovoPulsante(const QString &testo, const QString &descrizione,
+                                     QWidget *dove) {
+    auto *pulsante = new QPushButton(testo, dove);
+    pulsante->setStyleSheet(QString::fromLatin1(StilePulsante));
+    pulsante->setAccessibleName(testo);
+    pulsante->setAccessibleDescription(descrizione);
+    pulsante->setAutoDefault(true);
+    pulsante->setFocusPolicy(Qt::StrongFocus);
+    pulsante->setCursor(Qt::PointingHandCursor);
+    pulsante->setMinimumWidth(pulsante->sizeHint().width()); // a name is never cut
+    return pulsante;
+}
+
+void ChiGioca::costruisci() {
+    const bool aveva = area_->widget() && area_->widget()->isAncestorOf(focusWidget());
+    pulsanti_.clear();
+    indietro_ = nullptr;
+    senzaNome_ = nullptr;
+
     auto *nomi = new QWidget;
-    nomi->setAutoFillBackground(false);
     auto *griglia = new QGridLayout(nomi);
     griglia->setContentsMargins(8, 8, 8, 8);
     griglia->setSpacing(18);
+
+    // The class's names, or the classes while one is to be chosen.
+    const bool sceltaClasse = classe_ < 0 && gruppi_.size() > 1;
+    QStringList testi;
+    QList<QString> id;
+    if (sceltaClasse) {
+        for (const GruppoChiGioca &g : gruppi_)
+            testi << g.titolo;
+    } else if (!gruppi_.isEmpty()) {
+        for (const Bambino &b : gruppi_[std::max(classe_, 0)].bambini) {
+            testi << b.nome;
+            id << b.id;
+        }
+    }
+    invito_->setText(sceltaClasse      ? QStringLiteral("Scegli la tua classe")
+                     : testi.isEmpty() ? QStringLiteral("Non ci sono ancora nomi")
+                                       : QStringLiteral("Scegli il tuo nome"));
+
     // Up to three in a row; four make a square.
-    const int quanti = int(bambini.size());
+    const int quanti = int(testi.size());
     colonne_ = quanti <= 3 ? std::max(1, quanti) : (quanti == 4 ? 2 : (quanti <= 9 ? 3 : 4));
     // Long names take fewer to a row, so that the window fits a small screen.
     QFont grande(QStringLiteral("Arial"));
     grande.setPixelSize(30);
     grande.setBold(true);
     int largo = 0;
-    for (const Bambino &b : bambini)
-        largo = std::max(largo, QFontMetrics(grande).horizontalAdvance(b.nome) + 2 * 34 + 18);
-    const QScreen *schermo = genitore ? genitore->screen() : QGuiApplication::primaryScreen();
+    for (const QString &t : testi)
+        largo = std::max(largo, QFontMetrics(grande).horizontalAdvance(t) + 2 * 34 + 18);
+    const QScreen *schermo = parentWidget() ? parentWidget()->screen() : screen();
     const int spazio =
         std::min(LarghezzaMassima, schermo ? schermo->availableGeometry().width() - 160 : 640);
     colonne_ = std::clamp(spazio / std::max(1, largo), 1, colonne_);
-    for (const Bambino &b : bambini) {
-        auto *pulsante = new QPushButton(b.nome, this);
-        pulsante->setStyleSheet(QString::fromLatin1(StilePulsante));
-        pulsante->setAccessibleName(b.nome);
-        pulsante->setAccessibleDescription(QStringLiteral("Gioca %1").arg(b.nome));
-        pulsante->setAutoDefault(true);
-        pulsante->setFocusPolicy(Qt::StrongFocus);
-        pulsante->setCursor(Qt::PointingHandCursor);
-        pulsante->setMinimumWidth(pulsante->sizeHint().width()); // a name is never cut
+    for (int i = 0; i < quanti; ++i) {
+        QPushButton *pulsante =
+            nuovoPulsante(testi[i],
+                          sceltaClasse ? QStringLiteral("Classe %1").arg(testi[i])
+                                       : QStringLiteral("Gioca %1").arg(testi[i]),
+                          nomi);
         pulsante->installEventFilter(this);
-        const QString id = b.id;
-        connect(pulsante, &QPushButton::clicked, this, [this, id] {
-            scelto_ = id;
-            accept();
-        });
-        const int i = int(pulsanti_.size());
+        if (sceltaClasse) {
+            // Rebuilt once the click is over: the button clicked goes with the page.
+            connect(
+                pulsante, &QPushButton::clicked, this,
+                [this, i] {
+                    classe_ = i;
+                    costruisci();
+                },
+                Qt::QueuedConnection);
+        } else {
+            connect(pulsante, &QPushButton::clicked, this, [this, scelto = id[i]] {
+                scelto_ = scelto;
+                accept();
+            });
+        }
         griglia->addWidget(pulsante, i / colonne_, i % colonne_);
         pulsanti_.append(pulsante);
     }
+    int riga = (quanti + colonne_ - 1) / colonne_;
+    // Back to the classes, under the names; with no name at all, play anyway.
+    if (!sceltaClasse && gruppi_.size() > 1) {
+        indietro_ = nuovoPulsante(QStringLiteral("‹ Le classi"),
+                                  QStringLiteral("Torna alla scelta della classe"), nomi);
+        // Not a name: paper-coloured, smaller.
+        indietro_->setStyleSheet(QString::fromLatin1(StileIndietro));
+        indietro_->setMinimumWidth(indietro_->sizeHint().width());
+        connect(
+            indietro_, &QPushButton::clicked, this,
+            [this] {
+                classe_ = -1;
+                costruisci();
+            },
+            Qt::QueuedConnection);
+        griglia->addWidget(indietro_, riga++, 0, 1, std::max(1, colonne_), Qt::AlignLeft);
+    }
+    if (quanti == 0) {
+        senzaNome_ =
+            nuovoPulsante(QStringLiteral("Gioca"), QStringLiteral("Gioca senza nome"), nomi);
+        connect(senzaNome_, &QPushButton::clicked, this, [this] { accept(); });
+        griglia->addWidget(senzaNome_, riga++, 0, Qt::AlignCenter);
+    }
+
     area_->setWidget(nomi);
     nomi->setAutoFillBackground(false); // setWidget turned it on
     const QSize serve = nomi->sizeHint();
     const int alto = schermo ? schermo->availableGeometry().height() - 320 : 480;
     area_->setMinimumWidth(serve.width() + area_->verticalScrollBar()->sizeHint().width());
     area_->setMinimumHeight(std::min(serve.height(), std::max(alto, 140)));
-    colonna->addWidget(area_);
-    if (!pulsanti_.isEmpty())
-        pulsanti_.first()->setFocus();
+    if (isVisible()) {
+        // Grown or shrunk with the page: centred again on its screen, wholly on it.
+        adjustSize();
+        if (schermo) {
+            const QRect libero = schermo->availableGeometry();
+            QRect dove(QPoint(), frameGeometry().size());
+            dove.moveCenter(libero.center());
+            move(std::max(libero.left(), dove.left()), std::max(libero.top(), dove.top()));
+        }
+    }
+    QPushButton *primo = !pulsanti_.isEmpty() ? pulsanti_.first() : senzaNome_;
+    if (primo && (aveva || !isVisible() || !focusWidget()))
+        primo->setFocus();
 }
 
 void ChiGioca::paintEvent(QPaintEvent *) {
@@ -206,6 +336,22 @@ bool ChiGioca::eventFilter(QObject *oggetto, QEvent *evento) {
         area_->ensureWidgetVisible(pulsanti_[dove]);
     }
     return true;
+}
+
+QList<GruppoChiGioca> senzaDoppioni(const QList<GruppoChiGioca> &gruppi) {
+    QList<GruppoChiGioca> tutti;
+    QSet<QString> visti;
+    for (const GruppoChiGioca &g : gruppi) {
+        GruppoChiGioca nuovo{g.titolo, {}};
+        for (const Bambino &b : g.bambini)
+            if (!visti.contains(b.id)) {
+                visti.insert(b.id);
+                nuovo.bambini.append(b);
+            }
+        if (!nuovo.bambini.isEmpty())
+            tutti.append(nuovo);
+    }
+    return tutti;
 }
 
 std::optional<QString> chiediChiGioca(const QList<Bambino> &bambini, QWidget *genitore) {

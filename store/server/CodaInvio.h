@@ -1,0 +1,15 @@
+// The local store's outbox (da_inviare, schema version 2) is off on a PC with no school
+// server: nothing is queued. The sender turns it on the first time it runs.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace numerillo {
+
+// From now on every new row of the store at `db` is queued for the server, and the rows
+// kept before are queued once, parents first. One transaction; harmless when already on.
+// False, with the reason, when the store is not at version 2 yet or cannot be written.
+bool accendiCoda(const QSqlDatabase &db, qint64 adessoMs, QString *errore = nullptr);
+
+} // namespace numerillo
