@@ -1,8 +1,8 @@
 // Load on the school's server: PCs as processes on this machine, each with its own local
 // store, recording drops at a child's pace through the game's recorder and sending them
-// through the school PC's outbox to one local PostgreSQL. Checks that every row arrived exactly once and prints the rows per
-// second at the server, the delay from drop to server (p50/p95) and how long a recording
-// call took on the PC's side, run after run.
+// through the school PC's outbox to one local PostgreSQL. Checks that every row arrived exactly
+// once and prints the rows per second at the server, the delay from drop to server (p50/p95) and
+// how long a recording call took on the PC's side, run after run.
 //
 //   numerillo_invio_bench [--pc 30] [--gocce 500] [--passo-ms 300] [--giri 3] [--wal]
 #include "ArchivioProva.h"
@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace numerillo;
@@ -29,11 +30,19 @@ using namespace numerillo::prova;
 
 namespace {
 
+qint64 cpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 struct Giro {
     double righeAlSecondo = 0;
     double p50 = 0, p95 = 0;      // ms from drop to server
-    double chiamataMaxUs = 0;     // slowest recording call on any PC
+    double chiamataMaxUs = 0;     // slowest recording call on any PC, wall clock
     double chiamataMedianaUs = 0; // the median PC's median recording call
+    double cpuMaxUs = 0;          // the slowest call's processor time: what the call itself
+                                  // cost, without the time the process was not running
     bool esatto = false;
 };
 
@@ -52,6 +61,7 @@ int pc(const QString &percorso, const QString &conninfo, int gocce, int passoMs,
     }
     registratore.avvia();
     std::vector<qint64> chiamate; // µs of each recording call
+    std::vector<qint64> cpu;      // and the processor time it took
     int fatte = 0;
     QTimer passo;
     passo.setSingleShot(true);
@@ -70,11 +80,13 @@ int pc(const QString &percorso, const QString &conninfo, int gocce, int passoMs,
         g.durataMs = 900;
         g.prima = true;
         QElapsedTimer chiamata;
+        const qint64 cpu0 = cpuNs();
         chiamata.start();
         registratore.goccia(g);
         if (fatte % 11 == 10)
             registratore.tabellaFinita(TabellaFinita{g.tabella, 11, 3, 8, 73, 20000});
         chiamate.push_back(chiamata.nsecsElapsed() / 1000);
+        cpu.push_back((cpuNs() - cpu0) / 1000);
         if (++fatte < gocce) {
             prossima();
             return;
@@ -104,8 +116,9 @@ int pc(const QString &percorso, const QString &conninfo, int gocce, int passoMs,
     QCoreApplication::exec();
     db.close();
     std::sort(chiamate.begin(), chiamate.end());
-    std::printf("%lld %lld\n", static_cast<long long>(chiamate[chiamate.size() / 2]),
-                static_cast<long long>(chiamate.back()));
+    std::printf("%lld %lld %lld\n", static_cast<long long>(chiamate[chiamate.size() / 2]),
+                static_cast<long long>(chiamate.back()),
+                static_cast<long long>(*std::max_element(cpu.begin(), cpu.end())));
     return 0;
 }
 
@@ -144,9 +157,10 @@ bool giro(int quanti, int gocce, int passoMs, bool wal, bool senzaInvio, Giro &r
     for (auto &p : processi) {
         tutti = p->waitForFinished(30 * 60 * 1000) && p->exitCode() == 0 && tutti;
         const QList<QByteArray> tempi = p->readAllStandardOutput().trimmed().split(' ');
-        if (tempi.size() == 2) {
+        if (tempi.size() == 3) {
             mediane.push_back(tempi[0].toDouble());
             risultato.chiamataMaxUs = std::max(risultato.chiamataMaxUs, tempi[1].toDouble());
+            risultato.cpuMaxUs = std::max(risultato.cpuMaxUs, tempi[2].toDouble());
         }
     }
     if (!mediane.empty()) {
@@ -246,16 +260,17 @@ int main(int argc, char *argv[]) {
     const bool senzaInvio = opzioni.isSet(QStringLiteral("senza-invio"));
     std::printf("%d PCs x %d drops, one every %d ms on average, %d runs, local stores %s\n", quanti,
                 gocce, passoMs, giri, wal ? "in WAL mode" : "with a rollback journal");
-    std::vector<double> righe, p50, p95, mediane, chiamate;
+    std::vector<double> righe, p50, p95, mediane, chiamate, cpu;
     bool esatto = true;
     for (int i = 0; i < giri; ++i) {
         Giro g;
         if (!giro(quanti, gocce, passoMs, wal, senzaInvio, g))
             return 1;
         std::printf("run %d: %s, %.1f rows/s at the server, drop to server p50 %.1f ms p95 %.1f "
-                    "ms, recording call median %.0f us, slowest %.0f us\n",
+                    "ms, recording call median %.0f us, slowest %.0f us (processor time of the "
+                    "most costly %.0f us)\n",
                     i + 1, g.esatto ? "every row once" : "ROWS LOST OR DOUBLED", g.righeAlSecondo,
-                    g.p50, g.p95, g.chiamataMedianaUs, g.chiamataMaxUs);
+                    g.p50, g.p95, g.chiamataMedianaUs, g.chiamataMaxUs, g.cpuMaxUs);
         std::fflush(stdout);
         esatto = esatto && g.esatto;
         righe.push_back(g.righeAlSecondo);
@@ -263,6 +278,7 @@ int main(int argc, char *argv[]) {
         p95.push_back(g.p95);
         mediane.push_back(g.chiamataMedianaUs);
         chiamate.push_back(g.chiamataMaxUs);
+        cpu.push_back(g.cpuMaxUs);
     }
     std::printf("over %d runs:\n", giri);
     riassumi("rows/s at the server", righe, "");
@@ -270,5 +286,6 @@ int main(int argc, char *argv[]) {
     riassumi("drop to server p95", p95, "ms");
     riassumi("recording call median", mediane, "us");
     riassumi("slowest recording call", chiamate, "us");
+    riassumi("its processor time, at most", cpu, "us");
     return esatto ? 0 : 2;
 }
