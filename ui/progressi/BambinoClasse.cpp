@@ -1,6 +1,7 @@
 #include "BambinoClasse.h"
 
 #include "StampaProgressi.h"
+#include "StileProgressi.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,35 +11,13 @@
 
 namespace numerillo {
 
-namespace {
-
-const char *const Stile = R"(
-#BambinoClasse { background: #FFF8E8; }
-QLabel { color: #1A1A1A; font-family: Arial; font-size: 15px; }
-QLabel[ruolo="titolo"] { color: #000080; font-size: 19px; font-weight: bold; }
-QLabel[ruolo="testata"] {
-    background: #0000FF; color: white; font-size: 24px; font-weight: bold;
-    border-radius: 10px; padding: 8px 16px;
-}
-QLabel[ruolo="nota"] { color: #505050; font-size: 13px; }
-QLabel[ruolo="stato"] {
-    background: #FFE7A3; border: 2px solid #B34A00; border-radius: 8px;
-    padding: 8px 12px; font-size: 16px; font-weight: bold;
-}
-QPushButton, QComboBox { font-family: Arial; font-size: 15px; padding: 5px 12px; }
-QListWidget {
-    font-family: Arial; font-size: 15px; background: #FFFDF6;
-    border: 1px solid #C8B890; border-radius: 6px;
-}
-)";
-
-} // namespace
+namespace {} // namespace
 
 BambinoClasse::BambinoClasse(ServiziProgressi &servizi, QWidget *genitore)
     : QWidget(genitore, Qt::Window), servizi_(servizi) {
     setObjectName(QStringLiteral("BambinoClasse"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QString::fromLatin1(Stile));
+    setStyleSheet(stileProgressi(QStringLiteral("BambinoClasse")));
     resize(1200, 900);
 
     auto *colonna = new QVBoxLayout(this);

@@ -5,6 +5,7 @@
 #include "GrigliaClasse.h"
 #include "GrigliaProdotti.h"
 #include "StampaClasse.h"
+#include "StileProgressi.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -22,27 +23,6 @@ namespace {
 
 constexpr int QuantiMancati = 10;
 
-const char *const Stile = R"(
-#Classe { background: #FFF8E8; }
-QLabel { color: #1A1A1A; font-family: Arial; font-size: 15px; }
-QLabel[ruolo="titolo"] { color: #000080; font-size: 19px; font-weight: bold; }
-QLabel[ruolo="testata"] {
-    background: #0000FF; color: white; font-size: 24px; font-weight: bold;
-    border-radius: 10px; padding: 8px 16px;
-}
-QLabel[ruolo="nota"] { color: #505050; font-size: 13px; }
-QLabel[ruolo="stato"] {
-    background: #FFE7A3; border: 2px solid #B34A00; border-radius: 8px;
-    padding: 8px 12px; font-size: 16px; font-weight: bold;
-}
-QPushButton, QComboBox { font-family: Arial; font-size: 15px; padding: 5px 12px; }
-QListWidget {
-    font-family: Arial; font-size: 15px; background: #FFFDF6;
-    border: 1px solid #C8B890; border-radius: 6px;
-}
-QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }
-)";
-
 QLabel *titolo(const QString &testo, QWidget *genitore) {
     auto *l = new QLabel(testo, genitore);
     l->setProperty("ruolo", QStringLiteral("titolo"));
@@ -57,7 +37,7 @@ Classe::Classe(const QString &conninfo, ServiziProgressi *servizi, QWidget *geni
     setObjectName(QStringLiteral("Classe"));
     setWindowTitle(QStringLiteral("Numerillo - Classe"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QString::fromLatin1(Stile));
+    setStyleSheet(stileProgressi(QStringLiteral("Classe")));
     resize(1240, 960);
 
     auto *colonna = new QVBoxLayout(this);

@@ -4,6 +4,7 @@
 #include "EsportaCsv.h"
 #include "GestioneBambini.h"
 #include "StampaProgressi.h"
+#include "StileProgressi.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -23,26 +24,6 @@ namespace {
 constexpr int QuantiMancati = 10;
 const QString Titolo = QStringLiteral("Numerillo - Progressi");
 
-const char *const Stile = R"(
-Progressi { background: #FFF8E8; }
-QLabel { color: #1A1A1A; font-family: Arial; font-size: 15px; }
-QLabel[ruolo="titolo"] { color: #000080; font-size: 19px; font-weight: bold; }
-QLabel[ruolo="testata"] {
-    background: #0000FF; color: white; font-size: 24px; font-weight: bold;
-    border-radius: 10px; padding: 8px 16px;
-}
-QLabel[ruolo="nota"] { color: #505050; font-size: 13px; }
-QLabel[ruolo="problema"] {
-    background: #FFE7A3; border: 2px solid #B34A00; border-radius: 8px;
-    padding: 8px 12px; font-size: 16px; font-weight: bold;
-}
-QPushButton, QComboBox { font-family: Arial; font-size: 15px; padding: 5px 12px; }
-QListWidget {
-    font-family: Arial; font-size: 15px; background: #FFFDF6;
-    border: 1px solid #C8B890; border-radius: 6px;
-}
-)";
-
 } // namespace
 
 Progressi::Progressi(const StatoArchivio &stato, QString connessione, QString elenco,
@@ -52,7 +33,7 @@ Progressi::Progressi(const StatoArchivio &stato, QString connessione, QString el
     setObjectName(QStringLiteral("Progressi"));
     setWindowTitle(Titolo);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QString::fromLatin1(Stile));
+    setStyleSheet(stileProgressi(QStringLiteral("Progressi")));
     resize(1200, 960);
 
     auto *colonna = new QVBoxLayout(this);
