@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QSqlQuery;
+
 namespace numerillo {
 
 class FonteProgressi {
@@ -24,6 +26,12 @@ public:
     // The last query's error, empty when it went well.
     virtual QString errore() const = 0;
 };
+
+// A figure's query rows into the figure, the same for every source; the columns:
+Griglia grigliaDaRighe(QSqlQuery &q);                // tabella, valore, prove, giuste
+QList<PuntoPunteggio> punteggiDaRighe(QSqlQuery &q); // giorno (ISO), tabella, quante, media
+QList<Mancato> mancatiDaRighe(QSqlQuery &q);         // tabella, fattore, valore, volte
+QList<GiornoGiocato> giorniDaRighe(QSqlQuery &q);    // giorno (ISO), ms, partite
 
 // The four figures together; `errore` is the first failure's, and the figures then empty.
 DatiProgressi leggiProgressi(const FonteProgressi &fonte, const std::optional<QString> &bambino,

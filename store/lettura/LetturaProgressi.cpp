@@ -83,7 +83,7 @@ QList<Bambino> LetturaProgressi::bambini() const {
                 QStringLiteral("SELECT id, nome, predefinito FROM bambini "
                                "ORDER BY predefinito DESC, nome COLLATE NOCASE, creato_ms"),
                 std::nullopt, errore_))
-        return elenco;
+        return {};
     while (q.next())
         elenco.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toInt() == 1});
     return elenco;
@@ -102,20 +102,9 @@ Griglia LetturaProgressi::griglia(const std::optional<QString> &bambino) const {
                                  "GROUP BY bambino, prima, tabella, valore) "
                                  "GROUP BY tabella, valore");
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
-    Griglia g;
     if (!esegui(q, sql, bambino, errore_))
-        return g;
-    while (q.next()) {
-        const int tabella = q.value(0).toInt();
-        const int valore = q.value(1).toInt();
-        if (tabella < 1 || tabella > 10 || valore % tabella != 0 || valore / tabella > 10 ||
-            valore < 0)
-            continue;
-        CellaGriglia &c = g.a(tabella, valore / tabella);
-        c.prove += q.value(2).toInt();
-        c.giuste += q.value(3).toInt();
-    }
-    return g;
+        return {};
+    return grigliaDaRighe(q);
 }
 
 QList<PuntoPunteggio> LetturaProgressi::punteggi(const std::optional<QString> &bambino) const {
@@ -125,13 +114,9 @@ QList<PuntoPunteggio> LetturaProgressi::punteggi(const std::optional<QString> &b
             .arg(giornoDi("quando_ms"),
                  bambino ? QStringLiteral("WHERE bambino = :bambino") : QString());
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
-    QList<PuntoPunteggio> punti;
     if (!esegui(q, sql, bambino, errore_))
-        return punti;
-    while (q.next())
-        punti.append({QDate::fromString(q.value(0).toString(), Qt::ISODate), q.value(1).toInt(),
-                      q.value(2).toInt(), q.value(3).toDouble()});
-    return punti;
+        return {};
+    return punteggiDaRighe(q);
 }
 
 QList<Mancato> LetturaProgressi::piuMancati(const std::optional<QString> &bambino,
@@ -148,13 +133,9 @@ QList<Mancato> LetturaProgressi::piuMancati(const std::optional<QString> &bambin
                                   "GROUP BY tabella, fattore, valore ")) +
         QStringLiteral("ORDER BY volte DESC, tabella, fattore, valore LIMIT %1").arg(quanti);
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
-    QList<Mancato> elenco;
     if (!esegui(q, sql, bambino, errore_))
-        return elenco;
-    while (q.next())
-        elenco.append(
-            {q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()});
-    return elenco;
+        return {};
+    return mancatiDaRighe(q);
 }
 
 QList<GiornoGiocato> LetturaProgressi::tempoPerGiorno(const std::optional<QString> &bambino) const {
@@ -167,13 +148,9 @@ QList<GiornoGiocato> LetturaProgressi::tempoPerGiorno(const std::optional<QStrin
             .arg(giornoDi("s.inizio_ms"),
                  bambino ? QStringLiteral("WHERE s.bambino = :bambino") : QString());
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
-    QList<GiornoGiocato> giorni;
     if (!esegui(q, sql, bambino, errore_))
-        return giorni;
-    while (q.next())
-        giorni.append({QDate::fromString(q.value(0).toString(), Qt::ISODate),
-                       q.value(1).toLongLong(), q.value(2).toInt()});
-    return giorni;
+        return {};
+    return giorniDaRighe(q);
 }
 
 } // namespace numerillo

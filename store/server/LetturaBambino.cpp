@@ -57,36 +57,23 @@ bool LetturaBambino::visibile(const QString &bambino) const {
 }
 
 Griglia LetturaBambino::griglia(const std::optional<QString> &bambino) const {
-    Griglia g;
     errore_.clear();
     if (!bambino)
-        return g;
+        return {};
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
     if (!esegui(q,
                 QStringLiteral("SELECT tabella, valore, prove, giuste "
                                "FROM numerillo.prime_per_prodotto "
                                "WHERE bambino = CAST(:bambino AS uuid)"),
                 *bambino, fuso_, errore_))
-        return g;
-    while (q.next()) {
-        // The tile of a first drop is its own product: valore = tabella x its factor.
-        const int tabella = q.value(0).toInt();
-        const int valore = q.value(1).toInt();
-        if (tabella < 1 || tabella > 10 || valore < 0 || valore % tabella != 0 ||
-            valore / tabella > 10)
-            continue;
-        CellaGriglia &c = g.a(tabella, valore / tabella);
-        c.prove += q.value(2).toInt();
-        c.giuste += q.value(3).toInt();
-    }
-    return g;
+        return {};
+    return grigliaDaRighe(q);
 }
 
 QList<PuntoPunteggio> LetturaBambino::punteggi(const std::optional<QString> &bambino) const {
-    QList<PuntoPunteggio> punti;
     errore_.clear();
     if (!bambino)
-        return punti;
+        return {};
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
     if (!esegui(q,
                 QStringLiteral("SELECT %1 AS giorno, tabella, count(*), avg(decimi)::float8 "
@@ -95,18 +82,14 @@ QList<PuntoPunteggio> LetturaBambino::punteggi(const std::optional<QString> &bam
                                "GROUP BY giorno, tabella ORDER BY giorno, tabella")
                     .arg(giornoDi("quando_ms")),
                 *bambino, fuso_, errore_))
-        return punti;
-    while (q.next())
-        punti.append({QDate::fromString(q.value(0).toString(), Qt::ISODate), q.value(1).toInt(),
-                      q.value(2).toInt(), q.value(3).toDouble()});
-    return punti;
+        return {};
+    return punteggiDaRighe(q);
 }
 
 QList<Mancato> LetturaBambino::piuMancati(const std::optional<QString> &bambino, int quanti) const {
-    QList<Mancato> elenco;
     errore_.clear();
     if (!bambino || quanti <= 0)
-        return elenco;
+        return {};
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
     if (!esegui(q,
                 QStringLiteral("SELECT tabella, fattore, valore, volte "
@@ -115,18 +98,14 @@ QList<Mancato> LetturaBambino::piuMancati(const std::optional<QString> &bambino,
                                "ORDER BY volte DESC, tabella, fattore, valore LIMIT %1")
                     .arg(quanti),
                 *bambino, fuso_, errore_))
-        return elenco;
-    while (q.next())
-        elenco.append(
-            {q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()});
-    return elenco;
+        return {};
+    return mancatiDaRighe(q);
 }
 
 QList<GiornoGiocato> LetturaBambino::tempoPerGiorno(const std::optional<QString> &bambino) const {
-    QList<GiornoGiocato> giorni;
     errore_.clear();
     if (!bambino)
-        return giorni;
+        return {};
     // A session's end: written at closing, else its last drop (looked up only then), else
     // its start.
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
@@ -140,11 +119,8 @@ QList<GiornoGiocato> LetturaBambino::tempoPerGiorno(const std::optional<QString>
                                "GROUP BY giorno ORDER BY giorno")
                     .arg(giornoDi("s.inizio_ms")),
                 *bambino, fuso_, errore_))
-        return giorni;
-    while (q.next())
-        giorni.append({QDate::fromString(q.value(0).toString(), Qt::ISODate),
-                       q.value(1).toLongLong(), q.value(2).toInt()});
-    return giorni;
+        return {};
+    return giorniDaRighe(q);
 }
 
 } // namespace numerillo
