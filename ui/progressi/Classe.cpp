@@ -44,9 +44,9 @@ Classe::Classe(const QString &conninfo, ServiziProgressi *servizi, QWidget *geni
     colonna->setContentsMargins(18, 14, 18, 14);
     colonna->setSpacing(10);
 
-    auto *testata = new QLabel(QStringLiteral("La classe"), this);
-    testata->setProperty("ruolo", QStringLiteral("testata"));
-    colonna->addWidget(testata);
+    testata_ = new QLabel(QStringLiteral("La classe"), this);
+    testata_->setProperty("ruolo", QStringLiteral("testata"));
+    colonna->addWidget(testata_);
 
     auto *barra = new QHBoxLayout;
     auto *etichetta = new QLabel(QStringLiteral("&Classe:"), this);
@@ -188,6 +188,7 @@ void Classe::leggi() {
     const QString classe = classeScelta();
     if (classe.isEmpty())
         return;
+    testata_->setText(QStringLiteral("La classe %1").arg(sceltaClasse_->currentText()));
     if (scegliDopo_.isEmpty()) // the same child stays chosen when the class is read again
         scegliDopo_ = bambinoScelto();
     letta_ = false;

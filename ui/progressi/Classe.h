@@ -94,6 +94,7 @@ private:
     QList<RigaClasse> righe_;
     Griglia grigliaClasse_;
     QList<Mancato> mancatiClasse_;
+    QLabel *testata_;
     QLabel *stato_;
     QComboBox *sceltaClasse_;
     QPushButton *esporta_;
