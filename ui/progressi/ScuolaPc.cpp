@@ -60,8 +60,19 @@ std::optional<SceltaBambino> ScuolaPc::chiediChiGioca(const QList<Bambino> &loca
 
 void ScuolaPc::segui(Registratore &registratore) {
     const auto avvia = [this, &registratore] {
-        if (!invio_ && registratore.stato().pronto())
+        if (!invio_ && registratore.stato().pronto()) {
             invio_ = std::make_unique<Invio>(archivio_, conninfo_, opzioni_);
+            // Never shown to the child; a technician trying the setting from a terminal
+            // reads why the rows wait, once for each reason.
+            connect(invio_.get(), &Invio::rimandato, this, [this](const QString &errore) {
+                if (errore == ultimoErrore_)
+                    return;
+                ultimoErrore_ = errore;
+                qWarning("numerillo: il server della scuola non riceve ancora: %s",
+                         qPrintable(errore.simplified()));
+            });
+            connect(invio_.get(), &Invio::inviate, this, [this] { ultimoErrore_.clear(); });
+        }
         if (invio_)
             invio_->sveglia();
     };

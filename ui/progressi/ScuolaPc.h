@@ -50,6 +50,7 @@ private:
     const OpzioniInvio opzioni_;
     ElenchiClassi elenchi_;
     std::unique_ptr<Invio> invio_;
+    QString ultimoErrore_; // the last reason the outbox gave for waiting
 };
 
 } // namespace numerillo
