@@ -44,6 +44,14 @@ bool prepara(QSqlQuery &q, const QString &sql, const std::optional<QString> &bam
 
 } // namespace
 
+QString riassuntoEsporta(const QString &cartella, const EsitoEsporta &esito) {
+    return QStringLiteral("Scritti in %1:\n%2 (%3 righe) e %4 (%5 righe).")
+        .arg(QDir::toNativeSeparators(cartella), fileGocce().nome)
+        .arg(esito.gocce)
+        .arg(fileTabelle().nome)
+        .arg(esito.tabelle);
+}
+
 QString campoCsv(const QString &testo) {
     static const QString Speciali = QStringLiteral(",\"\r\n");
     bool quota = false;

@@ -23,6 +23,9 @@ struct EsitoEsporta {
     qint64 tabelle = 0;
 };
 
+// What a grown-up is told of an export that went well: where, and how many rows.
+QString riassuntoEsporta(const QString &cartella, const EsitoEsporta &esito);
+
 // One CSV field, quoted when it must be.
 QString campoCsv(const QString &testo);
 

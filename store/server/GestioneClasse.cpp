@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 namespace numerillo {
@@ -65,6 +66,39 @@ std::pair<QString, QString> pulisci(const QString &nome) {
     return {pulito, {}};
 }
 
+using Valori = std::initializer_list<std::pair<const char *, QString>>;
+
+// The count `sql` finds the name taken: the teacher is told `gia`. Nothing when it is free.
+std::optional<EsitoClasse> preso(QSqlQuery &q, const QString &sql, Valori valori,
+                                 const QString &gia) {
+    if (!esegui(q, sql, valori) || !q.next())
+        return fallito(q);
+    if (q.value(0).toInt() > 0)
+        return esito(Problema::Nome, gia);
+    return std::nullopt;
+}
+
+// A server function that makes a row and answers its id.
+EsitoClasse crea(QSqlQuery &q, const QString &sql, Valori valori) {
+    if (!esegui(q, sql, valori) || !q.next())
+        return fallito(q);
+    EsitoClasse e;
+    e.id = q.value(0).toString();
+    return e;
+}
+
+// An update or delete of one row of the teacher's. Row-level security hides another
+// teacher's rows: then no row is touched.
+EsitoClasse cambia(QSqlQuery &q, const QString &sql, Valori valori, const QString &id) {
+    if (!esegui(q, sql, valori))
+        return fallito(q);
+    if (q.numRowsAffected() != 1)
+        return nonTua();
+    EsitoClasse e;
+    e.id = id;
+    return e;
+}
+
 } // namespace
 
 GestioneClasse::GestioneClasse(QString connessione) : connessione_(std::move(connessione)) {}
@@ -74,21 +108,14 @@ EsitoClasse GestioneClasse::nuovaClasse(const QString &nome) const {
     if (!motivo.isEmpty())
         return esito(Problema::Nome, motivo);
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
-    if (!esegui(q,
-                QStringLiteral("SELECT count(*) FROM numerillo.classi "
-                               "WHERE lower(nome) = lower(:nome)"),
-                {{":nome", pulito}}) ||
-        !q.next())
-        return fallito(q);
-    if (q.value(0).toInt() > 0)
-        return esito(Problema::Nome, QStringLiteral("Hai già una classe «%1».").arg(pulito));
-    if (!esegui(q, QStringLiteral("SELECT numerillo.nuova_classe(CAST(:nome AS text))::text"),
-                {{":nome", pulito}}) ||
-        !q.next())
-        return fallito(q);
-    EsitoClasse e;
-    e.id = q.value(0).toString();
-    return e;
+    if (auto no =
+            preso(q,
+                  QStringLiteral("SELECT count(*) FROM numerillo.classi "
+                                 "WHERE lower(nome) = lower(:nome)"),
+                  {{":nome", pulito}}, QStringLiteral("Hai già una classe «%1».").arg(pulito)))
+        return *no;
+    return crea(q, QStringLiteral("SELECT numerillo.nuova_classe(CAST(:nome AS text))::text"),
+                {{":nome", pulito}});
 }
 
 EsitoClasse GestioneClasse::nuovoBambino(const QString &classe, const QString &nome) const {
@@ -96,27 +123,19 @@ EsitoClasse GestioneClasse::nuovoBambino(const QString &classe, const QString &n
     if (!motivo.isEmpty())
         return esito(Problema::Nome, motivo);
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
-    if (!esegui(q,
-                QStringLiteral("SELECT count(*) FROM numerillo.bambini b "
-                               "JOIN numerillo.iscritti i ON i.bambino = b.id "
-                               "WHERE i.classe = CAST(:classe AS uuid) "
-                               "AND lower(b.nome) = lower(:nome)"),
-                {{":classe", classe}, {":nome", pulito}}) ||
-        !q.next())
-        return fallito(q);
-    if (q.value(0).toInt() > 0)
-        return esito(
-            Problema::Nome,
-            QStringLiteral("C'è già un bambino di nome «%1» in questa classe.").arg(pulito));
-    if (!esegui(q,
+    if (auto no =
+            preso(q,
+                  QStringLiteral("SELECT count(*) FROM numerillo.bambini b "
+                                 "JOIN numerillo.iscritti i ON i.bambino = b.id "
+                                 "WHERE i.classe = CAST(:classe AS uuid) "
+                                 "AND lower(b.nome) = lower(:nome)"),
+                  {{":classe", classe}, {":nome", pulito}},
+                  QStringLiteral("C'è già un bambino di nome «%1» in questa classe.").arg(pulito)))
+        return *no;
+    return crea(q,
                 QStringLiteral("SELECT numerillo.nuovo_bambino(CAST(:classe AS uuid), "
                                "CAST(:nome AS text))::text"),
-                {{":classe", classe}, {":nome", pulito}}) ||
-        !q.next())
-        return fallito(q);
-    EsitoClasse e;
-    e.id = q.value(0).toString();
-    return e;
+                {{":classe", classe}, {":nome", pulito}});
 }
 
 EsitoClasse GestioneClasse::rinominaClasse(const QString &classe, const QString &nome) const {
@@ -124,25 +143,17 @@ EsitoClasse GestioneClasse::rinominaClasse(const QString &classe, const QString 
     if (!motivo.isEmpty())
         return esito(Problema::Nome, motivo);
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
-    if (!esegui(q,
-                QStringLiteral("SELECT count(*) FROM numerillo.classi "
-                               "WHERE lower(nome) = lower(:nome) AND id <> CAST(:classe AS uuid)"),
-                {{":classe", classe}, {":nome", pulito}}) ||
-        !q.next())
-        return fallito(q);
-    if (q.value(0).toInt() > 0)
-        return esito(Problema::Nome, QStringLiteral("Hai già una classe «%1».").arg(pulito));
-    // Row-level security hides another teacher's class: the update then touches no row.
-    if (!esegui(q,
-                QStringLiteral("UPDATE numerillo.classi SET nome = :nome "
-                               "WHERE id = CAST(:classe AS uuid)"),
-                {{":classe", classe}, {":nome", pulito}}))
-        return fallito(q);
-    if (q.numRowsAffected() != 1)
-        return nonTua();
-    EsitoClasse e;
-    e.id = classe;
-    return e;
+    if (auto no = preso(q,
+                        QStringLiteral("SELECT count(*) FROM numerillo.classi "
+                                       "WHERE lower(nome) = lower(:nome) "
+                                       "AND id <> CAST(:classe AS uuid)"),
+                        {{":classe", classe}, {":nome", pulito}},
+                        QStringLiteral("Hai già una classe «%1».").arg(pulito)))
+        return *no;
+    return cambia(q,
+                  QStringLiteral("UPDATE numerillo.classi SET nome = :nome "
+                                 "WHERE id = CAST(:classe AS uuid)"),
+                  {{":classe", classe}, {":nome", pulito}}, classe);
 }
 
 EsitoClasse GestioneClasse::rinominaBambino(const QString &classe, const QString &bambino,
@@ -151,44 +162,29 @@ EsitoClasse GestioneClasse::rinominaBambino(const QString &classe, const QString
     if (!motivo.isEmpty())
         return esito(Problema::Nome, motivo);
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
-    if (!esegui(q,
-                QStringLiteral("SELECT count(*) FROM numerillo.bambini b "
-                               "JOIN numerillo.iscritti i ON i.bambino = b.id "
-                               "WHERE i.classe = CAST(:classe AS uuid) "
-                               "AND lower(b.nome) = lower(:nome) "
-                               "AND b.id <> CAST(:bambino AS uuid)"),
-                {{":classe", classe}, {":bambino", bambino}, {":nome", pulito}}) ||
-        !q.next())
-        return fallito(q);
-    if (q.value(0).toInt() > 0)
-        return esito(
-            Problema::Nome,
-            QStringLiteral("C'è già un bambino di nome «%1» in questa classe.").arg(pulito));
-    if (!esegui(q,
-                QStringLiteral("UPDATE numerillo.bambini SET nome = :nome "
-                               "WHERE id = CAST(:bambino AS uuid)"),
-                {{":bambino", bambino}, {":nome", pulito}}))
-        return fallito(q);
-    if (q.numRowsAffected() != 1)
-        return nonTua();
-    EsitoClasse e;
-    e.id = bambino;
-    return e;
+    if (auto no =
+            preso(q,
+                  QStringLiteral("SELECT count(*) FROM numerillo.bambini b "
+                                 "JOIN numerillo.iscritti i ON i.bambino = b.id "
+                                 "WHERE i.classe = CAST(:classe AS uuid) "
+                                 "AND lower(b.nome) = lower(:nome) "
+                                 "AND b.id <> CAST(:bambino AS uuid)"),
+                  {{":classe", classe}, {":bambino", bambino}, {":nome", pulito}},
+                  QStringLiteral("C'è già un bambino di nome «%1» in questa classe.").arg(pulito)))
+        return *no;
+    return cambia(q,
+                  QStringLiteral("UPDATE numerillo.bambini SET nome = :nome "
+                                 "WHERE id = CAST(:bambino AS uuid)"),
+                  {{":bambino", bambino}, {":nome", pulito}}, bambino);
 }
 
 EsitoClasse GestioneClasse::togli(const QString &classe, const QString &bambino) const {
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
-    if (!esegui(q,
-                QStringLiteral("DELETE FROM numerillo.iscritti "
-                               "WHERE classe = CAST(:classe AS uuid) "
-                               "AND bambino = CAST(:bambino AS uuid)"),
-                {{":classe", classe}, {":bambino", bambino}}))
-        return fallito(q);
-    if (q.numRowsAffected() != 1)
-        return nonTua();
-    EsitoClasse e;
-    e.id = bambino;
-    return e;
+    return cambia(q,
+                  QStringLiteral("DELETE FROM numerillo.iscritti "
+                                 "WHERE classe = CAST(:classe AS uuid) "
+                                 "AND bambino = CAST(:bambino AS uuid)"),
+                  {{":classe", classe}, {":bambino", bambino}}, bambino);
 }
 
 } // namespace numerillo

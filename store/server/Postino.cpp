@@ -175,17 +175,7 @@ QList<Postino::Voce> Postino::leggiLotto(QString *errore, bool *ok) {
     QList<Voce> lotto;
     QSqlQuery coda(db);
     coda.setForwardOnly(true);
-    // A store still at version 1 has no outbox: nothing to send.
-    if (!coda.exec(QStringLiteral(
-            "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'da_inviare'")) ||
-        !coda.next()) {
-        *errore = coda.lastError().text();
-        *ok = false;
-        return lotto;
-    }
     *ok = true;
-    if (coda.value(0).toInt() == 0)
-        return lotto;
     // One read transaction: the queue and its rows seen at one moment.
     db.transaction();
     coda.prepare(

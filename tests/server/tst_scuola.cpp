@@ -182,8 +182,15 @@ private slots:
             if (n == 3)
                 fermo = server.ferma(true);
             if (n == 6) {
+                // The recorder's thread writes the last drops a moment after they are made.
                 Lettura l(uno.archivio, 5000);
-                inAttesa = l.valore(QStringLiteral("SELECT count(*) FROM da_inviare")).toInt();
+                (void)QTest::qWaitFor(
+                    [&] {
+                        inAttesa =
+                            l.valore(QStringLiteral("SELECT count(*) FROM da_inviare")).toInt();
+                        return inAttesa >= 3;
+                    },
+                    5000);
                 ripartito = server.riparti();
             }
         });

@@ -28,14 +28,14 @@ const QColor GrigioPoche(0xDD, 0xDD, 0xDD);
 const QColor Tratteggio(0xA8, 0xA8, 0xA8);
 const QColor BluNotte(0x00, 0x00, 0x80);
 
-QFont arial(double px, bool grassetto = false) {
+} // namespace
+
+QFont arial(double px, bool grassetto) {
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(std::max(1, int(std::lround(px))));
     f.setBold(grassetto);
     return f;
 }
-
-} // namespace
 
 QColor coloreQuota(double quota) {
     quota = std::clamp(quota, 0.0, 1.0);

@@ -5,6 +5,7 @@
 #include "LetturaProgressi.h"
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -18,6 +19,9 @@ inline constexpr int ProveMinime = 3;
 
 // A sequential orange-to-blue scale through a pale middle: told apart by readers who do not
 // see red from green, and by lightness alone in grey print.
+// The face every painted figure and printed sheet uses, at `px` pixels.
+QFont arial(double px, bool grassetto = false);
+
 QColor coloreQuota(double quota);
 // Black or white, whichever reads better on `sfondo`.
 QColor testoSu(const QColor &sfondo);

@@ -7,7 +7,6 @@
 #include "StileProgressi.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -236,12 +235,8 @@ void Progressi::esporta() {
         servizi_.avviso.errore(this, QStringLiteral("Esporta CSV"), esito.errore);
         return;
     }
-    servizi_.dialoghi.informa(
-        this, QStringLiteral("Esporta CSV"),
-        QStringLiteral("Scritti in %1:\ngocce.csv (%2 righe) e tabelle.csv (%3 righe).")
-            .arg(QDir::toNativeSeparators(cartella))
-            .arg(esito.gocce)
-            .arg(esito.tabelle));
+    servizi_.dialoghi.informa(this, QStringLiteral("Esporta CSV"),
+                              riassuntoEsporta(cartella, esito));
 }
 
 void Progressi::stampa() {

@@ -13,13 +13,6 @@ namespace {
 
 const QColor BluNotte(0x00, 0x00, 0x80);
 
-QFont arial(int px, bool grassetto = false) {
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(px);
-    f.setBold(grassetto);
-    return f;
-}
-
 } // namespace
 
 bool disegnaClasse(QPainter &pittore, double altezza, const ClasseDaStampare &dati,

@@ -15,13 +15,6 @@ namespace {
 // The page is drawn in screen-like pixels: this many across the printable width.
 constexpr double LarghezzaLogica = 720;
 
-QFont arial(int px, bool grassetto = false) {
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(px);
-    f.setBold(grassetto);
-    return f;
-}
-
 } // namespace
 
 QString testoGiorno(const GiornoGiocato &g) {
