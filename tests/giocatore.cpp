@@ -5,7 +5,7 @@
 // to wait for each drop's commit before the next one.
 //
 // numerillo_giocatore PERCORSO GOCCE [--attendi] [--limite BYTE] [--libera-dopo N]
-//                     [--aspetta-riga] [--passo MS] [--utente UID]
+//                     [--aspetta-riga] [--passo MS] [--utente UID] [--server CONNINFO]
 //   --attendi       the next drop only once the last one is committed: then at most the
 //                   drop just printed can be missing if the program is killed
 //   --limite        RLIMIT_FSIZE, with SIGXFSZ ignored, so that writes fail as on a full disk
@@ -13,7 +13,9 @@
 //   --passo         milliseconds between drops (2)
 //   --aspetta-riga  after the drops, prints "fatto" and waits for a line on stdin
 //   --utente        when started as root, plays as this user id
+//   --server        a school PC: its outbox sends to this server as the game's does
 #include "ArchivioDiProva.h"
+#include "ScuolaPc.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -53,6 +55,7 @@ int main(int argc, char *argv[]) {
     bool attendi = false, aspettaRiga = false;
     long long limite = -1;
     int liberaDopo = -1, utente = -1, passo = 2;
+    QString server;
     for (int a = 3; a < argc; ++a) {
         const QByteArray o = argv[a];
         const bool conValore = a + 1 < argc;
@@ -68,6 +71,8 @@ int main(int argc, char *argv[]) {
             passo = std::atoi(argv[++a]);
         else if (o == "--utente" && conValore)
             utente = std::atoi(argv[++a]);
+        else if (o == "--server" && conValore)
+            server = QString::fromLocal8Bit(argv[++a]);
     }
     if (utente >= 0 && ::geteuid() == 0 &&
         (::setgroups(0, nullptr) != 0 || ::setgid(utente) != 0 || ::setuid(utente) != 0)) {
@@ -96,6 +101,11 @@ int main(int argc, char *argv[]) {
         const StatoArchivio s = r.stato();
         riga(QStringLiteral("stato %1 %2").arg(static_cast<int>(s.tipo)).arg(s.messaggio));
     });
+    std::unique_ptr<ScuolaPc> scuola;
+    if (!server.isEmpty()) {
+        scuola = std::make_unique<ScuolaPc>(server, percorso, percorso + QStringLiteral(".json"));
+        scuola->segui(r);
+    }
     r.avvia();
     // Play begins once the store has been tried, as a child begins after the first frame.
     if (!QTest::qWaitFor([&] { return r.stato().tipo != StatoArchivio::Tipo::InApertura; }, 5000))
