@@ -1,9 +1,31 @@
 #include "FonteProgressi.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 namespace numerillo {
+
+bool eseguiLettura(QSqlQuery &q, const QString &sql,
+                   std::initializer_list<std::pair<const char *, QVariant>> valori,
+                   QString &errore) {
+    q.setForwardOnly(true);
+    errore.clear();
+    if (!q.prepare(sql)) {
+        errore = q.lastError().text();
+        return false;
+    }
+    for (const auto &[nome, valore] : valori) {
+        const QString segnaposto = QString::fromLatin1(nome);
+        if (!valore.isNull() && sql.contains(segnaposto))
+            q.bindValue(segnaposto, valore);
+    }
+    if (!q.exec()) {
+        errore = q.lastError().text();
+        return false;
+    }
+    return true;
+}
 
 Griglia grigliaDaRighe(QSqlQuery &q) {
     Griglia g;

@@ -4,7 +4,10 @@
 
 #include "DatiProgressi.h"
 
+#include <QVariant>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 class QSqlQuery;
 
@@ -26,6 +29,13 @@ public:
     // The last query's error, empty when it went well.
     virtual QString errore() const = 0;
 };
+
+// Prepares `sql` forward-only, binds each value given that is not null and whose
+// placeholder `sql` names, and runs it; false, with the driver's reason in `errore`, on a
+// failure. The same for the PC's store and the school's server.
+bool eseguiLettura(QSqlQuery &q, const QString &sql,
+                   std::initializer_list<std::pair<const char *, QVariant>> valori,
+                   QString &errore);
 
 // A figure's query rows into the figure, the same for every source; the columns:
 Griglia grigliaDaRighe(QSqlQuery &q);                // tabella, valore, prove, giuste

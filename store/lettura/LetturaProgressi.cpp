@@ -1,7 +1,6 @@
 #include "LetturaProgressi.h"
 
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 #include <array>
@@ -56,22 +55,10 @@ LetturaProgressi::LetturaProgressi(QString connessione) : connessione_(std::move
 
 namespace {
 
-// Runs `sql` with the child bound when there is one; false (and the error kept) on failure.
+// Runs `sql` with the child bound when there is one.
 bool esegui(QSqlQuery &q, const QString &sql, const std::optional<QString> &bambino,
             QString &errore) {
-    q.setForwardOnly(true);
-    errore.clear();
-    if (!q.prepare(sql)) {
-        errore = q.lastError().text();
-        return false;
-    }
-    if (bambino)
-        q.bindValue(QStringLiteral(":bambino"), *bambino);
-    if (!q.exec()) {
-        errore = q.lastError().text();
-        return false;
-    }
-    return true;
+    return eseguiLettura(q, sql, {{":bambino", bambino ? QVariant(*bambino) : QVariant()}}, errore);
 }
 
 } // namespace

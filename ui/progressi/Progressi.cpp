@@ -1,10 +1,10 @@
 #include "Progressi.h"
 
+#include "Cornice.h"
 #include "ElencoBambini.h"
 #include "EsportaCsv.h"
 #include "GestioneBambini.h"
 #include "StampaProgressi.h"
-#include "StileProgressi.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -29,52 +29,27 @@ Progressi::Progressi(const StatoArchivio &stato, QString connessione, QString el
                      ServiziProgressi *servizi, QWidget *genitore)
     : QWidget(genitore), connessione_(std::move(connessione)), elenco_(std::move(elenco)),
       servizi_(servizi ? *servizi : serviziProgressiQt()), pronto_(stato.pronto()) {
-    setObjectName(QStringLiteral("Progressi"));
     setWindowTitle(Titolo);
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(stileProgressi(QStringLiteral("Progressi")));
-    resize(1200, 960);
-
-    auto *colonna = new QVBoxLayout(this);
-    colonna->setContentsMargins(18, 14, 18, 14);
-    colonna->setSpacing(10);
-
+    Cornice cornice(this, QStringLiteral("Progressi"), {1200, 960});
     // The game's blue, with whose progress this is.
-    testata_ = new QLabel(this);
-    testata_->setProperty("ruolo", QStringLiteral("testata"));
-    colonna->addWidget(testata_);
+    testata_ = cornice.testata();
 
     // The child and what can be done with the children.
-    auto *barra = new QHBoxLayout;
-    auto *etichetta = new QLabel(QStringLiteral("&Bambino:"), this);
-    sceltaBambino_ = new QComboBox(this);
-    sceltaBambino_->setAccessibleName(QStringLiteral("Bambino"));
+    sceltaBambino_ = cornice.scelta(QStringLiteral("&Bambino:"), QStringLiteral("Bambino"));
     sceltaBambino_->setMinimumContentsLength(18);
-    etichetta->setBuddy(sceltaBambino_);
-    aggiungi_ = new QPushButton(QStringLiteral("&Aggiungi un bambino…"), this);
-    rinomina_ = new QPushButton(QStringLiteral("Cambia &nome…"), this);
-    rimuovi_ = new QPushButton(QStringLiteral("&Togli…"), this);
+    aggiungi_ = cornice.pulsante(QStringLiteral("&Aggiungi un bambino…"));
+    rinomina_ = cornice.pulsante(QStringLiteral("Cambia &nome…"));
+    rimuovi_ = cornice.pulsante(QStringLiteral("&Togli…"));
     rimuovi_->setAccessibleName(QStringLiteral("Togli il bambino"));
-    esporta_ = new QPushButton(QStringLiteral("&Esporta CSV…"), this);
-    stampa_ = new QPushButton(QStringLiteral("Stam&pa…"), this);
-    barra->addWidget(etichetta);
-    barra->addWidget(sceltaBambino_);
-    barra->addWidget(aggiungi_);
-    barra->addWidget(rinomina_);
-    barra->addWidget(rimuovi_);
-    barra->addStretch();
-    barra->addWidget(esporta_);
-    barra->addWidget(stampa_);
-    colonna->addLayout(barra);
+    cornice.aCapo();
+    esporta_ = cornice.pulsante(QStringLiteral("&Esporta CSV…"));
+    stampa_ = cornice.pulsante(QStringLiteral("Stam&pa…"));
 
-    problema_ = new QLabel(this);
-    problema_->setProperty("ruolo", QStringLiteral("problema"));
-    problema_->setWordWrap(true);
-    problema_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    problema_ = cornice.stato();
     problema_->setText(stato.messaggio);
     problema_->setAccessibleName(stato.messaggio);
     problema_->setVisible(!pronto_);
-    colonna->addWidget(problema_);
+    QVBoxLayout *colonna = cornice.colonna();
 
     // The figures of the child chosen.
     figure_ = new FigureProgressi(this);

@@ -1,7 +1,7 @@
 #include "BambinoClasse.h"
 
+#include "Cornice.h"
 #include "StampaProgressi.h"
-#include "StileProgressi.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,33 +11,15 @@
 
 namespace numerillo {
 
-namespace {} // namespace
-
 BambinoClasse::BambinoClasse(ServiziProgressi &servizi, QWidget *genitore)
     : QWidget(genitore, Qt::Window), servizi_(servizi) {
-    setObjectName(QStringLiteral("BambinoClasse"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(stileProgressi(QStringLiteral("BambinoClasse")));
-    resize(1200, 900);
-
-    auto *colonna = new QVBoxLayout(this);
-    colonna->setContentsMargins(18, 14, 18, 14);
-    colonna->setSpacing(10);
-
-    auto *barra = new QHBoxLayout;
-    testata_ = new QLabel(this);
-    testata_->setProperty("ruolo", QStringLiteral("testata"));
-    barra->addWidget(testata_, 1);
-    stampa_ = new QPushButton(QStringLiteral("Stam&pa…"), this);
+    Cornice cornice(this, QStringLiteral("BambinoClasse"), {1200, 900},
+                    Cornice::Testata::NellaRiga);
+    testata_ = cornice.testata();
+    stampa_ = cornice.pulsante(QStringLiteral("Stam&pa…"));
     stampa_->setEnabled(false);
-    barra->addWidget(stampa_);
-    colonna->addLayout(barra);
-
-    stato_ = new QLabel(this);
-    stato_->setProperty("ruolo", QStringLiteral("stato"));
-    stato_->setWordWrap(true);
-    stato_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    colonna->addWidget(stato_);
+    stato_ = cornice.stato();
+    QVBoxLayout *colonna = cornice.colonna();
 
     figure_ = new FigureProgressi(this);
     colonna->addWidget(figure_, 1);

@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 #include <utility>
@@ -11,21 +10,10 @@ namespace numerillo {
 
 namespace {
 
-// Runs `sql` with the class bound to :classe; false (and the error kept) on failure.
+// Runs `sql` with the class bound to :classe when there is one.
 bool esegui(QSqlQuery &q, const QString &sql, const QString &classe, QString &errore) {
-    q.setForwardOnly(true);
-    errore.clear();
-    if (!q.prepare(sql)) {
-        errore = q.lastError().text();
-        return false;
-    }
-    if (!classe.isNull())
-        q.bindValue(QStringLiteral(":classe"), classe);
-    if (!q.exec()) {
-        errore = q.lastError().text();
-        return false;
-    }
-    return true;
+    return eseguiLettura(q, sql, {{":classe", classe.isNull() ? QVariant() : QVariant(classe)}},
+                         errore);
 }
 
 } // namespace

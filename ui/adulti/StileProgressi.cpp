@@ -12,7 +12,7 @@ QLabel[ruolo="testata"] {
     border-radius: 10px; padding: 8px 16px;
 }
 QLabel[ruolo="nota"] { color: #505050; font-size: 13px; }
-QLabel[ruolo="problema"], QLabel[ruolo="stato"] {
+QLabel[ruolo="stato"] {
     background: #FFE7A3; border: 2px solid #B34A00; border-radius: 8px;
     padding: 8px 12px; font-size: 16px; font-weight: bold;
 }

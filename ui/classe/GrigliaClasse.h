@@ -3,68 +3,42 @@
 // readers ("Anna, tabellina del 7: 67% giuste su 12"), moved through with the arrows.
 #pragma once
 
+#include "GrigliaCelle.h"
 #include "LetturaClasse.h"
 
-#include <QList>
-#include <QWidget>
 #include <functional>
-
-class QGridLayout;
 
 namespace numerillo {
 
-class CellaClasse final : public QWidget {
-public:
-    CellaClasse(int riga, int tabella, const QString &bambino, const CellaGriglia &c,
-                QWidget *genitore);
-    const CellaGriglia &cella() const { return cella_; }
-    int riga() const { return riga_; }
-    int tabella() const { return tabella_; }
-
-protected:
-    void paintEvent(QPaintEvent *evento) override;
-    void focusInEvent(QFocusEvent *evento) override;
-    void focusOutEvent(QFocusEvent *evento) override;
-
-private:
-    int riga_;
-    int tabella_;
-    CellaGriglia cella_;
-};
+// A child's cell: its row counts children from 0, its column is the table.
+using CellaClasse = CellaFigura;
 
 // "Anna, tabellina del 7: 67% giuste su 12", "..., 2 prove, troppo poche", "..., nessuna prova".
 QString nomeCellaClasse(const QString &bambino, int tabella, const CellaGriglia &c);
 
 // The child whose cell was visited last is the one chosen: a double-click on a cell, or
 // Enter on it, asks for that child's own view.
-class GrigliaClasse final : public QWidget {
+class GrigliaClasse final : public GrigliaCelle {
 public:
     explicit GrigliaClasse(QWidget *genitore = nullptr);
     void mostra(const QList<RigaClasse> &righe);
-    // Null outside the grid; `riga` counts children from 0.
-    CellaClasse *cella(int riga, int tabella) const;
-    int righe() const { return int(celle_.size() / 10); }
     // The name at the start of `riga`.
     QWidget *nome(int riga) const { return nomi_.value(riga); }
 
     // The chosen child's row; -1 when the class has none.
-    int rigaScelta() const { return corrente_ ? corrente_->riga() : -1; }
+    int rigaScelta() const { return corrente() ? corrente()->riga() : -1; }
     // Makes `riga`'s cell of the same table the chosen one (without taking the focus).
     void scegliRiga(int riga);
     // Called with the row whose view is asked for.
     void quandoAperta(std::function<void(int riga)> fatto) { aperta_ = std::move(fatto); }
 
 protected:
-    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    void correnteCambiata(CellaFigura *prima, CellaFigura *ora) override;
+    bool apri(CellaFigura *c) override;
 
 private:
-    void rendiCorrente(CellaClasse *c);
-
-    QGridLayout *layout_;
-    QList<QWidget *> pezzi_; // everything in the layout, remade with each class
-    QList<CellaClasse *> celle_;
-    QList<QWidget *> nomi_; // each row's name, the chosen one marked
-    CellaClasse *corrente_ = nullptr;
+    QList<QWidget *> nomi_;         // each row's name, the chosen one marked
+    QList<QWidget *> intestazioni_; // the tables' numbers and the names, remade with each class
     std::function<void(int)> aperta_;
 };
 

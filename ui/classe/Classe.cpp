@@ -2,10 +2,10 @@
 
 #include "BambinoClasse.h"
 #include "Connessione.h"
+#include "Cornice.h"
 #include "GrigliaClasse.h"
 #include "GrigliaProdotti.h"
 #include "StampaClasse.h"
-#include "StileProgressi.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -33,51 +33,27 @@ QLabel *titolo(const QString &testo, QWidget *genitore) {
 Classe::Classe(const QString &conninfo, ServiziProgressi *servizi, QWidget *genitore)
     : QWidget(genitore), servizi_(servizi ? *servizi : serviziProgressiQt()),
       lavoro_(new LavoroClasse(conninfoServer(conninfo), this)) {
-    setObjectName(QStringLiteral("Classe"));
     setWindowTitle(QStringLiteral("Numerillo - Classe"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(stileProgressi(QStringLiteral("Classe")));
-    resize(1240, 960);
+    Cornice cornice(this, QStringLiteral("Classe"), {1240, 960});
+    testata_ = cornice.testata();
+    testata_->setText(QStringLiteral("La classe"));
 
-    auto *colonna = new QVBoxLayout(this);
-    colonna->setContentsMargins(18, 14, 18, 14);
-    colonna->setSpacing(10);
-
-    testata_ = new QLabel(QStringLiteral("La classe"), this);
-    testata_->setProperty("ruolo", QStringLiteral("testata"));
-    colonna->addWidget(testata_);
-
-    auto *barra = new QHBoxLayout;
-    auto *etichetta = new QLabel(QStringLiteral("&Classe:"), this);
-    sceltaClasse_ = new QComboBox(this);
-    sceltaClasse_->setAccessibleName(QStringLiteral("Classe"));
+    sceltaClasse_ = cornice.scelta(QStringLiteral("&Classe:"), QStringLiteral("Classe"));
     sceltaClasse_->setMinimumWidth(220);
     sceltaClasse_->setEnabled(false);
-    etichetta->setBuddy(sceltaClasse_);
-    nuovaClasse_ = new QPushButton(QStringLiteral("&Nuova classe…"), this);
-    rinominaClasse_ = new QPushButton(QStringLiteral("&Rinomina…"), this);
+    nuovaClasse_ = cornice.pulsante(QStringLiteral("&Nuova classe…"));
+    rinominaClasse_ = cornice.pulsante(QStringLiteral("&Rinomina…"));
     rinominaClasse_->setAccessibleName(QStringLiteral("Rinomina la classe"));
     rinominaClasse_->setToolTip(QStringLiteral("Cambia il nome della classe"));
-    aggiorna_ = new QPushButton(QStringLiteral("A&ggiorna"), this);
+    aggiorna_ = cornice.pulsante(QStringLiteral("A&ggiorna"));
     aggiorna_->setToolTip(QStringLiteral("Legge di nuovo la classe dal server (F5)"));
     aggiorna_->setShortcut(QKeySequence::Refresh);
-    esporta_ = new QPushButton(QStringLiteral("&Esporta CSV…"), this);
-    stampa_ = new QPushButton(QStringLiteral("Stam&pa…"), this);
-    barra->addWidget(etichetta);
-    barra->addWidget(sceltaClasse_);
-    barra->addWidget(nuovaClasse_);
-    barra->addWidget(rinominaClasse_);
-    barra->addWidget(aggiorna_);
-    barra->addStretch(1);
-    barra->addWidget(esporta_);
-    barra->addWidget(stampa_);
-    colonna->addLayout(barra);
+    cornice.aCapo();
+    esporta_ = cornice.pulsante(QStringLiteral("&Esporta CSV…"));
+    stampa_ = cornice.pulsante(QStringLiteral("Stam&pa…"));
 
-    stato_ = new QLabel(this);
-    stato_->setProperty("ruolo", QStringLiteral("stato"));
-    stato_->setWordWrap(true);
-    stato_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    colonna->addWidget(stato_);
+    stato_ = cornice.stato();
+    QVBoxLayout *colonna = cornice.colonna();
 
     auto *sopra = new QHBoxLayout;
     sopra->setSpacing(22);

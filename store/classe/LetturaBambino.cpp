@@ -1,7 +1,6 @@
 #include "LetturaBambino.h"
 
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTimeZone>
 #include <QVariant>
@@ -11,23 +10,11 @@ namespace numerillo {
 
 namespace {
 
-// Runs `sql` with the child bound to :bambino and, when asked for, the time zone to :fuso.
+// Runs `sql` with the child bound to :bambino and, when it counts days, the time zone to
+// :fuso.
 bool esegui(QSqlQuery &q, const QString &sql, const QString &bambino, const QString &fuso,
             QString &errore) {
-    q.setForwardOnly(true);
-    errore.clear();
-    if (!q.prepare(sql)) {
-        errore = q.lastError().text();
-        return false;
-    }
-    q.bindValue(QStringLiteral(":bambino"), bambino);
-    if (sql.contains(QLatin1String(":fuso")))
-        q.bindValue(QStringLiteral(":fuso"), fuso);
-    if (!q.exec()) {
-        errore = q.lastError().text();
-        return false;
-    }
-    return true;
+    return eseguiLettura(q, sql, {{":bambino", bambino}, {":fuso", fuso}}, errore);
 }
 
 // The local day of a time in ms since 1970 UTC.

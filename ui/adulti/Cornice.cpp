@@ -1,0 +1,59 @@
+#include "Cornice.h"
+
+#include "StileProgressi.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace numerillo {
+
+Cornice::Cornice(QWidget *finestra, const QString &nome, const QSize &misura, Testata testata)
+    : finestra_(finestra), colonna_(new QVBoxLayout(finestra)), riga_(new QHBoxLayout),
+      testata_(new QLabel(finestra)) {
+    finestra->setObjectName(nome);
+    finestra->setAttribute(Qt::WA_StyledBackground);
+    finestra->setStyleSheet(stileProgressi(nome));
+    finestra->resize(misura);
+    colonna_->setContentsMargins(18, 14, 18, 14);
+    colonna_->setSpacing(10);
+    testata_->setProperty("ruolo", QStringLiteral("testata"));
+    if (testata == Testata::Sopra)
+        colonna_->addWidget(testata_);
+    else
+        riga_->addWidget(testata_, 1);
+}
+
+QComboBox *Cornice::scelta(const QString &etichetta, const QString &nomeAccessibile) {
+    auto *l = new QLabel(etichetta, finestra_);
+    auto *c = new QComboBox(finestra_);
+    c->setAccessibleName(nomeAccessibile);
+    l->setBuddy(c);
+    riga_->addWidget(l);
+    riga_->addWidget(c);
+    return c;
+}
+
+QPushButton *Cornice::pulsante(const QString &testo) {
+    auto *p = new QPushButton(testo, finestra_);
+    riga_->addWidget(p);
+    return p;
+}
+
+void Cornice::aCapo() {
+    riga_->addStretch(1);
+}
+
+QLabel *Cornice::stato() {
+    colonna_->addLayout(riga_);
+    auto *s = new QLabel(finestra_);
+    s->setProperty("ruolo", QStringLiteral("stato"));
+    s->setWordWrap(true);
+    s->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    colonna_->addWidget(s);
+    return s;
+}
+
+} // namespace numerillo
