@@ -5,8 +5,14 @@
 // how long a recording call took on the PC's side, run after run.
 //
 //   numerillo_invio_bench [--pc 30] [--gocce 500] [--passo-ms 300] [--giri 3] [--wal]
+//                         [--pooler 20]
+//
+// With --pooler, the PCs reach the server through PgBouncer in transaction pooling, which
+// may hold that many server connections: a large school's set-up, more PCs than the
+// server's 100 connections.
 #include "ArchivioProva.h"
 #include "Connessione.h"
+#include "PoolerProva.h"
 #include "Registratore.h"
 #include "ScuolaPc.h"
 #include "ServerProva.h"
@@ -129,16 +135,24 @@ QString idOrdinati(QSqlDatabase &db, const char *tabella) {
     return q.next() ? q.value(0).toString() : QString();
 }
 
-bool giro(int quanti, int gocce, int passoMs, bool wal, bool senzaInvio, Giro &risultato) {
+bool giro(int quanti, int gocce, int passoMs, bool wal, bool senzaInvio, int pooler,
+          Giro &risultato) {
     ServerProva server(ServerProva::Opzioni{false, true});
     if (!server.avvia() || !server.creaLogin(QStringLiteral("pc_bench"), QStringLiteral("bench"),
                                              QStringLiteral("numerillo_pc"))) {
         std::fprintf(stderr, "server: %s\n", qPrintable(server.errore()));
         return false;
     }
+    PoolerProva bouncer(server, {{QStringLiteral("pc_bench"), QStringLiteral("bench")}}, pooler);
+    if (pooler > 0 && !bouncer.avvia()) {
+        std::fprintf(stderr, "pooler: %s\n", qPrintable(bouncer.errore()));
+        return false;
+    }
     QTemporaryDir cartella;
+    const QString login = QStringLiteral("pc_bench");
     const QString conninfo =
-        senzaInvio ? QString() : conninfoServer(server.conninfo(QStringLiteral("pc_bench")));
+        senzaInvio ? QString()
+                   : conninfoServer(pooler > 0 ? bouncer.conninfo(login) : server.conninfo(login));
     std::vector<std::unique_ptr<QProcess>> processi;
     for (int i = 0; i < quanti; ++i) {
         auto p = std::make_unique<QProcess>();
@@ -240,6 +254,10 @@ int main(int argc, char *argv[]) {
           QStringLiteral("300")},
          {QStringLiteral("giri"), QStringLiteral("runs"), QStringLiteral("n"), QStringLiteral("3")},
          {QStringLiteral("wal"), QStringLiteral("local stores in WAL mode")},
+         {QStringLiteral("pooler"),
+          QStringLiteral("through PgBouncer in transaction pooling, with this many server "
+                         "connections"),
+          QStringLiteral("n"), QStringLiteral("0")},
          {QStringLiteral("senza-invio"),
           QStringLiteral("record without sending: the recording calls' baseline")},
          {QStringLiteral("figlio"), QStringLiteral("run as one PC on this store"),
@@ -258,13 +276,22 @@ int main(int argc, char *argv[]) {
     const int giri = opzioni.value(QStringLiteral("giri")).toInt();
     const bool wal = opzioni.isSet(QStringLiteral("wal"));
     const bool senzaInvio = opzioni.isSet(QStringLiteral("senza-invio"));
+    const int pooler = opzioni.value(QStringLiteral("pooler")).toInt();
+    if (pooler > 0 && !PoolerProva::presente()) {
+        std::fprintf(stderr, "pgbouncer is not installed\n");
+        return 77;
+    }
     std::printf("%d PCs x %d drops, one every %d ms on average, %d runs, local stores %s\n", quanti,
                 gocce, passoMs, giri, wal ? "in WAL mode" : "with a rollback journal");
+    if (pooler > 0)
+        std::printf("each PC with its own connection to PgBouncer in transaction pooling, %d "
+                    "server connections at most\n",
+                    pooler);
     std::vector<double> righe, p50, p95, mediane, chiamate, cpu;
     bool esatto = true;
     for (int i = 0; i < giri; ++i) {
         Giro g;
-        if (!giro(quanti, gocce, passoMs, wal, senzaInvio, g))
+        if (!giro(quanti, gocce, passoMs, wal, senzaInvio, pooler, g))
             return 1;
         std::printf("run %d: %s, %.1f rows/s at the server, drop to server p50 %.1f ms p95 %.1f "
                     "ms, recording call median %.0f us, slowest %.0f us (processor time of the "

@@ -10,6 +10,7 @@ PACKAGES=(
     qt6-translations-l10n
     libqt6sql6-sqlite sqlite3
     postgresql libqt6sql6-psql openssl # the school server's tests start a PostgreSQL 15 of their own
+    pgbouncer # and the load bench puts it in front, as a large school would
     fonts-liberation
     dbus dbus-bin
     pulseaudio pulseaudio-utils
