@@ -54,6 +54,11 @@ SELECT :versione < 2 AS serve_2 \gset
 \ir migrazione-2.sql
 \endif
 
+SELECT :versione < 3 AS serve_3 \gset
+\if :serve_3
+\ir migrazione-3.sql
+\endif
+
 SELECT max(versione) AS versione FROM numerillo.versione_schema \gset
 \echo Numerillo: schema del server alla versione :versione
 COMMIT;

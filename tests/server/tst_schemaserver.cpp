@@ -312,11 +312,11 @@ private slots:
         QVERIFY2(server.psqlFile(
                      ServerProva::cartellaSql() + QStringLiteral("/numerillo-server.sql"), &uscita),
                  qPrintable(uscita));
-        QVERIFY2(uscita.contains(QStringLiteral("versione 2")), qPrintable(uscita));
+        QVERIFY2(uscita.contains(QStringLiteral("versione 3")), qPrintable(uscita));
         QCOMPARE(server.psql(QStringLiteral("SELECT string_agg(versione::text, ',' "
                                             "ORDER BY versione) FROM numerillo.versione_schema"),
                              QStringLiteral("tecnico")),
-                 QStringLiteral("1,2"));
+                 QStringLiteral("1,2,3"));
         QCOMPARE(server.psql(QStringLiteral("SELECT count(*) FROM numerillo.gocce"),
                              QStringLiteral("tecnico")),
                  prima);
@@ -329,6 +329,8 @@ private slots:
                            << "già alla versione 1";
         QTest::newRow("2") << "/migrazione-2.sql"
                            << "vuole lo schema del server alla versione 1";
+        QTest::newRow("3") << "/migrazione-3.sql"
+                           << "vuole lo schema del server alla versione 2";
     }
     void migrazioneGiaFattaRifiutata() {
         QFETCH(QString, file);
@@ -339,7 +341,7 @@ private slots:
         bool ok = false;
         QCOMPARE(server.psql(QStringLiteral("SELECT count(*) FROM numerillo.versione_schema"),
                              QStringLiteral("tecnico"), &ok),
-                 QStringLiteral("2"));
+                 QStringLiteral("3"));
     }
 
     void impostazioneInUnAltroDatabase() {
@@ -355,7 +357,7 @@ private slots:
             qPrintable(uscita));
         QCOMPARE(server.psql(QStringLiteral("SELECT max(versione) FROM numerillo.versione_schema"),
                              QStringLiteral("tecnico"), &ok, QStringLiteral("altra")),
-                 QStringLiteral("2"));
+                 QStringLiteral("3"));
     }
 };
 
