@@ -80,15 +80,39 @@ CREATE TABLE cancellati (
     quando   timestamptz NOT NULL DEFAULT now()
 );
 
--- Mappings by the role's oid: a login dropped and made again under the same name is a new
--- role and inherits nothing. regrole reads and prints names, so the technician still
--- writes ('rossi', ...). A mapping to a role that no longer exists is nobody's: dropped.
+-- Mappings by the role's oid (ruolo_id): a login dropped and made again under the same name
+-- is a new role and inherits nothing. The technician still writes names (ruolo), and the oid
+-- of the role of that name is taken when the row is written. A mapping to a role that no
+-- longer exists is nobody's: dropped.
 DROP POLICY proprie ON insegnanti;
 DROP VIEW elenchi_pc;
 DELETE FROM insegnanti i WHERE NOT EXISTS (SELECT FROM pg_roles r WHERE r.rolname = i.ruolo);
 DELETE FROM pc p WHERE NOT EXISTS (SELECT FROM pg_roles r WHERE r.rolname = p.ruolo);
-ALTER TABLE insegnanti ALTER COLUMN ruolo TYPE regrole USING to_regrole(quote_ident(ruolo));
-ALTER TABLE pc ALTER COLUMN ruolo TYPE regrole USING to_regrole(quote_ident(ruolo));
+ALTER TABLE insegnanti ADD COLUMN ruolo_id oid;
+ALTER TABLE pc ADD COLUMN ruolo_id oid;
+UPDATE insegnanti i SET ruolo_id = r.oid FROM pg_roles r WHERE r.rolname = i.ruolo;
+UPDATE pc p SET ruolo_id = r.oid FROM pg_roles r WHERE r.rolname = p.ruolo;
+ALTER TABLE insegnanti ALTER COLUMN ruolo_id SET NOT NULL,
+    DROP CONSTRAINT insegnanti_pkey, ADD PRIMARY KEY (ruolo_id, classe);
+ALTER TABLE pc ALTER COLUMN ruolo_id SET NOT NULL,
+    DROP CONSTRAINT pc_pkey, ADD PRIMARY KEY (ruolo_id, classe);
+
+CREATE FUNCTION ruolo_per_nome() RETURNS trigger
+    LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp
+    AS $$
+BEGIN
+    SELECT r.oid INTO NEW.ruolo_id FROM pg_catalog.pg_roles r WHERE r.rolname = NEW.ruolo;
+    IF NEW.ruolo_id IS NULL THEN
+        RAISE EXCEPTION 'Numerillo: non c''è un ruolo di nome %', NEW.ruolo
+            USING ERRCODE = 'undefined_object';
+    END IF;
+    RETURN NEW;
+END
+$$;
+CREATE TRIGGER ruolo_per_nome BEFORE INSERT OR UPDATE OF ruolo ON insegnanti
+    FOR EACH ROW EXECUTE FUNCTION ruolo_per_nome();
+CREATE TRIGGER ruolo_per_nome BEFORE INSERT OR UPDATE OF ruolo ON pc
+    FOR EACH ROW EXECUTE FUNCTION ruolo_per_nome();
 
 -- The login that runs a statement: inside the functions below current_user is their owner.
 CREATE FUNCTION chi() RETURNS oid
@@ -110,7 +134,7 @@ SELECT (sessione IS NULL
                    WHERE s.id = puo_inviare.sessione AND s.bambino = puo_inviare.bambino))
    AND (EXISTS (SELECT FROM numerillo.iscritti i JOIN numerillo.pc p ON p.classe = i.classe
                 WHERE i.bambino = puo_inviare.bambino
-                  AND pg_catalog.pg_has_role(numerillo.chi(), p.ruolo::oid, 'MEMBER'))
+                  AND pg_catalog.pg_has_role(numerillo.chi(), p.ruolo_id, 'MEMBER'))
         OR EXISTS (SELECT FROM numerillo.bambini b
                    WHERE b.id = puo_inviare.bambino AND b.mittente = numerillo.chi())
         OR EXISTS (SELECT FROM numerillo.sessioni s
@@ -208,14 +232,14 @@ CREATE POLICY aggiunge ON tabelle_finite FOR INSERT TO numerillo_pc
 
 -- A teacher's mapping rows: his login's, or a group's he is in.
 CREATE POLICY proprie ON insegnanti FOR SELECT TO numerillo_insegnante
-    USING (pg_has_role(chi(), ruolo::oid, 'MEMBER'));
+    USING (pg_has_role(chi(), ruolo_id, 'MEMBER'));
 
 CREATE VIEW elenchi_pc WITH (security_barrier) AS
     SELECT c.id AS classe, c.nome AS nome_classe, b.id AS bambino, b.nome AS nome_bambino
     FROM classi c
     LEFT JOIN iscritti i ON i.classe = c.id
     LEFT JOIN bambini b ON b.id = i.bambino
-    WHERE c.id IN (SELECT p.classe FROM pc p WHERE pg_has_role(chi(), p.ruolo::oid, 'MEMBER'));
+    WHERE c.id IN (SELECT p.classe FROM pc p WHERE pg_has_role(chi(), p.ruolo_id, 'MEMBER'));
 
 -- The functions that run with the owner's rights search only pg_catalog, then temporary
 -- objects last, and name every table with its schema: nothing a caller makes can stand in
@@ -239,7 +263,7 @@ DECLARE
     nuova uuid := pg_catalog.gen_random_uuid();
 BEGIN
     INSERT INTO numerillo.classi (id, nome) VALUES (nuova, nuova_classe.nome);
-    INSERT INTO numerillo.insegnanti (ruolo, classe) VALUES (numerillo.chi()::regrole, nuova);
+    INSERT INTO numerillo.insegnanti (ruolo, classe) VALUES (session_user, nuova);
     RETURN nuova;
 END
 $$;
@@ -252,7 +276,7 @@ DECLARE
 BEGIN
     IF NOT EXISTS (SELECT FROM numerillo.insegnanti i
                    WHERE i.classe = nuovo_bambino.classe
-                     AND pg_catalog.pg_has_role(numerillo.chi(), i.ruolo::oid, 'MEMBER')) THEN
+                     AND pg_catalog.pg_has_role(numerillo.chi(), i.ruolo_id, 'MEMBER')) THEN
         RAISE EXCEPTION 'Numerillo: la classe % non è tua', nuovo_bambino.classe
             USING ERRCODE = 'insufficient_privilege';
     END IF;
@@ -353,7 +377,7 @@ BEGIN
        AND NOT EXISTS (SELECT FROM numerillo.iscritti c JOIN numerillo.insegnanti i
                        ON i.classe = c.classe
                        WHERE c.bambino = cancella_bambino.id
-                         AND pg_catalog.pg_has_role(numerillo.chi(), i.ruolo::oid, 'MEMBER')) THEN
+                         AND pg_catalog.pg_has_role(numerillo.chi(), i.ruolo_id, 'MEMBER')) THEN
         RAISE EXCEPTION 'Numerillo: il bambino % non è di una tua classe', cancella_bambino.id
             USING ERRCODE = 'insufficient_privilege';
     END IF;
@@ -402,7 +426,8 @@ END
 $$;
 
 REVOKE ALL ON cancellati FROM PUBLIC;
-REVOKE ALL ON FUNCTION chi(), puo_inviare(uuid, uuid), segna_mittente(), righe_inviate(),
+REVOKE ALL ON FUNCTION chi(), puo_inviare(uuid, uuid), segna_mittente(), ruolo_per_nome(),
+    righe_inviate(),
     tecnico(), cancella_bambino(uuid), cancella_prima_di(date) FROM PUBLIC;
 
 -- A PC sends only the columns it keeps: the sender and the arrival are the server's.

@@ -95,7 +95,7 @@ class TestMigrazioni : public QObject {
         file.close();
         for (int n = versione + 1; n <= 9; ++n)
             testo.remove(QRegularExpression(
-                QStringLiteral("SELECT :versione < %1 AS serve_%1 \\\\gset\\n.*?\\\\endif\\n")
+                QStringLiteral("SELECT [^\\n]* AS serve_%1 [^\\n]*\\\\gset\\n.*?\\\\endif\\n")
                     .arg(n),
                 QRegularExpression::DotMatchesEverythingOption));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))

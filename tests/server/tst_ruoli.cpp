@@ -420,9 +420,13 @@ private slots:
              QStringLiteral("INSERT INTO numerillo.insegnanti (ruolo, classe) VALUES "
                             "('maestra_a', '{B}')\n"
                             "SELECT string_agg(r.rolname, ',' ORDER BY r.rolname) "
-                            "FROM numerillo.insegnanti i JOIN pg_roles r ON r.oid = i.ruolo "
+                            "FROM numerillo.insegnanti i JOIN pg_roles r ON r.oid = i.ruolo_id "
                             "WHERE i.classe = '{B}'"),
              true, "maestra_a,maestro_b");
+
+        caso("technician maps a name no login has", "tecnico",
+             QStringLiteral("INSERT INTO numerillo.pc (ruolo, classe) VALUES ('nessuno', '{A}')"),
+             false);
 
         // A login made again under a dropped one's name: the old mappings are not its own.
         caso("reused teacher name reads classes", "maestra_riusata",
@@ -444,7 +448,8 @@ private slots:
             QStringLiteral("CREATE FUNCTION pg_temp.prendi() RETURNS trigger LANGUAGE plpgsql "
                            "AS $$ BEGIN GRANT SELECT ON numerillo.gocce, numerillo.bambini TO "
                            "PUBLIC; ALTER TABLE numerillo.gocce DISABLE ROW LEVEL SECURITY; "
-                           "RETURN NULL; END $$\n");
+                           "RETURN NULL; END $$\n"
+                           "GRANT EXECUTE ON FUNCTION pg_temp.prendi() TO PUBLIC\n");
         caso("temp sessioni under chiudi_sessione", "pc_temp",
              prendi + QStringLiteral("CREATE TEMP TABLE sessioni (id uuid, bambino uuid, "
                                      "inizio_ms bigint, fine_ms bigint, mittente oid)\n"
@@ -460,6 +465,7 @@ private slots:
                      "CREATE TEMP TABLE prime_per_prodotto (bambino uuid, tabella smallint, "
                      "valore integer, prove integer, giuste integer, "
                      "PRIMARY KEY (bambino, tabella, valore))\n"
+                     "GRANT ALL ON prime_per_prodotto TO PUBLIC\n"
                      "CREATE TRIGGER prendi BEFORE INSERT ON prime_per_prodotto FOR EACH ROW "
                      "EXECUTE FUNCTION pg_temp.prendi()\n"
                      "CREATE TEMP TABLE sbagliate_per_prodotto (x int)\n"
@@ -474,6 +480,7 @@ private slots:
              true, "0");
         caso("temp insegnanti under nuovo_bambino", "maestra_temp",
              QStringLiteral("CREATE TEMP TABLE insegnanti (ruolo name, classe uuid)\n"
+                            "GRANT ALL ON insegnanti TO PUBLIC\n"
                             "INSERT INTO insegnanti VALUES ('maestra_temp', '{B}')\n"
                             "SELECT numerillo.nuovo_bambino('{B}', 'Intruso')"),
              false);
@@ -524,7 +531,8 @@ private slots:
         const QString prendi =
             QStringLiteral("CREATE FUNCTION pg_temp.prendi() RETURNS trigger LANGUAGE plpgsql "
                            "AS $$ BEGIN GRANT SELECT ON numerillo.gocce, numerillo.sessioni TO "
-                           "PUBLIC; RETURN NULL; END $$;");
+                           "PUBLIC; RETURN NULL; END $$;"
+                           "GRANT EXECUTE ON FUNCTION pg_temp.prendi() TO PUBLIC;");
         server.psql(
             prendi + QStringLiteral("CREATE TEMP TABLE sessioni (id uuid, bambino uuid, "
                                     "inizio_ms bigint, fine_ms bigint, mittente oid);"
