@@ -453,12 +453,15 @@ private slots:
         caso("temp sessioni under chiudi_sessione", "pc_temp",
              prendi + QStringLiteral("CREATE TEMP TABLE sessioni (id uuid, bambino uuid, "
                                      "inizio_ms bigint, fine_ms bigint, mittente oid)\n"
+                                     "GRANT ALL ON sessioni TO PUBLIC\n"
                                      "INSERT INTO sessioni VALUES ('{sA}', '{bA}', 1, NULL, NULL)\n"
                                      "CREATE TRIGGER prendi BEFORE UPDATE ON sessioni FOR EACH ROW "
                                      "EXECUTE FUNCTION pg_temp.prendi()\n"
                                      "SELECT numerillo.chiudi_sessione('{sA}', 9)\n"
-                                     "SELECT count(*) FROM pg_temp.sessioni WHERE fine_ms IS NULL"),
-             true, "1");
+                                     "SELECT count(*) FILTER (WHERE fine_ms IS NULL) || ' ' || "
+                                     "has_table_privilege('numerillo.gocce', 'SELECT') "
+                                     "FROM pg_temp.sessioni"),
+             true, "1 false");
         caso("temp prime_per_prodotto under the sums' trigger", "pc_temp",
              prendi +
                  QStringLiteral(
@@ -469,6 +472,7 @@ private slots:
                      "CREATE TRIGGER prendi BEFORE INSERT ON prime_per_prodotto FOR EACH ROW "
                      "EXECUTE FUNCTION pg_temp.prendi()\n"
                      "CREATE TEMP TABLE sbagliate_per_prodotto (x int)\n"
+                     "GRANT ALL ON sbagliate_per_prodotto TO PUBLIC\n"
                      "CREATE TEMP TABLE bambini (id uuid, mittente oid)\n"
                      "CREATE TEMP TABLE cancellati (bambino uuid)\n"
                      "INSERT INTO cancellati VALUES ('{bA}')\n") +
@@ -476,12 +480,15 @@ private slots:
                  u'\n' +
                  goccia(QStringLiteral("cccccccc-0000-4000-8000-0000000000d2"),
                         QStringLiteral("cccccccc-0000-4000-8000-0000000000c2"), BambinoA) +
-                 QStringLiteral("\nSELECT count(*) FROM pg_temp.prime_per_prodotto"),
-             true, "0");
+                 QStringLiteral("\nSELECT count(*) || ' ' || "
+                                "has_table_privilege('numerillo.gocce', 'SELECT') "
+                                "FROM pg_temp.prime_per_prodotto"),
+             true, "0 false");
         caso("temp insegnanti under nuovo_bambino", "maestra_temp",
-             QStringLiteral("CREATE TEMP TABLE insegnanti (ruolo name, classe uuid)\n"
+             QStringLiteral("CREATE TEMP TABLE insegnanti (ruolo name, classe uuid, ruolo_id oid)\n"
                             "GRANT ALL ON insegnanti TO PUBLIC\n"
-                            "INSERT INTO insegnanti VALUES ('maestra_temp', '{B}')\n"
+                            "INSERT INTO insegnanti SELECT rolname, '{B}', oid FROM pg_roles "
+                            "WHERE rolname = 'maestra_temp'\n"
                             "SELECT numerillo.nuovo_bambino('{B}', 'Intruso')"),
              false);
         caso("temp functions and operators under nuovo_bambino", "maestra_temp",
@@ -536,6 +543,7 @@ private slots:
         server.psql(
             prendi + QStringLiteral("CREATE TEMP TABLE sessioni (id uuid, bambino uuid, "
                                     "inizio_ms bigint, fine_ms bigint, mittente oid);"
+                                    "GRANT ALL ON sessioni TO PUBLIC;"
                                     "INSERT INTO sessioni VALUES ('%1', '%2', 1, NULL, NULL);"
                                     "CREATE TRIGGER prendi BEFORE UPDATE ON sessioni FOR EACH ROW "
                                     "EXECUTE FUNCTION pg_temp.prendi();"
