@@ -77,6 +77,7 @@ const Riga Tabella[] = {
     {"cancella_prima_di('2000-01-01')", "", ""},
     {"tecnico()", "", ""},
     {"segna_mittente()", "", ""},
+    {"ruolo_per_nome()", "", ""},
     {"conta_gocce_aggiunte()", "", ""},
     {"conta_gocce_tolte()", "", ""},
 };
