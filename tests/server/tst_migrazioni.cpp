@@ -284,6 +284,34 @@ private slots:
                  prima);
     }
 
+    // Temporary tables are the database owner's to take away: another technician's login,
+    // even one that may create in the database, stops the upgrade, and the server stays as
+    // it was.
+    void soloIlProprietarioPortaAllaVersione3() {
+        const QString db = QStringLiteral("da_aiutante");
+        QVERIFY(nuovoDatabase(db, 2));
+        QVERIFY(server.creaLogin(QStringLiteral("aiutante"), QStringLiteral("a-segreta"),
+                                 QStringLiteral("numerillo_tecnico")));
+        QCOMPARE(
+            sql(QStringLiteral("GRANT CREATE ON DATABASE %1 TO aiutante; SELECT 'ok'").arg(db), db),
+            QStringLiteral("ok"));
+        QString uscita;
+        QVERIFY(
+            !server.psqlFile(ServerProva::cartellaSql() + QStringLiteral("/numerillo-server.sql"),
+                             &uscita, QStringLiteral("aiutante"), db));
+        QVERIFY2(uscita.contains(QStringLiteral("proprietario del database")), qPrintable(uscita));
+        QCOMPARE(sql(QStringLiteral("SELECT max(versione) FROM numerillo.versione_schema"), db),
+                 QStringLiteral("2"));
+        QVERIFY2(
+            server.psqlFile(ServerProva::cartellaSql() + QStringLiteral("/numerillo-server.sql"),
+                            &uscita, QStringLiteral("tecnico"), db),
+            qPrintable(uscita));
+        QCOMPARE(sql(QStringLiteral("SELECT has_database_privilege('numerillo_pc', "
+                                    "current_database(), 'TEMPORARY')"),
+                     db),
+                 QStringLiteral("f"));
+    }
+
     void cancellazioniTengonoLeSomme() {
         const QString db = QStringLiteral("numerillo");
         riempi(db, false);
