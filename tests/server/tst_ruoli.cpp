@@ -566,6 +566,28 @@ private slots:
                              QStringLiteral("tecnico"), &ok),
                  QStringLiteral("1")); // elenchi_pc
     }
+
+    // A child taken off a class while a PC of it is in the middle of the day: that PC goes on
+    // sending for him (it sent his sessions before), another PC of the class no longer may.
+    void bambinoToltoDallaClasse() {
+        QVERIFY(!tieni(QStringLiteral("tecnico"),
+                       QStringLiteral("DELETE FROM numerillo.iscritti WHERE bambino = '{bA}'; "
+                                      "SELECT 'ok'"))
+                     .isEmpty());
+        const QString nuova = QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000c7");
+        bool ok = false;
+        come(QStringLiteral("pc_aula1"),
+             sessione(nuova, BambinoA) + u'\n' +
+                 goccia(QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000d7"), nuova, BambinoA),
+             &ok);
+        QVERIFY(ok);
+        const QString uscita = come(QStringLiteral("pc_temp"), sessione(nuova, BambinoA), &ok);
+        QVERIFY2(!ok && rifiuto(uscita), qPrintable(uscita));
+        QVERIFY(!tieni(QStringLiteral("tecnico"),
+                       QStringLiteral("INSERT INTO numerillo.iscritti VALUES ('{A}', '{bA}'); "
+                                      "SELECT 'ok'"))
+                     .isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRuoli)
