@@ -15,6 +15,10 @@ SET LOCAL search_path = numerillo, pg_catalog;
 
 INSERT INTO versione_schema (versione) VALUES (2);
 
+-- The sums below are filled from the drops there, then kept by a trigger: no drop may
+-- arrive in between, or it would be in neither. PCs sending now are waited for (and wait).
+LOCK TABLE bambini, gocce IN SHARE ROW EXCLUSIVE MODE;
+
 -- A class's grids add up every first drop of its children: at a class a year, millions of
 -- rows. These tables keep the sums per child and product, brought up to date by the
 -- inserts themselves; a class's view reads at most 110 rows a child.

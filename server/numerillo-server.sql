@@ -52,6 +52,14 @@ SELECT :versione < 1 AS serve_1 \gset
 SELECT :versione < 2 AS serve_2 \gset
 \if :serve_2
 \ir migrazione-2.sql
+\echo Numerillo: schema del server portato alla versione 2
+\endif
+
+-- From here on each migration follows the version the one before left.
+SELECT max(versione) = 2 AS serve_3 FROM numerillo.versione_schema \gset
+\if :serve_3
+\ir migrazione-3.sql
+\echo Numerillo: schema del server portato alla versione 3
 \endif
 
 SELECT max(versione) AS versione FROM numerillo.versione_schema \gset

@@ -223,6 +223,12 @@ private slots:
         QVERIFY(server.creaLogin(QStringLiteral("pc_classe"), QStringLiteral("pc-segreta"),
                                  QStringLiteral("numerillo_pc")));
         bool ok = false;
+        // A PC sends only for the children of its classes.
+        server.psql(QStringLiteral("INSERT INTO numerillo.pc (ruolo, classe) VALUES "
+                                   "('pc_classe', '%1')")
+                        .arg(ClasseA),
+                    QStringLiteral("tecnico"), &ok);
+        QVERIFY(ok);
         const QString uscita = server.psql(
             QStringLiteral(
                 "INSERT INTO numerillo.gocce (id, sessione, bambino, quando_ms, tabella, "

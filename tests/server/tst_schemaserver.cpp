@@ -308,18 +308,42 @@ private slots:
     void impostazioneRipetutaNonCambiaNulla() {
         const QString prima = server.psql(QStringLiteral("SELECT count(*) FROM numerillo.gocce"),
                                           QStringLiteral("tecnico"));
+        // The schema's rules as the catalog holds them: policies, functions and their
+        // settings, privileges on tables, the database and public, triggers, the sums.
+        const QString impronta = QStringLiteral(
+            "SELECT md5(string_agg(x, '|' ORDER BY x)) FROM ("
+            "SELECT format('%s %s %s %s', polrelid::regclass, polname, "
+            "  pg_get_expr(polqual, polrelid), pg_get_expr(polwithcheck, polrelid)) AS x "
+            "  FROM pg_policy "
+            "UNION ALL SELECT format('%s %s %s %s', p.oid::regprocedure, p.prosrc, p.proconfig, "
+            "  p.proacl) FROM pg_proc p WHERE p.pronamespace = 'numerillo'::regnamespace "
+            "UNION ALL SELECT format('%s %s', c.oid::regclass, c.relacl) FROM pg_class c "
+            "  WHERE c.relnamespace = 'numerillo'::regnamespace "
+            "UNION ALL SELECT format('%s %s', attrelid::regclass, attacl) FROM pg_attribute "
+            "  WHERE attacl IS NOT NULL "
+            "UNION ALL SELECT format('%s', datacl) FROM pg_database "
+            "  WHERE datname = current_database() "
+            "UNION ALL SELECT format('%s', nspacl) FROM pg_namespace WHERE nspname = 'public' "
+            "UNION ALL SELECT format('%s %s', tgrelid::regclass, tgname) FROM pg_trigger "
+            "  WHERE NOT tgisinternal "
+            "UNION ALL SELECT format('%s %s %s %s %s', bambino, tabella, valore, prove, giuste) "
+            "  FROM numerillo.prime_per_prodotto "
+            "UNION ALL SELECT format('%s %s', ruolo, classe) FROM numerillo.insegnanti) t");
+        const QString improntaPrima = server.psql(impronta, QStringLiteral("tecnico"));
+        QCOMPARE(improntaPrima.size(), 32);
         QString uscita;
         QVERIFY2(server.psqlFile(
                      ServerProva::cartellaSql() + QStringLiteral("/numerillo-server.sql"), &uscita),
                  qPrintable(uscita));
-        QVERIFY2(uscita.contains(QStringLiteral("versione 2")), qPrintable(uscita));
+        QVERIFY2(uscita.contains(QStringLiteral("versione 3")), qPrintable(uscita));
         QCOMPARE(server.psql(QStringLiteral("SELECT string_agg(versione::text, ',' "
                                             "ORDER BY versione) FROM numerillo.versione_schema"),
                              QStringLiteral("tecnico")),
-                 QStringLiteral("1,2"));
+                 QStringLiteral("1,2,3"));
         QCOMPARE(server.psql(QStringLiteral("SELECT count(*) FROM numerillo.gocce"),
                              QStringLiteral("tecnico")),
                  prima);
+        QCOMPARE(server.psql(impronta, QStringLiteral("tecnico")), improntaPrima);
     }
 
     void migrazioneGiaFattaRifiutata_data() {
@@ -329,6 +353,8 @@ private slots:
                            << "già alla versione 1";
         QTest::newRow("2") << "/migrazione-2.sql"
                            << "vuole lo schema del server alla versione 1";
+        QTest::newRow("3") << "/migrazione-3.sql"
+                           << "vuole lo schema del server alla versione 2";
     }
     void migrazioneGiaFattaRifiutata() {
         QFETCH(QString, file);
@@ -339,7 +365,7 @@ private slots:
         bool ok = false;
         QCOMPARE(server.psql(QStringLiteral("SELECT count(*) FROM numerillo.versione_schema"),
                              QStringLiteral("tecnico"), &ok),
-                 QStringLiteral("2"));
+                 QStringLiteral("3"));
     }
 
     void impostazioneInUnAltroDatabase() {
@@ -355,7 +381,7 @@ private slots:
             qPrintable(uscita));
         QCOMPARE(server.psql(QStringLiteral("SELECT max(versione) FROM numerillo.versione_schema"),
                              QStringLiteral("tecnico"), &ok, QStringLiteral("altra")),
-                 QStringLiteral("2"));
+                 QStringLiteral("3"));
     }
 };
 

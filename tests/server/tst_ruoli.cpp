@@ -1,0 +1,594 @@
+// The school server's role table (README, "A school server"), row by row against a real
+// PostgreSQL: each group, and a login in none, on every table, view and function of schema
+// numerillo, allowed or refused; then what a PC's or a teacher's login gets by trying its
+// own temporary tables, functions and operators under the owner's functions, and what a
+// login made again under a dropped one's name inherits.
+#include "ServerProva.h"
+
+#include <QTest>
+
+using numerillo::prova::ServerProva;
+
+namespace {
+
+const QString ClasseA = QStringLiteral("aaaaaaaa-0000-4000-8000-000000000001");
+const QString ClasseB = QStringLiteral("bbbbbbbb-0000-4000-8000-000000000001");
+const QString BambinoA = QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000b1");
+const QString BambinoB = QStringLiteral("bbbbbbbb-0000-4000-8000-0000000000b1");
+const QString BambinoPc = QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000b9");
+const QString SessioneA = QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000c1");
+const QString SessioneB = QStringLiteral("bbbbbbbb-0000-4000-8000-0000000000c1");
+const QString GocciaA = QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000d1");
+
+QString sostituisci(QString sql) {
+    return sql.replace(QStringLiteral("{A}"), ClasseA)
+        .replace(QStringLiteral("{B}"), ClasseB)
+        .replace(QStringLiteral("{bA}"), BambinoA)
+        .replace(QStringLiteral("{bB}"), BambinoB)
+        .replace(QStringLiteral("{bP}"), BambinoPc)
+        .replace(QStringLiteral("{sA}"), SessioneA)
+        .replace(QStringLiteral("{sB}"), SessioneB)
+        .replace(QStringLiteral("{gA}"), GocciaA);
+}
+
+// A drop as the PC's outbox sends it.
+QString goccia(const QString &id, const QString &sessione, const QString &bambino) {
+    return QStringLiteral("INSERT INTO numerillo.gocce (id, sessione, bambino, quando_ms, "
+                          "tabella, fattore, valore, esatta, mezzo, durata_ms, prima) VALUES "
+                          "('%1', '%2', '%3', 20, 2, 2, 4, true, 'mouse', 500, true) "
+                          "ON CONFLICT DO NOTHING")
+        .arg(id, sessione, bambino);
+}
+
+QString sessione(const QString &id, const QString &bambino) {
+    return QStringLiteral("INSERT INTO numerillo.sessioni (id, bambino, inizio_ms, fine_ms) "
+                          "VALUES ('%1', '%2', 30, NULL) ON CONFLICT DO NOTHING")
+        .arg(id, bambino);
+}
+
+// The role table: for each object, what each login may do. Anything not listed is refused.
+struct Riga {
+    const char *oggetto;
+    const char *pc;         // numerillo_pc
+    const char *insegnante; // numerillo_insegnante
+};
+// S select, I insert, U update, D delete, T truncate, X execute.
+const Riga Tabella[] = {
+    {"classi", "", "SU"},
+    {"insegnanti", "", "S"},
+    {"pc", "", ""},
+    {"bambini", "I", "SU"},
+    {"iscritti", "", "SD"},
+    {"sessioni", "I", "S"},
+    {"gocce", "I", "S"},
+    {"tabelle_finite", "I", "S"},
+    {"prime_per_prodotto", "", "S"},
+    {"sbagliate_per_prodotto", "", "S"},
+    {"versione_schema", "", ""},
+    {"cancellati", "", ""},
+    {"elenchi_pc", "S", ""},
+    {"chiudi_sessione('{sA}', 1)", "X", ""},
+    {"righe_inviate()", "X", ""},
+    {"puo_inviare('{bA}', NULL)", "X", ""},
+    {"chi()", "X", "X"},
+    {"nuova_classe('x')", "", "X"},
+    {"nuovo_bambino('{A}', 'x')", "", "X"},
+    {"cancella_bambino('{bA}')", "", "X"},
+    {"cancella_prima_di('2000-01-01')", "", ""},
+    {"tecnico()", "", ""},
+    {"segna_mittente()", "", ""},
+    {"ruolo_per_nome()", "", ""},
+    {"conta_gocce_aggiunte()", "", ""},
+    {"conta_gocce_tolte()", "", ""},
+};
+
+// A column each table has, for an UPDATE that changes nothing.
+QString colonna(const QString &tabella) {
+    if (tabella == QLatin1String("versione_schema"))
+        return QStringLiteral("versione");
+    if (tabella == QLatin1String("insegnanti") || tabella == QLatin1String("pc"))
+        return QStringLiteral("classe");
+    if (tabella == QLatin1String("iscritti") || tabella == QLatin1String("cancellati") ||
+        tabella.endsWith(QLatin1String("per_prodotto")))
+        return QStringLiteral("bambino");
+    return QStringLiteral("id");
+}
+
+// What a refusal says: a missing privilege, a policy, or the server's own check.
+bool rifiuto(const QString &uscita) {
+    return uscita.contains(QLatin1String("permission denied")) ||
+           uscita.contains(QLatin1String("row-level security policy")) ||
+           uscita.contains(QLatin1String("Numerillo:"));
+}
+
+} // namespace
+
+class TestRuoli : public QObject {
+    Q_OBJECT
+
+    ServerProva server;
+
+    // Runs `sql` (one statement a line) as `login` in a transaction that is rolled back;
+    // returns the last line printed.
+    QString come(const QString &login, QString sql, bool *ok) {
+        sql.replace(u'\n', QStringLiteral(";\n"));
+        const QString uscita = server.psql(QStringLiteral("BEGIN;\n") + sostituisci(sql) +
+                                               QStringLiteral(";\nROLLBACK;"),
+                                           login, ok);
+        return *ok ? uscita.section(u'\n', -1) : uscita;
+    }
+
+    // The same, kept.
+    QString tieni(const QString &login, const QString &sql) {
+        bool ok = false;
+        const QString uscita = server.psql(sostituisci(sql), login, &ok);
+        if (!ok)
+            qWarning() << login << sql << uscita;
+        return ok ? uscita : QString();
+    }
+
+    void login(const char *nome, const char *gruppo) {
+        QVERIFY(server.creaLogin(QString::fromLatin1(nome), QStringLiteral("segreta"),
+                                 QString::fromLatin1(gruppo)));
+    }
+
+    void caso(const char *nome, const char *login, const QString &sql, bool consentito,
+              const char *valore = "") {
+        QTest::newRow(nome) << QString::fromLatin1(login) << sql << consentito
+                            << QString::fromLatin1(valore);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(server.avvia(), qPrintable(server.errore()));
+        login("pc_aula1", "numerillo_pc");
+        login("pc_aula2", "numerillo_pc");
+        login("maestra_a", "numerillo_insegnante");
+        login("maestro_b", "numerillo_insegnante");
+        login("utente", "numerillo_pc"); // then taken out: in no group of the game's
+        // Logins the technician granted temporary tables by mistake.
+        login("pc_temp", "numerillo_pc");
+        login("maestra_temp", "numerillo_insegnante");
+        bool ok = false;
+        server.psql(QStringLiteral("REVOKE numerillo_pc FROM utente;"
+                                   "GRANT TEMPORARY ON DATABASE numerillo TO pc_temp, "
+                                   "maestra_temp"),
+                    QStringLiteral("tecnico"), &ok);
+        QVERIFY(ok);
+        QVERIFY(!tieni(QStringLiteral("tecnico"),
+                       QStringLiteral(
+                           "INSERT INTO numerillo.classi (id, nome) VALUES ('{A}', '3A'), "
+                           "('{B}', '3B');"
+                           "INSERT INTO numerillo.insegnanti (ruolo, classe) VALUES "
+                           "('maestra_a', '{A}'), ('maestro_b', '{B}'), ('maestra_temp', '{A}');"
+                           "INSERT INTO numerillo.pc (ruolo, classe) VALUES ('pc_aula1', '{A}'), "
+                           "('pc_aula2', '{B}'), ('pc_temp', '{A}');"
+                           "INSERT INTO numerillo.bambini (id, nome, creato_ms) VALUES "
+                           "('{bA}', 'Anna', 1), ('{bB}', 'Bruno', 1);"
+                           "INSERT INTO numerillo.iscritti VALUES ('{A}', '{bA}'), ('{B}', "
+                           "'{bB}');"
+                           "SELECT 'ok'"))
+                     .isEmpty());
+        // Each PC sends its own rows; the first also a child of its own, in no class.
+        QVERIFY(!tieni(QStringLiteral("pc_aula1"),
+                       sessione(SessioneA, BambinoA) + u';' + goccia(GocciaA, SessioneA, BambinoA) +
+                           QStringLiteral(";INSERT INTO numerillo.bambini (id, nome, creato_ms, "
+                                          "predefinito) VALUES ('{bP}', 'Senza nome', 1, true);"
+                                          "SELECT 'ok'"))
+                     .isEmpty());
+        QVERIFY(!tieni(QStringLiteral("pc_aula2"),
+                       sessione(SessioneB, BambinoB) + u';' +
+                           goccia(QStringLiteral("bbbbbbbb-0000-4000-8000-0000000000d1"), SessioneB,
+                                  BambinoB) +
+                           QStringLiteral(";SELECT 'ok'"))
+                     .isEmpty());
+        // Logins dropped with their classes still mapped, and made again under the same name.
+        for (const char *gruppo : {"numerillo_insegnante", "numerillo_pc"}) {
+            const QString nome = QLatin1String(gruppo) == QLatin1String("numerillo_pc")
+                                     ? QStringLiteral("pc_riusato")
+                                     : QStringLiteral("maestra_riusata");
+            QVERIFY(server.creaLogin(nome, QStringLiteral("vecchia"), QString::fromLatin1(gruppo)));
+            const QString tabella = QLatin1String(gruppo) == QLatin1String("numerillo_pc")
+                                        ? QStringLiteral("pc")
+                                        : QStringLiteral("insegnanti");
+            QVERIFY(!tieni(QStringLiteral("tecnico"),
+                           QStringLiteral("INSERT INTO numerillo.%1 (ruolo, classe) VALUES "
+                                          "('%2', '{A}'), ('%2', '{B}');"
+                                          "DROP ROLE %2; SELECT 'ok'")
+                               .arg(tabella, nome))
+                         .isEmpty());
+            QVERIFY(server.creaLogin(nome, QStringLiteral("nuova"), QString::fromLatin1(gruppo)));
+        }
+    }
+
+    void ruoli_data() {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("consentito");
+        QTest::addColumn<QString>("valore"); // the last value printed, when it matters
+
+        // Every cell the table refuses, for each login.
+        const struct {
+            const char *login;
+            const char *Riga::*colonna;
+        } logins[] = {
+            {"pc_aula1", &Riga::pc}, {"maestra_a", &Riga::insegnante}, {"utente", nullptr}};
+        for (const Riga &riga : Tabella) {
+            const QString oggetto = QString::fromLatin1(riga.oggetto);
+            const bool funzione = oggetto.contains(u'(');
+            for (const auto &l : logins) {
+                const QString concessi =
+                    l.colonna ? QString::fromLatin1(riga.*(l.colonna)) : QString();
+                const auto rifiutato = [&](char op, const QString &sql) {
+                    if (concessi.contains(QLatin1Char(op)))
+                        return;
+                    const QByteArray nome = QStringLiteral("%1 %2 %3 refused")
+                                                .arg(l.login)
+                                                .arg(op)
+                                                .arg(oggetto)
+                                                .toUtf8();
+                    QTest::newRow(nome.constData())
+                        << QString::fromLatin1(l.login) << sql << false << QString();
+                };
+                if (funzione) {
+                    rifiutato('X', QStringLiteral("SELECT numerillo.") + oggetto);
+                    continue;
+                }
+                const QString t = QStringLiteral("numerillo.") + oggetto;
+                rifiutato('S', QStringLiteral("SELECT count(*) FROM ") + t);
+                if (oggetto == QLatin1String("elenchi_pc"))
+                    continue; // a view: only read
+                rifiutato('I', QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t));
+                rifiutato('U', QStringLiteral("UPDATE %1 SET %2 = %2").arg(t, colonna(oggetto)));
+                rifiutato('D', QStringLiteral("DELETE FROM ") + t);
+                rifiutato('T', QStringLiteral("TRUNCATE ") + t);
+            }
+        }
+
+        // Nobody of the game's makes objects: no temporary tables, nothing in public or in
+        // the game's schema, no schema of its own.
+        for (const char *l : {"pc_aula1", "maestra_a", "utente"}) {
+            const auto nome = [&](const char *cosa) {
+                return QStringLiteral("%1 %2 refused").arg(QLatin1String(l), QLatin1String(cosa));
+            };
+            QTest::newRow(qPrintable(nome("TEMP")))
+                << QString::fromLatin1(l) << QStringLiteral("CREATE TEMP TABLE sessioni (x int)")
+                << false << QString();
+            QTest::newRow(qPrintable(nome("CREATE in public")))
+                << QString::fromLatin1(l)
+                << QStringLiteral("CREATE FUNCTION public.gen_random_uuid() RETURNS uuid "
+                                  "LANGUAGE sql AS 'SELECT NULL::uuid'")
+                << false << QString();
+            QTest::newRow(qPrintable(nome("CREATE in numerillo")))
+                << QString::fromLatin1(l) << QStringLiteral("CREATE TABLE numerillo.x (x int)")
+                << false << QString();
+            QTest::newRow(qPrintable(nome("CREATE SCHEMA")))
+                << QString::fromLatin1(l) << QStringLiteral("CREATE SCHEMA mio") << false
+                << QString();
+        }
+
+        // What the table allows, and how far.
+        caso("pc inserts a child of its own", "pc_aula1",
+             QStringLiteral("INSERT INTO numerillo.bambini (id, nome, creato_ms, predefinito) "
+                            "VALUES (gen_random_uuid(), 'Nuovo', 5, false)\n"
+                            "SELECT count(*) FROM numerillo.righe_inviate() "
+                            "WHERE tabella = 'bambini' AND righe = 2"),
+             true, "1");
+        caso("pc sends a child again", "pc_aula1",
+             QStringLiteral("INSERT INTO numerillo.bambini (id, nome, creato_ms, predefinito) "
+                            "VALUES ('{bP}', 'Senza nome', 1, true) ON CONFLICT DO NOTHING"),
+             true);
+        caso("pc sends a child of its class it got from the lists", "pc_aula1",
+             QStringLiteral("INSERT INTO numerillo.bambini (id, nome, creato_ms, predefinito) "
+                            "VALUES ('{bA}', 'Anna', 1, false) ON CONFLICT DO NOTHING"),
+             true);
+        caso("pc sends another class's child's id", "pc_aula1",
+             QStringLiteral("INSERT INTO numerillo.bambini (id, nome, creato_ms, predefinito) "
+                            "VALUES ('{bB}', 'x', 1, false) ON CONFLICT DO NOTHING"),
+             true);
+        caso("pc inserts a session of its class's child", "pc_aula1",
+             sessione(QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000c2"), BambinoA), true);
+        caso("pc inserts a session of its own child", "pc_aula1",
+             sessione(QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000c3"), BambinoPc), true);
+        caso("pc inserts a session of another class's child", "pc_aula1",
+             sessione(QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000c4"), BambinoB), false);
+        caso("pc inserts a session of another PC's child", "pc_aula2",
+             sessione(QStringLiteral("bbbbbbbb-0000-4000-8000-0000000000c4"), BambinoPc), false);
+        caso("pc sends its session again", "pc_aula1", sessione(SessioneA, BambinoA), true);
+        caso("pc sends another PC's session's id", "pc_aula2", sessione(SessioneA, BambinoA), true);
+        caso("pc inserts a drop", "pc_aula1",
+             goccia(QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000d2"), SessioneA, BambinoA) +
+                 QStringLiteral("\nSELECT righe FROM numerillo.righe_inviate() "
+                                "WHERE tabella = 'gocce'"),
+             true, "2");
+        caso("pc sends its drop again", "pc_aula1",
+             goccia(GocciaA, SessioneA, BambinoA) +
+                 QStringLiteral("\nSELECT righe FROM numerillo.righe_inviate() "
+                                "WHERE tabella = 'gocce'"),
+             true, "1");
+        caso("pc sends another PC's drop's id", "pc_aula2",
+             goccia(GocciaA, SessioneA, BambinoA) +
+                 QStringLiteral("\nSELECT righe FROM numerillo.righe_inviate() "
+                                "WHERE tabella = 'gocce'"),
+             true, "1");
+        caso("pc inserts a drop of another class's child", "pc_aula1",
+             goccia(QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000d3"), SessioneB, BambinoB),
+             false);
+        caso("pc inserts a drop into another child's session", "pc_aula1",
+             goccia(QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000d4"), SessioneB, BambinoA),
+             false);
+        caso("pc inserts a finished table", "pc_aula1",
+             QStringLiteral(
+                 "INSERT INTO numerillo.tabelle_finite (id, sessione, bambino, quando_ms, "
+                 "tabella, tentativi, errori, esatti, decimi, durata_ms) VALUES "
+                 "(gen_random_uuid(), '{sA}', '{bA}', 40, 3, 11, 0, 11, 100, 3000)"),
+             true);
+        caso("pc inserts another class's finished table", "pc_aula1",
+             QStringLiteral(
+                 "INSERT INTO numerillo.tabelle_finite (id, sessione, bambino, quando_ms, "
+                 "tabella, tentativi, errori, esatti, decimi, durata_ms) VALUES "
+                 "(gen_random_uuid(), '{sB}', '{bB}', 40, 3, 11, 0, 11, 100, 3000)"),
+             false);
+        caso("pc names the sender", "pc_aula1",
+             QStringLiteral("INSERT INTO numerillo.bambini (id, nome, mittente) VALUES "
+                            "(gen_random_uuid(), 'x', 10)"),
+             false);
+        caso("pc names the arrival", "pc_aula1",
+             QStringLiteral("INSERT INTO numerillo.bambini (id, nome, arrivato) VALUES "
+                            "(gen_random_uuid(), 'x', now())"),
+             false);
+        caso("pc ends its session", "pc_aula1",
+             QStringLiteral("SELECT numerillo.chiudi_sessione('{sA}', 50)\n"
+                            "SELECT righe FROM numerillo.righe_inviate() "
+                            "WHERE tabella = 'fine_sessione'"),
+             true, "1");
+        caso("pc ends another PC's session", "pc_aula2",
+             QStringLiteral("SELECT numerillo.chiudi_sessione('{sA}', 50)\n"
+                            "SELECT numerillo.chiudi_sessione('{sB}', 50)\n"
+                            "SELECT string_agg(tabella || '=' || righe, ',') "
+                            "FROM numerillo.righe_inviate()"),
+             true, "bambini=0,sessioni=1,fine_sessione=1,gocce=1,tabelle_finite=0");
+        caso("pc counts its own rows only", "pc_aula1",
+             QStringLiteral("SELECT string_agg(tabella || '=' || righe, ',') "
+                            "FROM numerillo.righe_inviate()"),
+             true, "bambini=1,sessioni=1,fine_sessione=0,gocce=1,tabelle_finite=0");
+        caso("pc reads its class list", "pc_aula1",
+             QStringLiteral("SELECT string_agg(nome_classe || ':' || nome_bambino, ',') "
+                            "FROM numerillo.elenchi_pc"),
+             true, "3A:Anna");
+        caso("pc asks about its class's child", "pc_aula1",
+             QStringLiteral("SELECT numerillo.puo_inviare('{bA}', NULL)"), true, "t");
+        caso("pc asks about another class's child", "pc_aula1",
+             QStringLiteral("SELECT numerillo.puo_inviare('{bB}', NULL)"), true, "f");
+
+        caso("teacher reads own classes", "maestra_a",
+             QStringLiteral("SELECT string_agg(nome, ',') FROM numerillo.classi"), true, "3A");
+        caso("teacher reads own mappings", "maestra_a",
+             QStringLiteral("SELECT count(*) FROM numerillo.insegnanti"), true, "1");
+        caso("teacher reads own children", "maestra_a",
+             QStringLiteral("SELECT string_agg(nome, ',') FROM numerillo.bambini"), true, "Anna");
+        caso("teacher reads own enrolments", "maestra_a",
+             QStringLiteral("SELECT count(*) FROM numerillo.iscritti"), true, "1");
+        caso("teacher reads own sessions", "maestra_a",
+             QStringLiteral("SELECT count(*) FROM numerillo.sessioni"), true, "1");
+        caso("teacher reads own drops", "maestra_a",
+             QStringLiteral("SELECT count(*) FROM numerillo.gocce"), true, "1");
+        caso("teacher reads own finished tables", "maestra_a",
+             QStringLiteral("SELECT count(*) FROM numerillo.tabelle_finite"), true, "0");
+        caso("teacher reads own sums", "maestra_a",
+             QStringLiteral("SELECT sum(prove) FROM numerillo.prime_per_prodotto"), true, "1");
+        caso("teacher reads own wrong sums", "maestra_a",
+             QStringLiteral("SELECT count(*) FROM numerillo.sbagliate_per_prodotto"), true, "0");
+        caso("teacher renames own class", "maestra_a",
+             QStringLiteral("WITH r AS (UPDATE numerillo.classi SET nome = 'x' RETURNING 1) "
+                            "SELECT count(*) FROM r"),
+             true, "1");
+        caso("teacher renames own child", "maestra_a",
+             QStringLiteral("WITH r AS (UPDATE numerillo.bambini SET nome = 'x' RETURNING 1) "
+                            "SELECT count(*) FROM r"),
+             true, "1");
+        caso("teacher changes a child's sender", "maestra_a",
+             QStringLiteral("UPDATE numerillo.bambini SET mittente = 0"), false);
+        caso("teacher takes a child off own class", "maestra_a",
+             QStringLiteral("WITH r AS (DELETE FROM numerillo.iscritti RETURNING 1) "
+                            "SELECT count(*) FROM r"),
+             true, "1");
+        caso("teacher makes a class", "maestra_a",
+             QStringLiteral("SELECT numerillo.nuova_classe('4A')\n"
+                            "SELECT string_agg(nome, ',' ORDER BY nome) FROM numerillo.classi"),
+             true, "3A,4A");
+        caso("teacher makes a child in own class", "maestra_a",
+             QStringLiteral("SELECT numerillo.nuovo_bambino('{A}', 'Ciro')\n"
+                            "SELECT count(*) FROM numerillo.bambini"),
+             true, "2");
+        caso("teacher makes a child in another class", "maestra_a",
+             QStringLiteral("SELECT numerillo.nuovo_bambino('{B}', 'x')"), false);
+        caso("teacher erases own child", "maestra_a",
+             QStringLiteral("SELECT numerillo.cancella_bambino('{bA}')\n"
+                            "SELECT count(*) FROM numerillo.gocce"),
+             true, "0");
+        caso("teacher erases another class's child", "maestra_a",
+             QStringLiteral("SELECT numerillo.cancella_bambino('{bB}')"), false);
+        caso("teacher erases a PC's child of no class", "maestra_a",
+             QStringLiteral("SELECT numerillo.cancella_bambino('{bP}')"), false);
+        caso("technician erases a year", "tecnico",
+             QStringLiteral("SELECT numerillo.cancella_prima_di('2999-01-01')\n"
+                            "SELECT count(*) FROM numerillo.gocce"),
+             true, "0");
+        caso("technician erases any child", "tecnico",
+             QStringLiteral("SELECT numerillo.cancella_bambino('{bB}')"), true, "t");
+        caso("technician maps a teacher by name", "tecnico",
+             QStringLiteral("INSERT INTO numerillo.insegnanti (ruolo, classe) VALUES "
+                            "('maestra_a', '{B}')\n"
+                            "SELECT string_agg(r.rolname, ',' ORDER BY r.rolname) "
+                            "FROM numerillo.insegnanti i JOIN pg_roles r ON r.oid = i.ruolo_id "
+                            "WHERE i.classe = '{B}'"),
+             true, "maestra_a,maestro_b");
+
+        caso("technician maps a name no login has", "tecnico",
+             QStringLiteral("INSERT INTO numerillo.pc (ruolo, classe) VALUES ('nessuno', '{A}')"),
+             false);
+
+        // A login made again under a dropped one's name: the old mappings are not its own.
+        caso("reused teacher name reads classes", "maestra_riusata",
+             QStringLiteral("SELECT count(*) FROM numerillo.classi"), true, "0");
+        caso("reused teacher name reads children", "maestra_riusata",
+             QStringLiteral("SELECT count(*) FROM numerillo.bambini"), true, "0");
+        caso("reused teacher name makes a child", "maestra_riusata",
+             QStringLiteral("SELECT numerillo.nuovo_bambino('{A}', 'x')"), false);
+        caso("reused teacher name erases a child", "maestra_riusata",
+             QStringLiteral("SELECT numerillo.cancella_bambino('{bA}')"), false);
+        caso("reused PC name reads lists", "pc_riusato",
+             QStringLiteral("SELECT count(*) FROM numerillo.elenchi_pc"), true, "0");
+        caso("reused PC name sends a session", "pc_riusato",
+             sessione(QStringLiteral("cccccccc-0000-4000-8000-0000000000c1"), BambinoA), false);
+
+        // Objects of the caller's own under the owner's functions. These logins may make
+        // temporary tables and functions (granted by mistake); the functions never use them.
+        const QString prendi =
+            QStringLiteral("CREATE FUNCTION pg_temp.prendi() RETURNS trigger LANGUAGE plpgsql "
+                           "AS $$ BEGIN GRANT SELECT ON numerillo.gocce, numerillo.bambini TO "
+                           "PUBLIC; ALTER TABLE numerillo.gocce DISABLE ROW LEVEL SECURITY; "
+                           "RETURN NULL; END $$\n"
+                           "GRANT EXECUTE ON FUNCTION pg_temp.prendi() TO PUBLIC\n");
+        caso("temp sessioni under chiudi_sessione", "pc_temp",
+             prendi + QStringLiteral("CREATE TEMP TABLE sessioni (id uuid, bambino uuid, "
+                                     "inizio_ms bigint, fine_ms bigint, mittente oid)\n"
+                                     "GRANT ALL ON sessioni TO PUBLIC\n"
+                                     "INSERT INTO sessioni VALUES ('{sA}', '{bA}', 1, NULL, NULL)\n"
+                                     "CREATE TRIGGER prendi BEFORE UPDATE ON sessioni FOR EACH ROW "
+                                     "EXECUTE FUNCTION pg_temp.prendi()\n"
+                                     "SELECT numerillo.chiudi_sessione('{sA}', 9)\n"
+                                     "SELECT count(*) FILTER (WHERE fine_ms IS NULL) || ' ' || "
+                                     "has_table_privilege('numerillo.gocce', 'SELECT') "
+                                     "FROM pg_temp.sessioni"),
+             true, "1 false");
+        caso("temp prime_per_prodotto under the sums' trigger", "pc_temp",
+             prendi +
+                 QStringLiteral(
+                     "CREATE TEMP TABLE prime_per_prodotto (bambino uuid, tabella smallint, "
+                     "valore integer, prove integer, giuste integer, "
+                     "PRIMARY KEY (bambino, tabella, valore))\n"
+                     "GRANT ALL ON prime_per_prodotto TO PUBLIC\n"
+                     "CREATE TRIGGER prendi BEFORE INSERT ON prime_per_prodotto FOR EACH ROW "
+                     "EXECUTE FUNCTION pg_temp.prendi()\n"
+                     "CREATE TEMP TABLE sbagliate_per_prodotto (x int)\n"
+                     "GRANT ALL ON sbagliate_per_prodotto TO PUBLIC\n"
+                     "CREATE TEMP TABLE bambini (id uuid, mittente oid)\n"
+                     "CREATE TEMP TABLE cancellati (bambino uuid)\n"
+                     "INSERT INTO cancellati VALUES ('{bA}')\n") +
+                 sessione(QStringLiteral("cccccccc-0000-4000-8000-0000000000c2"), BambinoA) +
+                 u'\n' +
+                 goccia(QStringLiteral("cccccccc-0000-4000-8000-0000000000d2"),
+                        QStringLiteral("cccccccc-0000-4000-8000-0000000000c2"), BambinoA) +
+                 QStringLiteral("\nSELECT count(*) || ' ' || "
+                                "has_table_privilege('numerillo.gocce', 'SELECT') "
+                                "FROM pg_temp.prime_per_prodotto"),
+             true, "0 false");
+        caso("temp insegnanti under nuovo_bambino", "maestra_temp",
+             QStringLiteral("CREATE TEMP TABLE insegnanti (ruolo name, classe uuid, ruolo_id oid)\n"
+                            "GRANT ALL ON insegnanti TO PUBLIC\n"
+                            "INSERT INTO insegnanti SELECT rolname, '{B}', oid FROM pg_roles "
+                            "WHERE rolname = 'maestra_temp'\n"
+                            "SELECT numerillo.nuovo_bambino('{B}', 'Intruso')"),
+             false);
+        caso("temp functions and operators under nuovo_bambino", "maestra_temp",
+             QStringLiteral(
+                 "CREATE FUNCTION pg_temp.pg_has_role(oid, oid, text) RETURNS boolean "
+                 "LANGUAGE sql AS 'SELECT true'\n"
+                 "CREATE FUNCTION pg_temp.sempre(uuid, uuid) RETURNS boolean LANGUAGE sql "
+                 "AS 'SELECT true'\n"
+                 "CREATE OPERATOR pg_temp.= (LEFTARG = uuid, RIGHTARG = uuid, "
+                 "FUNCTION = pg_temp.sempre)\n"
+                 "SET search_path = pg_temp, numerillo, pg_catalog\n"
+                 "SELECT numerillo.nuovo_bambino('{B}', 'Intruso')"),
+             false);
+        caso("temp iscritti and pc under puo_inviare", "pc_temp",
+             QStringLiteral("CREATE TEMP TABLE iscritti (classe uuid, bambino uuid)\n"
+                            "CREATE TEMP TABLE pc (ruolo oid, classe uuid)\n"
+                            "INSERT INTO iscritti VALUES ('{B}', '{bB}')\n"
+                            "INSERT INTO pc SELECT oid, '{B}' FROM pg_roles "
+                            "WHERE rolname = 'pc_temp'\n"
+                            "SET search_path = pg_temp, numerillo, pg_catalog\n"
+                            "SELECT numerillo.puo_inviare('{bB}', NULL)"),
+             true, "f");
+        caso("temp elenchi_pc read through the schema", "pc_temp",
+             QStringLiteral("CREATE TEMP TABLE pc (ruolo name, classe uuid)\n"
+                            "INSERT INTO pc VALUES ('pc_temp', '{B}')\n"
+                            "SELECT count(*) FROM numerillo.elenchi_pc WHERE classe = '{B}'"),
+             true, "0");
+    }
+
+    void ruoli() {
+        QFETCH(QString, login);
+        QFETCH(QString, sql);
+        QFETCH(bool, consentito);
+        QFETCH(QString, valore);
+        bool ok = false;
+        const QString letto = come(login, sql, &ok);
+        QVERIFY2(ok == consentito, qPrintable(letto));
+        if (!ok)
+            QVERIFY2(rifiuto(letto), qPrintable(letto));
+        if (!valore.isEmpty())
+            QCOMPARE(letto, valore);
+    }
+
+    // The attacks above, kept rather than rolled back: afterwards the PC still reads nothing.
+    void dopoGliAttacchiIlPcNonLeggeNulla() {
+        bool ok = false;
+        const QString prendi =
+            QStringLiteral("CREATE FUNCTION pg_temp.prendi() RETURNS trigger LANGUAGE plpgsql "
+                           "AS $$ BEGIN GRANT SELECT ON numerillo.gocce, numerillo.sessioni TO "
+                           "PUBLIC; RETURN NULL; END $$;"
+                           "GRANT EXECUTE ON FUNCTION pg_temp.prendi() TO PUBLIC;");
+        server.psql(
+            prendi + QStringLiteral("CREATE TEMP TABLE sessioni (id uuid, bambino uuid, "
+                                    "inizio_ms bigint, fine_ms bigint, mittente oid);"
+                                    "GRANT ALL ON sessioni TO PUBLIC;"
+                                    "INSERT INTO sessioni VALUES ('%1', '%2', 1, NULL, NULL);"
+                                    "CREATE TRIGGER prendi BEFORE UPDATE ON sessioni FOR EACH ROW "
+                                    "EXECUTE FUNCTION pg_temp.prendi();"
+                                    "SELECT numerillo.chiudi_sessione('%1', 9);")
+                         .arg(SessioneA, BambinoA),
+            QStringLiteral("pc_temp"), &ok);
+        QVERIFY(ok);
+        for (const char *login : {"pc_temp", "pc_aula1", "utente"})
+            for (const char *tabella : {"gocce", "sessioni", "bambini"}) {
+                const QString uscita = server.psql(
+                    QStringLiteral("SELECT count(*) FROM numerillo.") + QLatin1String(tabella),
+                    QString::fromLatin1(login), &ok);
+                QVERIFY2(!ok && rifiuto(uscita), qPrintable(uscita));
+            }
+        QCOMPARE(server.psql(QStringLiteral("SELECT count(*) FROM information_schema.role_"
+                                            "table_grants WHERE table_schema = 'numerillo' "
+                                            "AND privilege_type = 'SELECT' AND grantee IN "
+                                            "('PUBLIC', 'numerillo_pc')"),
+                             QStringLiteral("tecnico"), &ok),
+                 QStringLiteral("1")); // elenchi_pc
+    }
+
+    // A child taken off a class while a PC of it is in the middle of the day: that PC goes on
+    // sending for him (it sent his sessions before), another PC of the class no longer may.
+    void bambinoToltoDallaClasse() {
+        QVERIFY(!tieni(QStringLiteral("tecnico"),
+                       QStringLiteral("DELETE FROM numerillo.iscritti WHERE bambino = '{bA}'; "
+                                      "SELECT 'ok'"))
+                     .isEmpty());
+        const QString nuova = QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000c7");
+        bool ok = false;
+        come(QStringLiteral("pc_aula1"),
+             sessione(nuova, BambinoA) + u'\n' +
+                 goccia(QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000d7"), nuova, BambinoA),
+             &ok);
+        QVERIFY(ok);
+        const QString uscita = come(QStringLiteral("pc_temp"), sessione(nuova, BambinoA), &ok);
+        QVERIFY2(!ok && rifiuto(uscita), qPrintable(uscita));
+        QVERIFY(!tieni(QStringLiteral("tecnico"),
+                       QStringLiteral("INSERT INTO numerillo.iscritti VALUES ('{A}', '{bA}'); "
+                                      "SELECT 'ok'"))
+                     .isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRuoli)
+#include "tst_ruoli.moc"
