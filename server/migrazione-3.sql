@@ -80,6 +80,17 @@ CREATE TABLE cancellati (
     quando   timestamptz NOT NULL DEFAULT now()
 );
 
+-- School years erased (numerillo.cancella_prima_di): where the last cut fell, and the
+-- sessions it took, so that a PC sending its whole history again (to a server restored
+-- from a backup) does not bring them back.
+CREATE TABLE potatura (
+    unica       boolean PRIMARY KEY DEFAULT true CHECK (unica),
+    prima_di_ms bigint NOT NULL
+);
+CREATE TABLE sessioni_cancellate (
+    sessione uuid PRIMARY KEY
+);
+
 -- Mappings by the role's oid (ruolo_id): a login dropped and made again under the same name
 -- is a new role and inherits nothing. The technician still writes names (ruolo), and the oid
 -- of the role of that name is taken when the row is written. A mapping to a role that no
@@ -172,6 +183,19 @@ BEGIN
     END IF;
     IF EXISTS (SELECT FROM numerillo.cancellati c WHERE c.bambino = figlio) THEN
         RETURN NULL;
+    END IF;
+    -- What a school year's erasure took stays erased.
+    IF TG_TABLE_NAME = 'sessioni' THEN
+        IF NEW.inizio_ms < (SELECT p.prima_di_ms FROM numerillo.potatura p)
+           OR EXISTS (SELECT FROM numerillo.sessioni_cancellate c WHERE c.sessione = NEW.id) THEN
+            RETURN NULL;
+        END IF;
+    ELSIF TG_TABLE_NAME IN ('gocce', 'tabelle_finite') THEN
+        IF NEW.quando_ms < (SELECT p.prima_di_ms FROM numerillo.potatura p)
+           OR EXISTS (SELECT FROM numerillo.sessioni_cancellate c
+                      WHERE c.sessione = NEW.sessione) THEN
+            RETURN NULL;
+        END IF;
     END IF;
     IF TG_TABLE_NAME = 'bambini' THEN
         -- Only a child in no class: one in a class came to the PC from the lists.
@@ -407,6 +431,11 @@ BEGIN
         RAISE EXCEPTION 'Numerillo: solo il tecnico cancella gli anni passati'
             USING ERRCODE = 'insufficient_privilege';
     END IF;
+    INSERT INTO numerillo.potatura AS p (prima_di_ms) VALUES (limite)
+        ON CONFLICT (unica) DO UPDATE SET prima_di_ms = greatest(p.prima_di_ms, limite);
+    INSERT INTO numerillo.sessioni_cancellate (sessione)
+        SELECT s.id FROM numerillo.sessioni s WHERE s.inizio_ms < limite
+        ON CONFLICT DO NOTHING;
     -- The rows of an old session go with it, also those past the date.
     DELETE FROM numerillo.gocce g
     WHERE g.quando_ms < limite
@@ -425,7 +454,7 @@ BEGIN
 END
 $$;
 
-REVOKE ALL ON cancellati FROM PUBLIC;
+REVOKE ALL ON cancellati, potatura, sessioni_cancellate FROM PUBLIC;
 REVOKE ALL ON FUNCTION chi(), puo_inviare(uuid, uuid), segna_mittente(), ruolo_per_nome(),
     righe_inviate(),
     tecnico(), cancella_bambino(uuid), cancella_prima_di(date) FROM PUBLIC;

@@ -341,6 +341,23 @@ private slots:
                  QStringLiteral("Anna"));
         QCOMPARE(sql(Differenze, db), QStringLiteral("0"));
 
+        // A PC that sends its whole history again (to a server restored from a backup)
+        // brings nothing of the erased year back: not its session, not its drops, not a drop
+        // of a session the erasure took that came after the cut.
+        QCOMPARE(sql(QStringLiteral("INSERT INTO numerillo.sessioni (id, bambino, inizio_ms) "
+                                    "VALUES ('%1', '%2', 1000) ON CONFLICT DO NOTHING;")
+                             .arg(Sessione, Bambino) +
+                         gocce(50, Sessione, Bambino, gennaio2025) +
+                         gocce(3, Sessione, Bambino, gennaio2026) + QStringLiteral("SELECT 'ok'"),
+                     db, QStringLiteral("pc_m")),
+                 QStringLiteral("ok"));
+        QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM numerillo.gocce"), db),
+                 QStringLiteral("50"));
+        QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM numerillo.sessioni WHERE id = '%1'")
+                         .arg(Sessione),
+                     db),
+                 QStringLiteral("0"));
+
         // The teacher erases Anna at her parents' request; a PC that kept her cannot send
         // her back, and is not stopped by trying.
         QCOMPARE(sql(QStringLiteral("SELECT numerillo.cancella_bambino('%1')").arg(Bambino), db,
