@@ -9,6 +9,7 @@
 #include "ServerProva.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -210,6 +211,36 @@ private slots:
         QVERIFY(server.riprendi());
         QTest::qWait(1000);
         QVERIFY(!risposto);
+    }
+
+    void giocoFinisceSenzaServer() {
+        // The whole game on a school PC whose server takes the connection and never
+        // answers: it ends at once after its last drop, with its sender still waiting,
+        // and ends well (a thread left running must not abort it).
+        const QString percorso = cartella.filePath(QStringLiteral("gioco/progressi.sqlite"));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.qpa.*=false"));
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/numerillo_giocatore"),
+                {percorso, QStringLiteral("5"), QStringLiteral("--passo"), QStringLiteral("10"),
+                 QStringLiteral("--server"), conninfoMuto(QStringLiteral("pc_prova"))});
+        QVERIFY(p.waitForStarted());
+        QElapsedTimer orologio;
+        QByteArray uscita;
+        while (!uscita.contains("in-coda") && p.state() == QProcess::Running) {
+            p.waitForReadyRead(100);
+            uscita += p.readAllStandardOutput();
+        }
+        orologio.start();
+        QVERIFY(p.waitForFinished(30000));
+        const qint64 ms = orologio.elapsed();
+        qInfo("the game ended %lld ms after its last drop was kept", ms);
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY2(ms < 5000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
     }
 };
 
