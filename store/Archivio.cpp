@@ -117,6 +117,12 @@ int codice(const QSqlError &e) {
 
 // The folder and those above it that are missing, each readable by the user alone.
 int creaCartella(const QString &cartella) {
+    return creaCartellaPrivata(cartella);
+}
+
+} // namespace
+
+int creaCartellaPrivata(const QString &cartella) {
     const QFileInfo info(cartella);
     if (info.isDir())
         return 0;
@@ -132,12 +138,33 @@ int creaCartella(const QString &cartella) {
     return 0;
 }
 
+void rendiPrivata(const QString &cartella) {
+    const auto stringi = [](const QByteArray &nome, bool cartella) {
+        struct stat st {};
+        // lstat: a link is left alone, and so is what it points to.
+        if (::lstat(nome.constData(), &st) != 0 || st.st_uid != ::geteuid() ||
+            (st.st_mode & 077) == 0)
+            return;
+        if (cartella ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode))
+            ::chmod(nome.constData(), st.st_mode & 07700);
+    };
+    stringi(QFile::encodeName(cartella), true);
+    const QDir dir(cartella);
+    for (const QString &nome : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        stringi(QFile::encodeName(dir.filePath(nome)), false);
+}
+
+namespace {
+
 // The file, created empty and readable by the user alone when missing (SQLite makes its
 // journal files with the same mode); checked for reading and writing when present.
 StatoArchivio preparaFile(const QString &percorso) {
     const QString cartella = QFileInfo(percorso).absolutePath();
     if (const int e = creaCartella(cartella))
         return statoDaErrno(e, percorso);
+    // Whatever wrote in the folder before the store, or an older version, made it with
+    // the user's umask: the children's names and progress are the user's alone.
+    rendiPrivata(cartella);
     const QByteArray file = QFile::encodeName(percorso);
     const QByteArray dir = QFile::encodeName(cartella);
     struct stat st {};
@@ -375,7 +402,8 @@ std::vector<PassoArchivio> passiArchivio() {
     Q_UNUSED(registrato);
     // Version 1 is the whole first schema; each later one a migration from the one before.
     return {{1, leggiScript(QStringLiteral("schema-1.sql"))},
-            {2, leggiScript(QStringLiteral("migrazione-2.sql"))}};
+            {2, leggiScript(QStringLiteral("migrazione-2.sql"))},
+            {3, leggiScript(QStringLiteral("migrazione-3.sql"))}};
 }
 
 QString percorsoArchivio() {

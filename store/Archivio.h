@@ -8,7 +8,7 @@
 
 namespace numerillo {
 
-inline constexpr int VersioneArchivio = 2;
+inline constexpr int VersioneArchivio = 3;
 inline constexpr int IdApplicazioneArchivio = 0x4E554D52; // "NUMR"
 
 struct StatoArchivio {
@@ -67,6 +67,16 @@ StatoArchivio apriArchivio(const QString &percorso, const QString &connessione,
 // The state for an SQLite result code met while writing (SQLITE_FULL, SQLITE_BUSY...),
 // with its message.
 StatoArchivio statoDaErrore(const QString &percorso, int codiceSqlite);
+
+// The user's data folder kept to the user alone, whatever made its parts first (an older
+// version, a file written before the store opened): the folder and each file directly in
+// it lose every permission for group and others. Only what the user owns is changed, and
+// nothing is ever given: a folder or file made read-only stays read-only.
+void rendiPrivata(const QString &cartella);
+
+// The folder and those above it that are missing, each made for the user alone; 0 or the
+// errno that stopped it.
+int creaCartellaPrivata(const QString &cartella);
 
 // The journal a folder allows: "delete" on network filesystems (NFS, SMB/CIFS), where
 // WAL's shared memory does not work, "wal" elsewhere.

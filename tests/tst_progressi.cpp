@@ -298,6 +298,47 @@ private slots:
         QCOMPARE(finestra.griglia()->cella(7, 8)->accessibleName(),
                  QStringLiteral("7 X 8: nessuna prova"));
     }
+
+    void righeRifiutate_data() {
+        QTest::addColumn<bool>("conServer");
+        QTest::addColumn<int>("rifiutate");
+        QTest::addColumn<QString>("riga");
+        QTest::newRow("school PC, none refused") << true << 0 << QString();
+        QTest::newRow("school PC, one refused")
+            << true << 1 << QStringLiteral("1 riga non accettata dal server della scuola");
+        QTest::newRow("school PC, three refused")
+            << true << 3 << QStringLiteral("3 righe non accettate dal server della scuola");
+        // A store carried home from a school PC: no server, nothing to tell.
+        QTest::newRow("no server") << false << 3 << QString();
+    }
+
+    void righeRifiutate() {
+        QFETCH(bool, conServer);
+        QFETCH(int, rifiutate);
+        QFETCH(QString, riga);
+        QSqlDatabase db = QSqlDatabase::database(Connessione);
+        if (conServer)
+            QVERIFY(QSqlQuery(db).exec(
+                QStringLiteral("INSERT INTO invio (id, da_ms) VALUES (1, 1700000000000)")));
+        for (int i = 0; i < rifiutate; ++i)
+            QVERIFY(QSqlQuery(db).exec(
+                QStringLiteral("INSERT INTO rifiutate (tabella, id, motivo, quando_ms) VALUES "
+                               "('gocce', 'g%1', '23503: manca la sessione', 1700000000000)")
+                    .arg(i)));
+        StatoArchivio stato; // the store init() opened, ready
+        stato.tipo = StatoArchivio::Tipo::Pronto;
+        stato.percorso = percorso_;
+        Progressi finestra(stato, Connessione, percorsoElenco(percorso_), &fake_->servizi);
+        finestra.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+        QCOMPARE(finestra.problema()->isVisible(), !riga.isEmpty());
+        QCOMPARE(finestra.problema()->text(), riga);
+        QCOMPARE(finestra.problema()->accessibleName(), riga);
+        // The figures and buttons are there as ever.
+        QCOMPARE(finestra.sceltaBambino()->currentText(), QStringLiteral("Anna"));
+        QVERIFY(finestra.pulsanteEsporta()->isEnabled());
+        QCOMPARE(nome(3, 4), QStringLiteral("3 X 4: 67% giuste su 3"));
+    }
 };
 
 QTEST_MAIN(TestProgressi)

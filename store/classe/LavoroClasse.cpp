@@ -3,75 +3,120 @@
 #include "Connessione.h"
 #include "LetturaBambino.h"
 
+#include <QDeadlineTimer>
 #include <QSqlDatabase>
 #include <QUuid>
+#include <atomic>
+#include <mutex>
 #include <utility>
 
 namespace numerillo {
 
-LavoroClasse::LavoroClasse(QString conninfo, QObject *genitore)
-    : QObject(genitore), conninfo_(std::move(conninfo)),
-      nome_(QStringLiteral("numerillo-classe-") +
-            QUuid::createUuid().toString(QUuid::WithoutBraces)),
-      ospite_(std::make_unique<QObject>()) {
-    ospite_->moveToThread(&filo_);
-    filo_.start();
-}
+namespace {
 
-LavoroClasse::~LavoroClasse() {
-    const QString nome = nome_;
-    inFilo([nome] {
+// How long closing the window waits for a request in flight: a read on a server that
+// answers ends well within it.
+constexpr int AttesaChiusuraMs = 1000;
+
+} // namespace
+
+// What the thread's requests use: it outlives this object when the thread does.
+struct LavoroClasse::Condiviso {
+    Condiviso(QString conninfo_, QString nome_, LavoroClasse *lavoro_)
+        : conninfo(std::move(conninfo_)), nome(std::move(nome_)), lavoro(lavoro_) {}
+
+    const QString conninfo;
+    const QString nome; // the connection's name, one per object
+    std::mutex mutex;
+    LavoroClasse *lavoro = nullptr; // null once the object is going
+    std::atomic_bool chiuso{false};
+
+    // On the thread: the connection, opened again when a failure dropped it.
+    bool collega(QString *errore) const {
+        return QSqlDatabase::contains(nome) || apriServer(nome, conninfo, errore);
+    }
+    // On the thread: forgets a connection that failed, so that the next request opens a
+    // new one (a server restarted, a cable put back).
+    void lascia() const {
         if (QSqlDatabase::contains(nome)) {
             QSqlDatabase::database(nome, false).close();
             QSqlDatabase::removeDatabase(nome);
         }
-    });
-    filo_.quit();
-    filo_.wait();
-    ospite_.reset();
-}
-
-void LavoroClasse::inFilo(std::function<void()> lavoro) {
-    QMetaObject::invokeMethod(ospite_.get(), std::move(lavoro), Qt::QueuedConnection);
-}
-
-bool LavoroClasse::collega(QString *errore) {
-    return QSqlDatabase::contains(nome_) || apriServer(nome_, conninfo_, errore);
-}
-
-void LavoroClasse::lascia() {
-    if (QSqlDatabase::contains(nome_)) {
-        QSqlDatabase::database(nome_, false).close();
-        QSqlDatabase::removeDatabase(nome_);
     }
+    // The answer, queued to the object's thread while the object is there.
+    void rispondi(std::function<void()> risposta) {
+        const std::lock_guard blocco(mutex);
+        if (lavoro)
+            QMetaObject::invokeMethod(lavoro, std::move(risposta), Qt::QueuedConnection);
+    }
+};
+
+LavoroClasse::LavoroClasse(QString conninfo, QObject *genitore)
+    : QObject(genitore),
+      condiviso_(std::make_shared<Condiviso>(std::move(conninfo),
+                                             QStringLiteral("numerillo-classe-") +
+                                                 QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                             this)),
+      filo_(new QThread), ospite_(new QObject) {
+    ospite_->moveToThread(filo_);
+    connect(filo_, &QThread::finished, ospite_, &QObject::deleteLater);
+    filo_->start();
+}
+
+LavoroClasse::~LavoroClasse() {
+    {
+        const std::lock_guard blocco(condiviso_->mutex);
+        condiviso_->lavoro = nullptr;
+    }
+    // Requests not begun are of no use to anyone now.
+    condiviso_->chiuso = true;
+    QMetaObject::invokeMethod(
+        ospite_, [c = condiviso_] { c->lascia(); }, Qt::QueuedConnection);
+    filo_->quit();
+    if (filo_->wait(QDeadlineTimer(AttesaChiusuraMs))) {
+        delete filo_;
+        return;
+    }
+    // A server that does not answer holds the request in flight (an export, a read):
+    // the teacher's window closes without it. The thread and its guest are let go on
+    // purpose; they close the connection and end when the server answers, or with the
+    // process, and reach this object no more.
+}
+
+void LavoroClasse::inFilo(std::function<void(Condiviso &)> lavoro) {
+    QMetaObject::invokeMethod(
+        ospite_,
+        [c = condiviso_, lavoro = std::move(lavoro)] {
+            if (!c->chiuso)
+                lavoro(*c);
+        },
+        Qt::QueuedConnection);
 }
 
 void LavoroClasse::apri(
     std::function<void(bool, const QList<ClasseServer> &, const QString &)> fatto) {
-    inFilo([this, fatto = std::move(fatto)] {
+    inFilo([fatto = std::move(fatto)](Condiviso &c) {
         QString errore;
-        bool aperto = collega(&errore);
+        bool aperto = c.collega(&errore);
         QList<ClasseServer> classi;
         if (aperto) {
-            const LetturaClasse lettura(nome_);
+            const LetturaClasse lettura(c.nome);
             classi = lettura.classi();
             errore = lettura.errore();
             aperto = errore.isEmpty();
             if (!aperto)
-                lascia();
+                c.lascia();
         }
-        QMetaObject::invokeMethod(
-            this, [fatto, aperto, classi, errore] { fatto(aperto, classi, errore); },
-            Qt::QueuedConnection);
+        c.rispondi([fatto, aperto, classi, errore] { fatto(aperto, classi, errore); });
     });
 }
 
 void LavoroClasse::leggi(const QString &classe, int quantiMancati,
                          std::function<void(const DatiClasse &)> fatto) {
-    inFilo([this, classe, quantiMancati, fatto = std::move(fatto)] {
+    inFilo([classe, quantiMancati, fatto = std::move(fatto)](Condiviso &c) {
         DatiClasse dati;
-        if (collega(&dati.errore)) {
-            const LetturaClasse lettura(nome_);
+        if (c.collega(&dati.errore)) {
+            const LetturaClasse lettura(c.nome);
             dati.nascosta = !lettura.visibile(classe) && lettura.errore().isEmpty();
             const FigureClasse figure = lettura.figure(classe, quantiMancati);
             dati.righe = figure.righe;
@@ -79,61 +124,57 @@ void LavoroClasse::leggi(const QString &classe, int quantiMancati,
             dati.mancati = figure.mancati;
             dati.errore = lettura.errore();
             if (!dati.errore.isEmpty())
-                lascia();
+                c.lascia();
         }
-        QMetaObject::invokeMethod(
-            this, [fatto, dati] { fatto(dati); }, Qt::QueuedConnection);
+        c.rispondi([fatto, dati] { fatto(dati); });
     });
 }
 
 void LavoroClasse::esporta(const QString &classe, const QString &cartella,
                            std::function<void(const EsitoEsporta &)> fatto) {
-    inFilo([this, classe, cartella, fatto = std::move(fatto)] {
+    inFilo([classe, cartella, fatto = std::move(fatto)](Condiviso &c) {
         EsitoEsporta esito;
-        if (collega(nullptr))
-            esito = esportaClasse(nome_, classe, cartella);
+        if (c.collega(nullptr))
+            esito = esportaClasse(c.nome, classe, cartella);
         else
             esito.errore = QStringLiteral("Non riesco a collegarmi al server della scuola.");
-        QMetaObject::invokeMethod(
-            this, [fatto, esito] { fatto(esito); }, Qt::QueuedConnection);
+        c.rispondi([fatto, esito] { fatto(esito); });
     });
 }
 
 void LavoroClasse::leggiBambino(const QString &bambino, int quantiMancati,
                                 std::function<void(const DatiProgressi &, bool)> fatto) {
-    inFilo([this, bambino, quantiMancati, fatto = std::move(fatto)] {
+    inFilo([bambino, quantiMancati, fatto = std::move(fatto)](Condiviso &c) {
         DatiProgressi dati;
         bool visibile = true;
-        if (collega(&dati.errore)) {
-            const LetturaBambino lettura(nome_);
+        if (c.collega(&dati.errore)) {
+            const LetturaBambino lettura(c.nome);
             visibile = lettura.visibile(bambino);
             if (lettura.errore().isEmpty())
                 dati = leggiProgressi(lettura, bambino, quantiMancati);
             else
                 dati.errore = lettura.errore();
             if (!dati.errore.isEmpty())
-                lascia();
+                c.lascia();
         }
-        QMetaObject::invokeMethod(
-            this, [fatto, dati, visibile] { fatto(dati, visibile); }, Qt::QueuedConnection);
+        c.rispondi([fatto, dati, visibile] { fatto(dati, visibile); });
     });
 }
 
 void LavoroClasse::cambia(std::function<EsitoClasse(const GestioneClasse &)> cosa, Esito fatto) {
-    inFilo([this, cosa = std::move(cosa), fatto = std::move(fatto)] {
+    inFilo([cosa = std::move(cosa), fatto = std::move(fatto)](Condiviso &c) {
         EsitoClasse esito;
         QString errore;
-        if (collega(&errore)) {
-            esito = cosa(GestioneClasse(nome_));
+        if (c.collega(&errore)) {
+            esito = cosa(GestioneClasse(c.nome));
         } else {
             esito.problema = EsitoClasse::Problema::Server;
             esito.errore = QStringLiteral("Non riesco a collegarmi al server della scuola.");
             esito.dettagli = errore;
         }
         if (esito.problema == EsitoClasse::Problema::Server)
-            lascia();
-        QMetaObject::invokeMethod(
-            this, [fatto, esito] { fatto(esito); }, Qt::QueuedConnection);
+            c.lascia();
+        c.rispondi([fatto, esito] { fatto(esito); });
     });
 }
 

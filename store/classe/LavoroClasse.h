@@ -28,7 +28,9 @@ class LavoroClasse final : public QObject {
 public:
     // `conninfo`: a whole libpq connection string.
     explicit LavoroClasse(QString conninfo, QObject *genitore = nullptr);
-    // Waits for the request in flight, then closes the connection on its thread.
+    // Never waits for the server: requests not begun are dropped, a request in flight is
+    // waited for a moment, and a thread still held by a server that does not answer is
+    // let go to end with the process. No answer comes after this.
     ~LavoroClasse() override;
 
     // Connects and reads the classes the login may see; `errore` is the driver's text
@@ -55,18 +57,17 @@ public:
     void togli(const QString &classe, const QString &bambino, Esito fatto);
 
 private:
-    void inFilo(std::function<void()> lavoro);
-    // On the thread: the connection, opened again when a failure dropped it.
-    bool collega(QString *errore);
-    // On the thread: forgets a connection that failed, so that the next request opens a
-    // new one (a server restarted, a cable put back).
-    void lascia();
+    struct Condiviso;
+    // Runs `lavoro` on the thread with what it shares with this object; never `this`,
+    // which may be gone by the time a request ends.
+    void inFilo(std::function<void(Condiviso &)> lavoro);
     void cambia(std::function<EsitoClasse(const GestioneClasse &)> cosa, Esito fatto);
 
-    const QString conninfo_;
-    const QString nome_; // the connection's name, one per object
-    QThread filo_;
-    std::unique_ptr<QObject> ospite_; // lives on filo_: requests are queued to it
+    const std::shared_ptr<Condiviso> condiviso_;
+    // Both on the heap: let go, never destroyed, when the thread outlasts the closing
+    // wait (a QThread destroyed while running aborts the program).
+    QThread *filo_;
+    QObject *ospite_; // lives on filo_: requests are queued to it
 };
 
 } // namespace numerillo

@@ -1,5 +1,6 @@
 #include "ElenchiClassi.h"
 
+#include "Archivio.h"
 #include "Connessione.h"
 
 #include <QDir>
@@ -63,9 +64,12 @@ bool salvaElenchi(const QString &percorso, const ElenchiPc &elenchi) {
                                   {QStringLiteral("nome"), classe.nome},
                                   {QStringLiteral("bambini"), bambini}});
     }
-    QDir().mkpath(QFileInfo(percorso).absolutePath());
+    // Children's names: the folder and the file for the user alone, also when this is the
+    // first thing the program writes there.
+    creaCartellaPrivata(QFileInfo(percorso).absolutePath());
     QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     file.write(QJsonDocument(QJsonObject{{QStringLiteral("classi"), classi}}).toJson());
     return file.commit();

@@ -12,6 +12,7 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace numerillo {
 
@@ -57,14 +58,35 @@ int rango(const QString &tabella) {
     return -1;
 }
 
+QString chiave(const QString &tabella, const QString &id) {
+    return tabella + QLatin1Char('/') + id;
+}
+
+// The server's answer to a statement: refused because of the rows, or a server away or
+// failing, whose rows wait.
+RispostaServer risposta(const QSqlError &e) {
+    const QString codice = e.nativeErrorCode();
+    RispostaServer r;
+    r.esito = rifiutoDelleRighe(codice) ? RispostaServer::Esito::Rifiutato
+                                        : RispostaServer::Esito::Guasto;
+    // The position report after the words ("LINE 1: EXECUTE ...") names the driver's
+    // statement, not the row: left out.
+    r.motivo = codice.isEmpty()
+                   ? e.text().simplified()
+                   : codice + QStringLiteral(": ") +
+                         e.databaseText().simplified().section(QStringLiteral(" LINE "), 0, 0);
+    return r;
+}
+
 QString nomeUnico(const char *radice, const void *chi) {
     return QStringLiteral("%1-%2").arg(QLatin1String(radice)).arg(quintptr(chi), 0, 16);
 }
 
 } // namespace
 
-Postino::Postino(Invio &invio, QString percorso, QString conninfo, OpzioniInvio opzioni)
-    : invio_(invio), percorso_(std::move(percorso)), conninfo_(std::move(conninfo)),
+Postino::Postino(std::shared_ptr<LegameInvio> legame, QString percorso, QString conninfo,
+                 OpzioniInvio opzioni)
+    : legame_(std::move(legame)), percorso_(std::move(percorso)), conninfo_(std::move(conninfo)),
       opzioni_(opzioni), nomeLocale_(nomeUnico("numerillo-invio-locale", this)),
       nomeServer_(nomeUnico("numerillo-invio-server", this)), attesa_(opzioni.primaAttesa),
       prossimo_(this), controllo_(this) {
@@ -89,7 +111,7 @@ void Postino::avvia() {
 }
 
 void Postino::prova() {
-    invio_.chiesto_ = false;
+    legame_->chiesto = false;
     // A wake-up while waiting after a failure keeps the wait: a server that is away is
     // not asked again for every drop.
     if (prossimo_.isActive())
@@ -97,11 +119,14 @@ void Postino::prova() {
     if (conninfo_.isEmpty())
         return;
     QString errore;
-    if (!apriLocale(&errore)) {
+    if (!apriLocale(&errore) || !leggiScartate(&errore)) {
         rimanda(errore);
         return;
     }
     for (;;) {
+        // The game is closing: what is left waits in the queue for the next start.
+        if (QThread::currentThread()->isInterruptionRequested())
+            return;
         bool ok = false;
         const QList<Voce> lotto = leggiLotto(&errore, &ok);
         if (!ok) {
@@ -110,22 +135,32 @@ void Postino::prova() {
         }
         if (lotto.isEmpty()) {
             attesa_ = opzioni_.primaAttesa;
-            emit invio_.tuttoInviato();
+            legame_->avvisa([](Invio &invio) { emit invio.tuttoInviato(); });
             return;
         }
-        if (!apriServer(&errore) || !inviaLotto(lotto, &errore)) {
+        QList<const Voce *> ordinati;
+        QList<const Voce *> svanite; // rows gone from the store: nothing to send
+        for (const Voce &voce : lotto)
+            (voce.valori.isEmpty() ? svanite : ordinati).append(&voce);
+        std::stable_sort(ordinati.begin(), ordinati.end(), [](const Voce *a, const Voce *b) {
+            return rango(a->tabella) < rango(b->tabella);
+        });
+        int scritte = 0;
+        if (!ordinati.isEmpty() &&
+            (!apriServer(&errore) || !consegna(ordinati, &scritte, &errore))) {
             chiudiServer();
             rimanda(errore);
             return;
         }
         // Past the server's commit: should forgetting fail, the rows go again and the
         // server skips them by id.
-        if (!dimenticaLotto(lotto, &errore)) {
+        if (!dimenticaLotto(svanite, &errore)) {
             rimanda(errore);
             return;
         }
         attesa_ = opzioni_.primaAttesa;
-        emit invio_.inviate(int(lotto.size()));
+        if (scritte > 0)
+            legame_->avvisa([scritte](Invio &invio) { emit invio.inviate(scritte); });
     }
 }
 
@@ -152,6 +187,30 @@ bool Postino::apriLocale(QString *errore) {
         return false;
     }
     localeAperto_ = true;
+    return true;
+}
+
+bool Postino::leggiScartate(QString *errore) {
+    scartate_.clear();
+    QSqlQuery q(QSqlDatabase::database(nomeLocale_, false));
+    q.setForwardOnly(true);
+    // A store not yet at version 3 has set nothing aside.
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master "
+                               "WHERE type = 'table' AND name = 'rifiutate'")) ||
+        !q.next()) {
+        *errore = q.lastError().text();
+        return false;
+    }
+    if (q.value(0).toInt() == 0)
+        return true;
+    if (!q.exec(QStringLiteral("SELECT tabella, id, motivo FROM rifiutate "
+                               "WHERE tabella IN ('bambini', 'sessioni')"))) {
+        *errore = q.lastError().text();
+        return false;
+    }
+    while (q.next())
+        scartate_.insert(chiave(q.value(0).toString(), q.value(1).toString()),
+                         q.value(2).toString());
     return true;
 }
 
@@ -197,10 +256,11 @@ QList<Postino::Voce> Postino::leggiLotto(QString *errore, bool *ok) {
         Voce voce;
         voce.ordine = coda.value(0).toLongLong();
         voce.tabella = coda.value(1).toString();
+        voce.id = coda.value(2).toString();
         const int r = rango(voce.tabella);
         if (r >= 0) {
             QSqlQuery &riga = righe[std::size_t(r)];
-            riga.addBindValue(coda.value(2));
+            riga.addBindValue(voce.id);
             if (!riga.exec()) {
                 *errore = riga.lastError().text();
                 *ok = false;
@@ -220,57 +280,115 @@ QList<Postino::Voce> Postino::leggiLotto(QString *errore, bool *ok) {
     return lotto;
 }
 
-bool Postino::inviaLotto(const QList<Voce> &lotto, QString *errore) {
-    QSqlDatabase db = QSqlDatabase::database(nomeServer_, false);
-    QList<const Voce *> ordinati;
-    for (const Voce &voce : lotto)
-        if (!voce.valori.isEmpty())
-            ordinati.append(&voce);
-    std::stable_sort(ordinati.begin(), ordinati.end(), [](const Voce *a, const Voce *b) {
-        return rango(a->tabella) < rango(b->tabella);
-    });
-    if (!db.transaction()) {
-        *errore = db.lastError().text();
+std::optional<QString> Postino::genitoreScartato(const Voce &voce) const {
+    // Where each table keeps the ids of the rows it belongs to (Tavole's reads).
+    QList<std::pair<QLatin1String, QString>> genitori;
+    if (voce.tabella == QLatin1String("sessioni"))
+        genitori = {{QLatin1String("bambini"), voce.valori.value(1).toString()}};
+    else if (voce.tabella == QLatin1String("fine_sessione"))
+        genitori = {{QLatin1String("sessioni"), voce.id}};
+    else if (voce.tabella == QLatin1String("gocce") ||
+             voce.tabella == QLatin1String("tabelle_finite"))
+        genitori = {{QLatin1String("sessioni"), voce.valori.value(1).toString()},
+                    {QLatin1String("bambini"), voce.valori.value(2).toString()}};
+    for (const auto &[tabella, id] : genitori) {
+        const auto trovata = scartate_.constFind(chiave(tabella, id));
+        if (trovata != scartate_.constEnd())
+            return QStringLiteral("appartiene a %1 %2, non accettata dal server (%3)")
+                .arg(tabella, id, *trovata);
+    }
+    return std::nullopt;
+}
+
+bool Postino::consegna(const QList<const Voce *> &voci, int *scritte, QString *errore) {
+    // A row whose child or session was set aside follows it: the server has nowhere to
+    // put it, and is not asked.
+    QList<const Voce *> daInviare;
+    for (const Voce *voce : voci) {
+        if (const std::optional<QString> perche = genitoreScartato(*voce)) {
+            if (!metteDaParte(*voce, *perche, errore))
+                return false;
+        } else {
+            daInviare.append(voce);
+        }
+    }
+    if (daInviare.isEmpty())
+        return true;
+    const RispostaServer r = inviaLotto(daInviare);
+    switch (r.esito) {
+    case RispostaServer::Esito::Scritto:
+        if (!dimenticaLotto(daInviare, errore))
+            return false;
+        *scritte += int(daInviare.size());
+        return true;
+    case RispostaServer::Esito::Guasto:
+        *errore = r.motivo;
         return false;
+    case RispostaServer::Esito::Rifiutato:
+        break;
+    }
+    if (daInviare.size() == 1)
+        return metteDaParte(*daInviare.first(), r.motivo, errore);
+    // Halves in order, each in a transaction of its own: a row's parents, sorted before
+    // it, are always in its half or the one before, and the good rows of a batch get
+    // through in about twice log2(size) transactions per refused row.
+    const qsizetype meta = daInviare.size() / 2;
+    return consegna(daInviare.first(meta), scritte, errore) &&
+           consegna(daInviare.sliced(meta), scritte, errore);
+}
+
+RispostaServer Postino::inviaLotto(const QList<const Voce *> &voci) {
+    QSqlDatabase db = QSqlDatabase::database(nomeServer_, false);
+    RispostaServer guasto;
+    guasto.esito = RispostaServer::Esito::Guasto;
+    if (!db.transaction()) {
+        guasto.motivo = db.lastError().text();
+        return guasto;
     }
     std::array<QSqlQuery, Tavole.size()> scritture;
     std::array<bool, Tavole.size()> preparate{};
-    for (const Voce *voce : ordinati) {
+    for (const Voce *voce : voci) {
         const auto r = std::size_t(rango(voce->tabella));
         QSqlQuery &q = scritture[r];
         if (!preparate[r]) {
             q = QSqlQuery(db);
+            // The statement itself failing is the server's schema, never a row.
             if (!q.prepare(Tavole[r].scrivi)) {
-                *errore = q.lastError().text();
+                guasto.motivo = q.lastError().text();
                 db.rollback();
-                return false;
+                return guasto;
             }
             preparate[r] = true;
         }
         for (const QVariant &valore : voce->valori)
             q.addBindValue(valore);
         if (!q.exec()) {
-            *errore = q.lastError().text();
+            const RispostaServer r = risposta(q.lastError());
             db.rollback();
-            return false;
+            return r;
         }
     }
     for (QSqlQuery &q : scritture)
         q.finish();
-    if (!db.commit()) {
-        *errore = db.lastError().text();
-        return false;
-    }
-    return true;
+    if (!db.commit())
+        return risposta(db.lastError());
+    return {};
 }
 
-bool Postino::dimenticaLotto(const QList<Voce> &lotto, QString *errore) {
+bool Postino::dimenticaLotto(const QList<const Voce *> &voci, QString *errore) {
+    if (voci.isEmpty())
+        return true;
     QSqlDatabase db = QSqlDatabase::database(nomeLocale_, false);
     db.transaction();
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("DELETE FROM da_inviare WHERE ordine = ?"));
-    for (const Voce &voce : lotto) {
-        q.addBindValue(voce.ordine);
+    // An entry is named by what it queues as well as by its number: numbers are used
+    // again once the queue empties, and a second copy of the game forgetting a batch it
+    // read before must not forget the new row that took the number.
+    q.prepare(QStringLiteral("DELETE FROM da_inviare WHERE ordine = ? AND tabella = ? AND id = ?"));
+    for (const Voce *voce : voci) {
+        q.addBindValue(voce->ordine);
+        q.addBindValue(voce->tabella);
+        q.addBindValue(voce->id);
         if (!q.exec()) {
             *errore = q.lastError().text();
             db.rollback();
@@ -285,13 +403,62 @@ bool Postino::dimenticaLotto(const QList<Voce> &lotto, QString *errore) {
     return true;
 }
 
+bool Postino::metteDaParte(const Voce &voce, const QString &motivo, QString *errore) {
+    QSqlDatabase db = QSqlDatabase::database(nomeLocale_, false);
+    db.transaction();
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO rifiutate (tabella, id, motivo, quando_ms) "
+                             "VALUES (?, ?, ?, ?) ON CONFLICT (tabella, id) DO UPDATE SET "
+                             "motivo = excluded.motivo, quando_ms = excluded.quando_ms"));
+    q.addBindValue(voce.tabella);
+    q.addBindValue(voce.id);
+    q.addBindValue(motivo);
+    q.addBindValue(QDateTime::currentMSecsSinceEpoch());
+    bool ok = q.exec();
+    if (ok) {
+        q.prepare(
+            QStringLiteral("DELETE FROM da_inviare WHERE ordine = ? AND tabella = ? AND id = ?"));
+        q.addBindValue(voce.ordine);
+        q.addBindValue(voce.tabella);
+        q.addBindValue(voce.id);
+        ok = q.exec();
+    }
+    if (!ok) {
+        *errore = q.lastError().text();
+        q.finish();
+        db.rollback();
+        return false;
+    }
+    q.finish();
+    if (!db.commit()) {
+        *errore = db.lastError().text();
+        db.rollback();
+        return false;
+    }
+    if (voce.tabella == QLatin1String("bambini") || voce.tabella == QLatin1String("sessioni"))
+        scartate_.insert(chiave(voce.tabella, voce.id), motivo);
+    // Once per reason, not per row nor per attempt: the server's words up to the key's
+    // values, and the rows that follow a parent as one reason.
+    const QString detto = motivo.startsWith(QLatin1String("appartiene a "))
+                              ? QStringLiteral("appartiene a una riga non accettata")
+                              : motivo.section(QStringLiteral(" DETAIL:"), 0, 0);
+    if (!detti_.contains(detto)) {
+        detti_.insert(detto);
+        qWarning("numerillo: il server della scuola non accetta una riga (%s %s), messa da "
+                 "parte su questo computer: %s",
+                 qPrintable(voce.tabella), qPrintable(voce.id), qPrintable(motivo));
+    }
+    legame_->avvisa([&](Invio &invio) { emit invio.rifiutata(voce.tabella, voce.id, motivo); });
+    return true;
+}
+
 void Postino::rimanda(const QString &errore) {
     // Spread over ±25% so that a class of PCs does not come back all at once.
     const double caso = 0.75 + 0.5 * QRandomGenerator::global()->generateDouble();
     const auto ms = std::chrono::milliseconds(qint64(double(attesa_.count()) * caso));
     prossimo_.start(ms);
     attesa_ = std::min(attesa_ * 2, opzioni_.massimaAttesa);
-    emit invio_.rimandato(errore, ms.count());
+    legame_->avvisa([&](Invio &invio) { emit invio.rimandato(errore, ms.count()); });
 }
 
 } // namespace numerillo

@@ -3,18 +3,50 @@
 
 #include "Invio.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <QVariantList>
+#include <atomic>
 #include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 namespace numerillo {
 
+// What the sender and its Invio share. The sender may outlive Invio (a send the game's
+// exit did not wait for): it reaches Invio only through here, under the lock.
+struct LegameInvio {
+    std::mutex mutex;
+    Invio *invio = nullptr; // null once Invio is going
+    std::atomic_bool chiesto{false};
+
+    template <typename F> void avvisa(F &&f) {
+        const std::lock_guard blocco(mutex);
+        if (invio)
+            f(*invio);
+    }
+    void stacca() {
+        const std::lock_guard blocco(mutex);
+        invio = nullptr;
+    }
+};
+
+// How the server answered a batch.
+struct RispostaServer {
+    enum class Esito { Scritto, Rifiutato, Guasto };
+    Esito esito = Esito::Scritto;
+    QString motivo; // the SQLSTATE and the server's words, when not written
+};
+
 class Postino : public QObject {
 public:
-    Postino(Invio &invio, QString percorso, QString conninfo, OpzioniInvio opzioni);
+    Postino(std::shared_ptr<LegameInvio> legame, QString percorso, QString conninfo,
+            OpzioniInvio opzioni);
     ~Postino() override;
 
     void avvia();
@@ -24,6 +56,7 @@ private:
     struct Voce {
         qint64 ordine = 0;
         QString tabella;
+        QString id;
         QVariantList valori; // empty when the row is gone from the local store
     };
 
@@ -31,11 +64,16 @@ private:
     bool apriServer(QString *errore);
     void chiudiServer();
     QList<Voce> leggiLotto(QString *errore, bool *ok);
-    bool inviaLotto(const QList<Voce> &lotto, QString *errore);
-    bool dimenticaLotto(const QList<Voce> &lotto, QString *errore);
+    bool leggiScartate(QString *errore);
+    // Sends `voci` (parents first), narrowing a refused batch down to its refused rows.
+    bool consegna(const QList<const Voce *> &voci, int *scritte, QString *errore);
+    RispostaServer inviaLotto(const QList<const Voce *> &voci);
+    bool dimenticaLotto(const QList<const Voce *> &voci, QString *errore);
+    bool metteDaParte(const Voce &voce, const QString &motivo, QString *errore);
+    std::optional<QString> genitoreScartato(const Voce &voce) const;
     void rimanda(const QString &errore);
 
-    Invio &invio_;
+    const std::shared_ptr<LegameInvio> legame_;
     const QString percorso_;
     const QString conninfo_;
     const OpzioniInvio opzioni_;
@@ -46,6 +84,9 @@ private:
     std::chrono::milliseconds attesa_;
     QTimer prossimo_;  // the next attempt after a failure
     QTimer controllo_; // the unasked look at the queue
+    // Children and sessions set aside, "tabella/id" to the reason: their rows follow them.
+    QHash<QString, QString> scartate_;
+    QSet<QString> detti_; // the reasons already written on the terminal
 };
 
 } // namespace numerillo

@@ -1,5 +1,7 @@
 #include "ElencoBambini.h"
 
+#include "Archivio.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,9 +23,12 @@ bool scriviElenco(const QString &percorso, const QList<Bambino> &bambini) {
             elenco.append(
                 QJsonObject{{QStringLiteral("id"), b.id}, {QStringLiteral("nome"), b.nome}});
     const QJsonObject radice{{QStringLiteral("versione"), 1}, {QStringLiteral("bambini"), elenco}};
-    QDir().mkpath(QFileInfo(percorso).absolutePath());
+    // Children's names: the folder and the file for the user alone, also when this is the
+    // first thing the program writes there.
+    creaCartellaPrivata(QFileInfo(percorso).absolutePath());
     QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     file.write(QJsonDocument(radice).toJson(QJsonDocument::Indented));
     return file.commit();

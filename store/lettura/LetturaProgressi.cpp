@@ -76,6 +76,18 @@ QList<Bambino> LetturaProgressi::bambini() const {
     return elenco;
 }
 
+int LetturaProgressi::righeRifiutate() const {
+    QSqlQuery q(QSqlDatabase::database(connessione_, false));
+    // A PC sends to a server once `invio` has its row: a store copied from a school PC to
+    // one at home says nothing of a server it no longer has.
+    if (!esegui(q,
+                QStringLiteral("SELECT count(*) FROM rifiutate WHERE EXISTS (SELECT 1 FROM invio)"),
+                std::nullopt, errore_) ||
+        !q.next())
+        return 0;
+    return q.value(0).toInt();
+}
+
 Griglia LetturaProgressi::griglia(const std::optional<QString> &bambino) const {
     // The tile of a first drop is its own product: valore = tabella x its factor. Every
     // child together is summed child by child, in the order of the index gocce_prime, so

@@ -34,6 +34,10 @@ public:
     // By day.
     QList<GiornoGiocato> tempoPerGiorno(const std::optional<QString> &bambino) const override;
 
+    // The rows this PC's school server refused, set aside in the store; 0 on a PC that
+    // sends to no server.
+    int righeRifiutate() const;
+
     // The last query's error, empty when it went well.
     QString errore() const override { return errore_; }
 

@@ -20,17 +20,29 @@ QString conninfoServer(const QString &impostazione) {
     const QString valore = impostazione.trimmed();
     if (valore.isEmpty())
         return {};
-    // A server that stops answering in the middle of a batch (a cable pulled) would hold
-    // the sender, and the game's exit that waits for it, for as long as TCP retries: the
-    // timeouts bound it. libpq keeps the last value given for a keyword, so the setting's
-    // own values win.
+    // A server that stops answering in the middle of a batch (a cable pulled, a machine
+    // gone after it acknowledged a query) would hold the sender for as long as TCP
+    // retries: the timeouts bound it, and the keepalives notice a silent peer after
+    // 10 s idle and three probes 5 s apart. libpq keeps the last value given for a
+    // keyword, so the setting's own values win.
     QString conninfo =
-        QStringLiteral("connect_timeout=10 tcp_user_timeout=30000 application_name=numerillo ");
+        QStringLiteral("connect_timeout=10 tcp_user_timeout=30000 keepalives=1 keepalives_idle=10 "
+                       "keepalives_interval=5 keepalives_count=3 application_name=numerillo ");
     if (valore.contains(QLatin1Char('=')))
         conninfo += valore;
     else
         conninfo += QStringLiteral("service=") + valore;
     return conninfo;
+}
+
+bool rifiutoDelleRighe(const QString &sqlstate) {
+    if (sqlstate.size() != 5)
+        return false;
+    // 23: integrity constraint violation; 22: data exception.
+    if (sqlstate.startsWith(QLatin1String("23")) || sqlstate.startsWith(QLatin1String("22")))
+        return true;
+    // 42501: insufficient privilege, also a row security policy; P0001: RAISE EXCEPTION.
+    return sqlstate == QLatin1String("42501") || sqlstate == QLatin1String("P0001");
 }
 
 bool apriServer(const QString &nome, const QString &conninfo, QString *errore) {

@@ -16,9 +16,16 @@ inline constexpr char ChiaveConnessione[] = "server/connessione";
 QString impostazioneServer();
 
 // The libpq conninfo for a setting: a bare word is a service name, anything with "=" a
-// connection string; timeouts and the program's name come first, so the setting's own
-// values win.
+// connection string; timeouts, TCP keepalives and the program's name come first, so the
+// setting's own values win.
 QString conninfoServer(const QString &impostazione);
+
+// Whether an SQLSTATE says the server refused the rows themselves (an integrity
+// constraint, a data exception, a missing privilege or row security policy, an exception
+// raised by a server function), which sending them again will not change; anything else
+// (a connection lost, a server shutting down or out of resources, a serialization
+// failure) is a server away or failing, and the rows wait for it.
+bool rifiutoDelleRighe(const QString &sqlstate);
 
 // Opens `conninfo` with Qt's PostgreSQL driver as the connection `nome` of the calling
 // thread. Blocks until the server answers or the timeout passes: call it on a worker

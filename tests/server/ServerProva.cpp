@@ -282,14 +282,47 @@ qint64 ServerProva::pidPostmaster() const {
     return file.readLine().trimmed().toLongLong();
 }
 
-bool ServerProva::sospendi() {
+namespace {
+
+// The processes whose parent is `genitore`, read from /proc.
+QList<pid_t> figliDi(qint64 genitore) {
+    QList<pid_t> figli;
+    for (const QString &voce : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool numero = false;
+        const pid_t pid = pid_t(voce.toLongLong(&numero));
+        if (!numero)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(voce));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold spaces, the last ')' ends it.
+        const QByteArray riga = stat.readAll();
+        const QList<QByteArray> campi = riga.mid(riga.lastIndexOf(')') + 2).split(' ');
+        if (campi.size() > 1 && campi.at(1).toLongLong() == genitore)
+            figli.append(pid);
+    }
+    return figli;
+}
+
+} // namespace
+
+bool ServerProva::sospendi(bool ancheConnessioni) {
     const qint64 pid = pidPostmaster();
-    return pid > 0 && ::kill(pid_t(pid), SIGSTOP) == 0;
+    if (pid <= 0 || ::kill(pid_t(pid), SIGSTOP) != 0)
+        return false;
+    if (ancheConnessioni)
+        for (const pid_t figlio : figliDi(pid))
+            ::kill(figlio, SIGSTOP);
+    return true;
 }
 
 bool ServerProva::riprendi() {
     const qint64 pid = pidPostmaster();
-    return pid > 0 && ::kill(pid_t(pid), SIGCONT) == 0;
+    if (pid <= 0)
+        return false;
+    for (const pid_t figlio : figliDi(pid))
+        ::kill(figlio, SIGCONT);
+    return ::kill(pid_t(pid), SIGCONT) == 0;
 }
 
 QString ServerProva::psql(const QString &sql, const QString &utente, bool *ok,

@@ -29,8 +29,10 @@ public:
     bool ferma(bool immediato = true);
     // Starts the stopped cluster again, on the same port.
     bool riparti();
-    // Freezes and thaws the postmaster: a server that accepts and never answers.
-    bool sospendi();
+    // Freezes and thaws the postmaster: a server that accepts and never answers. With
+    // `ancheConnessioni`, every process of the cluster: connections made before stop
+    // answering too, as from a machine gone after it acknowledged a query.
+    bool sospendi(bool ancheConnessioni = false);
     bool riprendi();
 
     const QString &errore() const { return errore_; }

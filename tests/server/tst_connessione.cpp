@@ -87,24 +87,58 @@ private slots:
     void conninfo_data() {
         QTest::addColumn<QString>("impostazione");
         QTest::addColumn<QString>("atteso");
+        const QString prima = QStringLiteral(
+            "connect_timeout=10 tcp_user_timeout=30000 keepalives=1 keepalives_idle=10 "
+            "keepalives_interval=5 keepalives_count=3 application_name=numerillo ");
         QTest::newRow("none") << ""
                               << "";
-        QTest::newRow("service name")
-            << "aula"
-            << "connect_timeout=10 tcp_user_timeout=30000 application_name=numerillo service=aula";
-        QTest::newRow("connection string") << " host=s port=5433 "
-                                           << "connect_timeout=10 tcp_user_timeout=30000 "
-                                              "application_name=numerillo host=s port=5433";
+        QTest::newRow("service name") << "aula" << prima + QStringLiteral("service=aula");
+        QTest::newRow("connection string")
+            << " host=s port=5433 " << prima + QStringLiteral("host=s port=5433");
         QTest::newRow("own timeout comes last, so it wins")
             << "service=aula connect_timeout=3"
-            << "connect_timeout=10 tcp_user_timeout=30000 application_name=numerillo service=aula "
-               "connect_timeout=3";
+            << prima + QStringLiteral("service=aula connect_timeout=3");
+        QTest::newRow("own keepalives come last, so they win")
+            << "service=aula keepalives_idle=60 keepalives=0"
+            << prima + QStringLiteral("service=aula keepalives_idle=60 keepalives=0");
     }
 
     void conninfo() {
         QFETCH(QString, impostazione);
         QFETCH(QString, atteso);
         QCOMPARE(conninfoServer(impostazione), atteso);
+    }
+
+    void rifiuto_data() {
+        QTest::addColumn<QString>("sqlstate");
+        QTest::addColumn<bool>("delleRighe");
+        // Refused because of the rows: sending them again changes nothing.
+        QTest::newRow("foreign key") << "23503" << true;
+        QTest::newRow("check") << "23514" << true;
+        QTest::newRow("not null") << "23502" << true;
+        QTest::newRow("unique") << "23505" << true;
+        QTest::newRow("invalid text for a uuid") << "22P02" << true;
+        QTest::newRow("out of range") << "22003" << true;
+        QTest::newRow("privilege or row security") << "42501" << true;
+        QTest::newRow("raised by a function") << "P0001" << true;
+        // A server away or failing: the rows wait.
+        QTest::newRow("no code: connection lost") << "" << false;
+        QTest::newRow("admin shutdown") << "57P01" << false;
+        QTest::newRow("crash shutdown") << "57P02" << false;
+        QTest::newRow("connection failure") << "08006" << false;
+        QTest::newRow("too many connections") << "53300" << false;
+        QTest::newRow("disk full") << "53100" << false;
+        QTest::newRow("serialization failure") << "40001" << false;
+        QTest::newRow("deadlock") << "40P01" << false;
+        QTest::newRow("missing table: schema not set up") << "42P01" << false;
+        QTest::newRow("read only transaction") << "25006" << false;
+        QTest::newRow("another class 42") << "42883" << false;
+    }
+
+    void rifiuto() {
+        QFETCH(QString, sqlstate);
+        QFETCH(bool, delleRighe);
+        QCOMPARE(rifiutoDelleRighe(sqlstate), delleRighe);
     }
 
     void apreDavvero_data() {

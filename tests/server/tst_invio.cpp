@@ -1,12 +1,16 @@
 // The PC's outbox against a real PostgreSQL: every recorded row reaches the server exactly
 // once, through a stop in the middle of sending, a server away for a whole session, a
-// batch sent twice, a wrong password and a wrong CA; the recording side never waits.
+// batch sent twice, a wrong password and a wrong CA, two copies of the game sending from
+// one store; a row the server refuses is set aside and never holds the others back; the
+// recording side never waits.
 #include "Archivio.h"
 #include "ArchivioProva.h"
 #include "Connessione.h"
 #include "Invio.h"
 #include "ServerProva.h"
 
+#include <QMutex>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -36,6 +40,58 @@ QString idLocali(QSqlDatabase &db, const QString &tabella, const QString &bambin
     q.addBindValue(bambino);
     return q.exec() && q.next() ? q.value(0).toString() : QStringLiteral("?");
 }
+
+// A drop written as it is, past the store's own checks: a row a server may refuse.
+bool gocciaGrezza(QSqlDatabase &db, const QString &id, const QString &sessione,
+                  const QString &bambino, int tabella) {
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+    q.prepare(QStringLiteral("INSERT INTO gocce (id, sessione, bambino, quando_ms, tabella, "
+                             "fattore, valore, esatta, mezzo, durata_ms, prima) "
+                             "VALUES (?, ?, ?, ?, ?, 2, ?, 1, 'mouse', 700, 1)"));
+    for (const QVariant &v : {QVariant(id), QVariant(sessione), QVariant(bambino),
+                              QVariant(adessoMs()), QVariant(tabella), QVariant(tabella * 2)})
+        q.addBindValue(v);
+    const bool ok = q.exec();
+    q.exec(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
+    return ok;
+}
+
+// The rows set aside, "tabella id motivo" each, by table and id.
+QStringList messeDaParte(QSqlDatabase &db) {
+    QSqlQuery q(db);
+    QStringList righe;
+    if (!q.exec(QStringLiteral("SELECT tabella, id, motivo FROM rifiutate ORDER BY tabella, id")))
+        return {QStringLiteral("?")};
+    while (q.next())
+        righe << q.value(0).toString() + u' ' + q.value(1).toString() + u' ' +
+                     q.value(2).toString();
+    return righe;
+}
+
+// The warnings the sender writes about refused rows, counted while it lives.
+struct AvvisiRifiuti {
+    static inline QMutex mutex;
+    static inline QStringList detti;
+    static inline QtMessageHandler prima = nullptr;
+    AvvisiRifiuti() {
+        const QMutexLocker blocco(&mutex);
+        detti.clear();
+        prima = qInstallMessageHandler(
+            [](QtMsgType tipo, const QMessageLogContext &contesto, const QString &testo) {
+                if (testo.contains(QLatin1String("non accetta una riga"))) {
+                    const QMutexLocker blocco(&mutex);
+                    detti << testo;
+                }
+                prima(tipo, contesto, testo);
+            });
+    }
+    ~AvvisiRifiuti() { qInstallMessageHandler(prima); }
+    static QStringList letti() {
+        const QMutexLocker blocco(&mutex);
+        return detti;
+    }
+};
 
 } // namespace
 
@@ -333,6 +389,223 @@ private slots:
         QCOMPARE(inCoda(pc.db), 52);
         QVERIFY(server.riprendi());
         QTRY_COMPARE_WITH_TIMEOUT(inCoda(pc.db), 0, 30000);
+        tuttoArrivato(pc);
+    }
+
+    void rigaRifiutata_data() {
+        QTest::addColumn<QString>("veleno");
+        QTest::addColumn<QString>("codice");
+        // A child erased on the server, a server restored from a backup, a PC pointed at a
+        // new server: the drop's session is not there.
+        QTest::newRow("session missing on the server") << "sessione"
+                                                       << "23503";
+        QTest::newRow("value the server's check refuses") << "check"
+                                                          << "23514";
+        QTest::newRow("id the server cannot read") << "uuid"
+                                                   << "22P02";
+    }
+
+    void rigaRifiutata() {
+        QFETCH(QString, veleno);
+        QFETCH(QString, codice);
+        Pc pc = nuovoPc();
+        registraGocce(pc, 120);
+        // The poisoned drop in the middle of the first batch of 200.
+        QString rifiutata;
+        if (veleno == QLatin1String("sessione")) {
+            const QString sessione = registraSessione(pc.db, pc.bambino);
+            rifiutata = registraGoccia(pc.db, sessione, pc.bambino, 4, 5, true);
+            QSqlQuery q(pc.db);
+            q.prepare(QStringLiteral("DELETE FROM da_inviare WHERE tabella = 'sessioni' "
+                                     "AND id = ?"));
+            q.addBindValue(sessione);
+            QVERIFY(q.exec());
+        } else if (veleno == QLatin1String("check")) {
+            rifiutata = nuovoId();
+            QVERIFY(gocciaGrezza(pc.db, rifiutata, pc.sessione, pc.bambino, 11));
+        } else {
+            rifiutata = QStringLiteral("non-un-uuid");
+            QVERIFY(gocciaGrezza(pc.db, rifiutata, pc.sessione, pc.bambino, 6));
+        }
+        registraGocce(pc, 120);
+        QVERIFY(chiudiSessione(pc.db, pc.sessione));
+        QCOMPARE(inCoda(pc.db), 2 + 241 + 1);
+
+        const AvvisiRifiuti avvisi;
+        Invio invio(pc.percorso, conninfoPc(), svelte());
+        QSignalSpy rimandato(&invio, &Invio::rimandato);
+        QSignalSpy rifiuti(&invio, &Invio::rifiutata);
+        QTRY_COMPARE_WITH_TIMEOUT(inCoda(pc.db), 0, 30000);
+        // Every other drop is on the server, the refused one is not.
+        QStringList attese = idLocali(pc.db, QStringLiteral("gocce"), pc.bambino).split(u',');
+        QVERIFY(attese.removeOne(rifiutata));
+        QCOMPARE(idServer(QStringLiteral("gocce"), pc.bambino), attese.join(u','));
+        QCOMPARE(idServer(QStringLiteral("bambini"), pc.bambino), pc.bambino);
+        QVERIFY(!server
+                     .psql(QStringLiteral("SELECT fine_ms FROM numerillo.sessioni WHERE id = '%1'")
+                               .arg(pc.sessione))
+                     .isEmpty());
+        // Set aside on the PC with the server's reason; the row itself is kept.
+        const QStringList daParte = messeDaParte(pc.db);
+        QCOMPARE(daParte.size(), 1);
+        QVERIFY2(daParte.first().startsWith(QStringLiteral("gocce %1 %2: ").arg(rifiutata, codice)),
+                 qPrintable(daParte.first()));
+        QCOMPARE(idLocali(pc.db, QStringLiteral("gocce"), pc.bambino).count(rifiutata), 1);
+        QCOMPARE(rifiuti.count(), 1);
+        QCOMPARE(rimandato.count(), 0); // a refusal is no server away: nothing waits
+        QCOMPARE(avvisi.letti().size(), 1);
+        QVERIFY2(avvisi.letti().first().contains(codice), qPrintable(avvisi.letti().first()));
+
+        // The next rows go at once.
+        QSignalSpy inviate(&invio, &Invio::inviate);
+        pc.sessione = registraSessione(pc.db, pc.bambino);
+        registraGocce(pc, 3);
+        invio.sveglia();
+        QTRY_COMPARE_WITH_TIMEOUT(inCoda(pc.db), 0, 5000);
+        QCOMPARE(inviate.count(), 1);
+        QCOMPARE(inviate.first().first().toInt(), 4);
+        QCOMPARE(rimandato.count(), 0);
+        QCOMPARE(messeDaParte(pc.db).size(), 1);
+    }
+
+    void stessoMotivoDettoUnaVolta() {
+        // Many rows refused for one reason, in several batches and attempts: one line on the
+        // terminal; another reason, one more.
+        Pc pc = nuovoPc();
+        QStringList rifiutate;
+        for (int i = 0; i < 5; ++i) {
+            registraGocce(pc, 90);
+            rifiutate << nuovoId();
+            QVERIFY(gocciaGrezza(pc.db, rifiutate.last(), pc.sessione, pc.bambino, 0));
+        }
+        QVERIFY(gocciaGrezza(pc.db, QStringLiteral("non-un-uuid-2"), pc.sessione, pc.bambino, 2));
+        const AvvisiRifiuti avvisi;
+        OpzioniInvio opzioni = svelte();
+        opzioni.lotto = 100;
+        Invio invio(pc.percorso, conninfoPc(), opzioni);
+        QTRY_COMPARE_WITH_TIMEOUT(inCoda(pc.db), 0, 30000);
+        QCOMPARE(messeDaParte(pc.db).size(), 6);
+        QCOMPARE(avvisi.letti().size(), 2);
+        QCOMPARE(avvisi.letti().filter(QStringLiteral("23514")).size(), 1);
+        QCOMPARE(avvisi.letti().filter(QStringLiteral("22P02")).size(), 1);
+        QStringList attese = idLocali(pc.db, QStringLiteral("gocce"), pc.bambino).split(u',');
+        for (const QString &id : rifiutate + QStringList{QStringLiteral("non-un-uuid-2")})
+            QVERIFY(attese.removeOne(id));
+        QCOMPARE(idServer(QStringLiteral("gocce"), pc.bambino), attese.join(u','));
+    }
+
+    void figliDiUnaRigaRifiutata() {
+        // A child the server refuses: its sessions, their end, drops and finished tables go
+        // aside with it, even those recorded after the refusal; another child's rows all go.
+        Pc pc = nuovoPc();
+        registraGocce(pc, 20);
+        const QString rifiutato = QStringLiteral("bambino-non-uuid");
+        QCOMPARE(registraBambino(pc.db, QStringLiteral("Rino"), rifiutato), rifiutato);
+        const QString sessione = registraSessione(pc.db, rifiutato);
+        for (int i = 0; i < 7; ++i)
+            QVERIFY(!registraGoccia(pc.db, sessione, rifiutato, 3, i, true).isEmpty());
+        registraGocce(pc, 20);
+        Invio invio(pc.percorso, conninfoPc(), svelte());
+        QTRY_COMPARE_WITH_TIMEOUT(inCoda(pc.db), 0, 30000);
+        QCOMPARE(messeDaParte(pc.db).size(), 1 + 1 + 7);
+        // Later rows of the refused child follow it without asking the server.
+        QVERIFY(!registraTabellaFinita(pc.db, sessione, rifiutato, 3).isEmpty());
+        QVERIFY(chiudiSessione(pc.db, sessione));
+        registraGocce(pc, 5);
+        invio.sveglia();
+        QTRY_COMPARE_WITH_TIMEOUT(inCoda(pc.db), 0, 30000);
+        const QStringList daParte = messeDaParte(pc.db);
+        QCOMPARE(daParte.size(), 1 + 1 + 7 + 1 + 1);
+        QCOMPARE(daParte.filter(QRegularExpression(QStringLiteral("^bambini "))).size(), 1);
+        QVERIFY2(daParte.filter(QStringLiteral("bambini bambino-non-uuid 22P02: ")).size() == 1,
+                 qPrintable(daParte.join(u'\n')));
+        for (const char *tabella : {"sessioni", "gocce", "tabelle_finite", "fine_sessione"})
+            for (const QString &riga :
+                 daParte.filter(QRegularExpression(QLatin1Char('^') + QLatin1String(tabella))))
+                QVERIFY2(riga.contains(QStringLiteral(" appartiene a ")), qPrintable(riga));
+        tuttoArrivato(pc);
+        QCOMPARE(server.psql(QStringLiteral("SELECT count(*) FROM numerillo.sessioni WHERE id = "
+                                            "'%1'")
+                                 .arg(sessione)),
+                 QStringLiteral("0"));
+    }
+
+    void dueCopieDelGioco() {
+        // Two copies of the game on one store, each with its own sender, while rows keep
+        // being recorded in small batches: both read, send and forget the same entries
+        // now and then, and every row still reaches the server, each once.
+        Pc pc = nuovoPc();
+        OpzioniInvio opzioni = svelte();
+        opzioni.lotto = 3;
+        Invio prima(pc.percorso, conninfoPc(), opzioni);
+        Invio seconda(pc.percorso, conninfoPc(), opzioni);
+        for (int giro = 0; giro < 150; ++giro) {
+            registraGocce(pc, 1 + giro % 3);
+            prima.sveglia();
+            seconda.sveglia();
+            QTest::qWait(giro % 5);
+        }
+        QVERIFY(chiudiSessione(pc.db, pc.sessione));
+        prima.sveglia();
+        seconda.sveglia();
+        QTRY_COMPARE_WITH_TIMEOUT(inCoda(pc.db), 0, 30000);
+        // Every row on the server, each once (the server's keys see to "once"; the count
+        // says none is missing).
+        QTRY_COMPARE_WITH_TIMEOUT(idServer(QStringLiteral("gocce"), pc.bambino),
+                                  idLocali(pc.db, QStringLiteral("gocce"), pc.bambino), 10000);
+        QCOMPARE(server.psql(QStringLiteral("SELECT count(*) FROM numerillo.gocce WHERE bambino "
+                                            "= '%1'")
+                                 .arg(pc.bambino)),
+                 QString::number(300));
+        tuttoArrivato(pc);
+        QCOMPARE(messeDaParte(pc.db), QStringList());
+    }
+
+    void copiaLentaNonDimenticaLeNuove() {
+        // One copy of the game is slow in its batch, the other sends the same rows and
+        // forgets them; the queue empties and new rows take its numbers. The slow copy,
+        // done at last, forgets its own rows, never the new ones.
+        Pc pc = nuovoPc();
+        registraGocce(pc, 3);
+        QVERIFY(server.creaLogin(QStringLiteral("pc_lento"), QStringLiteral("lento"),
+                                 QStringLiteral("numerillo_pc")));
+        bool ok = false;
+        // Before any row of its batch is written, so the other copy is not held by it.
+        server.psql(QStringLiteral(
+                        "SET ROLE numerillo_tecnico; "
+                        "CREATE FUNCTION numerillo.prova_lento() RETURNS trigger LANGUAGE plpgsql "
+                        "AS $$ BEGIN IF session_user = 'pc_lento' THEN PERFORM pg_sleep(4); "
+                        "END IF; RETURN NULL; END $$; "
+                        "CREATE TRIGGER prova_lento BEFORE INSERT ON numerillo.bambini "
+                        "FOR EACH STATEMENT EXECUTE FUNCTION numerillo.prova_lento()"),
+                    QStringLiteral("tecnico"), &ok);
+        QVERIFY(ok);
+        const auto togli = qScopeGuard([this] {
+            server.psql(QStringLiteral("SET ROLE numerillo_tecnico; "
+                                       "DROP TRIGGER prova_lento ON numerillo.bambini; "
+                                       "DROP FUNCTION numerillo.prova_lento()"));
+        });
+        Invio lenta(pc.percorso, conninfoServer(server.conninfo(QStringLiteral("pc_lento"))),
+                    svelte());
+        QSignalSpy lentaInviate(&lenta, &Invio::inviate);
+        // The slow copy is in its batch, sleeping before its first insert.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            server.psql(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE usename = "
+                                       "'pc_lento' AND wait_event = 'PgSleep'"),
+                        QStringLiteral("postgres")),
+            QStringLiteral("1"), 10000);
+        {
+            Invio svelta(pc.percorso, conninfoPc(), svelte());
+            QTRY_COMPARE_WITH_TIMEOUT(inCoda(pc.db), 0, 10000);
+        }
+        QVERIFY(lentaInviate.isEmpty());
+        registraGocce(pc, 3); // the queue's numbers again
+        QCOMPARE(inCoda(pc.db), 3);
+        QVERIFY(lentaInviate.isEmpty()); // still in its batch
+        // Done at last, the slow copy goes on with the new rows: they reach the server.
+        QTRY_VERIFY_WITH_TIMEOUT(lentaInviate.count() >= 1, 15000);
+        lenta.sveglia();
+        QTRY_COMPARE_WITH_TIMEOUT(inCoda(pc.db), 0, 10000);
         tuttoArrivato(pc);
     }
 

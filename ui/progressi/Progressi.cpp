@@ -46,9 +46,20 @@ Progressi::Progressi(const StatoArchivio &stato, QString connessione, QString el
     stampa_ = cornice.pulsante(QStringLiteral("Stam&pa…"));
 
     problema_ = cornice.stato();
-    problema_->setText(stato.messaggio);
-    problema_->setAccessibleName(stato.messaggio);
-    problema_->setVisible(!pronto_);
+    QString messaggio = stato.messaggio;
+    if (pronto_) {
+        // The rows the school's server refused wait on this PC: a grown-up may tell the
+        // technician. Nothing is said when there are none.
+        const int rifiutate = LetturaProgressi(connessione_).righeRifiutate();
+        if (rifiutate > 0)
+            messaggio = rifiutate == 1
+                            ? QStringLiteral("1 riga non accettata dal server della scuola")
+                            : QStringLiteral("%1 righe non accettate dal server della scuola")
+                                  .arg(rifiutate);
+    }
+    problema_->setText(messaggio);
+    problema_->setAccessibleName(messaggio);
+    problema_->setVisible(!pronto_ || !messaggio.isEmpty());
     QVBoxLayout *colonna = cornice.colonna();
 
     // The figures of the child chosen.
