@@ -11,4 +11,11 @@ CREATE TABLE rifiutate (
     PRIMARY KEY (tabella, id)
 );
 
+-- A server restored from an older backup, or a new one, holds fewer of this PC's rows than
+-- the PC sent: the PC then queues its whole history again (ripasso = 1 until the queue is
+-- empty), and the rows the server keeps out for good (children or school years erased
+-- there) are counted in `scarto`, so that they are not sent again at every start.
+ALTER TABLE invio ADD COLUMN scarto INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE invio ADD COLUMN ripasso INTEGER NOT NULL DEFAULT 0;
+
 PRAGMA user_version = 3;

@@ -1,6 +1,7 @@
 #include "Postino.h"
 
 #include "CodaInvio.h"
+#include "ConfrontoServer.h"
 #include "Connessione.h"
 
 #include <QDateTime>
@@ -12,6 +13,7 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace numerillo {
@@ -123,6 +125,11 @@ void Postino::prova() {
         rimanda(errore);
         return;
     }
+    if (!confrontato_ && (!apriServer(&errore) || !confronta(&errore))) {
+        chiudiServer();
+        rimanda(errore);
+        return;
+    }
     for (;;) {
         // The game is closing: what is left waits in the queue for the next start.
         if (QThread::currentThread()->isInterruptionRequested())
@@ -134,6 +141,12 @@ void Postino::prova() {
             return;
         }
         if (lotto.isEmpty()) {
+            // A history sent again has arrived: what the server still lacks, it keeps out.
+            if (ripasso_ && (!apriServer(&errore) || !confronta(&errore))) {
+                chiudiServer();
+                rimanda(errore);
+                return;
+            }
             attesa_ = opzioni_.primaAttesa;
             legame_->avvisa([](Invio &invio) { emit invio.tuttoInviato(); });
             return;
@@ -211,6 +224,19 @@ bool Postino::leggiScartate(QString *errore) {
     while (q.next())
         scartate_.insert(chiave(q.value(0).toString(), q.value(1).toString()),
                          q.value(2).toString());
+    return true;
+}
+
+bool Postino::confronta(QString *errore) {
+    EsitoConfronto esito = EsitoConfronto::Pari;
+    if (!confrontaConServer(QSqlDatabase::database(nomeLocale_, false),
+                            QSqlDatabase::database(nomeServer_, false), &esito, errore))
+        return false;
+    confrontato_ = true;
+    ripasso_ = esito == EsitoConfronto::Rimandate || esito == EsitoConfronto::InCorso;
+    if (esito == EsitoConfronto::Rimandate)
+        qWarning("numerillo: il server della scuola ha meno righe di quelle che questo computer "
+                 "gli ha mandato (un server ripristinato o nuovo?): le rimando tutte");
     return true;
 }
 
@@ -345,11 +371,19 @@ RispostaServer Postino::inviaLotto(const QList<const Voce *> &voci) {
         guasto.motivo = db.lastError().text();
         return guasto;
     }
-    std::array<QSqlQuery, Tavole.size()> scritture;
+    // Through a pooler in transaction mode (PgBouncer) each transaction may run on another
+    // of the server's connections, where another PC's statements may have been left under
+    // the same names as ours: they go first, and ours go before the commit.
+    auto scritture = std::make_unique<std::array<QSqlQuery, Tavole.size()>>();
+    if (QSqlQuery pulizia(db); !pulizia.exec(QStringLiteral("DEALLOCATE ALL"))) {
+        guasto.motivo = pulizia.lastError().text();
+        db.rollback();
+        return guasto;
+    }
     std::array<bool, Tavole.size()> preparate{};
     for (const Voce *voce : voci) {
         const auto r = std::size_t(rango(voce->tabella));
-        QSqlQuery &q = scritture[r];
+        QSqlQuery &q = (*scritture)[r];
         if (!preparate[r]) {
             q = QSqlQuery(db);
             // The statement itself failing is the server's schema, never a row.
@@ -364,12 +398,12 @@ RispostaServer Postino::inviaLotto(const QList<const Voce *> &voci) {
             q.addBindValue(valore);
         if (!q.exec()) {
             const RispostaServer r = risposta(q.lastError());
+            // Rolled back first: a statement cannot be freed in a failed transaction.
             db.rollback();
             return r;
         }
     }
-    for (QSqlQuery &q : scritture)
-        q.finish();
+    scritture.reset();
     if (!db.commit())
         return risposta(db.lastError());
     return {};

@@ -65,6 +65,8 @@ private:
     void chiudiServer();
     QList<Voce> leggiLotto(QString *errore, bool *ok);
     bool leggiScartate(QString *errore);
+    // Whether the server lost rows this PC sent; if so the history is queued again.
+    bool confronta(QString *errore);
     // Sends `voci` (parents first), narrowing a refused batch down to its refused rows.
     bool consegna(const QList<const Voce *> &voci, int *scritte, QString *errore);
     RispostaServer inviaLotto(const QList<const Voce *> &voci);
@@ -86,7 +88,9 @@ private:
     QTimer controllo_; // the unasked look at the queue
     // Children and sessions set aside, "tabella/id" to the reason: their rows follow them.
     QHash<QString, QString> scartate_;
-    QSet<QString> detti_; // the reasons already written on the terminal
+    QSet<QString> detti_;      // the reasons already written on the terminal
+    bool confrontato_ = false; // the server's count looked at in this run
+    bool ripasso_ = false;     // the history is on its way again
 };
 
 } // namespace numerillo
