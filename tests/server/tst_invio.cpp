@@ -397,8 +397,10 @@ private slots:
         QTest::addColumn<QString>("codice");
         // A child erased on the server, a server restored from a backup, a PC pointed at a
         // new server: the drop's session is not there.
+        // The server's rules refuse it first: a PC adds drops only into sessions of the
+        // same child that the server has.
         QTest::newRow("session missing on the server") << "sessione"
-                                                       << "23503";
+                                                       << "42501";
         QTest::newRow("value the server's check refuses") << "check"
                                                           << "23514";
         QTest::newRow("id the server cannot read") << "uuid"
@@ -567,14 +569,13 @@ private slots:
         // done at last, forgets its own rows, never the new ones.
         Pc pc = nuovoPc();
         registraGocce(pc, 3);
-        QVERIFY(server.creaLogin(QStringLiteral("pc_lento"), QStringLiteral("lento"),
-                                 QStringLiteral("numerillo_pc")));
         bool ok = false;
         // Before any row of its batch is written, so the other copy is not held by it.
         server.psql(QStringLiteral(
                         "SET ROLE numerillo_tecnico; "
                         "CREATE FUNCTION numerillo.prova_lento() RETURNS trigger LANGUAGE plpgsql "
-                        "AS $$ BEGIN IF session_user = 'pc_lento' THEN PERFORM pg_sleep(4); "
+                        "AS $$ BEGIN IF current_setting('application_name') = 'lento' THEN "
+                        "PERFORM pg_sleep(4); "
                         "END IF; RETURN NULL; END $$; "
                         "CREATE TRIGGER prova_lento BEFORE INSERT ON numerillo.bambini "
                         "FOR EACH STATEMENT EXECUTE FUNCTION numerillo.prova_lento()"),
@@ -585,13 +586,16 @@ private slots:
                                        "DROP TRIGGER prova_lento ON numerillo.bambini; "
                                        "DROP FUNCTION numerillo.prova_lento()"));
         });
-        Invio lenta(pc.percorso, conninfoServer(server.conninfo(QStringLiteral("pc_lento"))),
+        // The same login as the other copy, as on a real PC; told apart by its name.
+        Invio lenta(pc.percorso,
+                    conninfoServer(server.conninfo(QStringLiteral("pc_prova"),
+                                                   QStringLiteral("application_name=lento"))),
                     svelte());
         QSignalSpy lentaInviate(&lenta, &Invio::inviate);
         // The slow copy is in its batch, sleeping before its first insert.
         QTRY_COMPARE_WITH_TIMEOUT(
-            server.psql(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE usename = "
-                                       "'pc_lento' AND wait_event = 'PgSleep'"),
+            server.psql(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE "
+                                       "application_name = 'lento' AND wait_event = 'PgSleep'"),
                         QStringLiteral("postgres")),
             QStringLiteral("1"), 10000);
         {

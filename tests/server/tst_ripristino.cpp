@@ -97,9 +97,9 @@ class TestRipristino : public QObject {
     }
 
     static bool prepara(ServerProva &server) {
-        return server.avvia() && server.creaLogin(QStringLiteral("pc_prova"),
-                                                  QStringLiteral("giusta"),
-                                                  QStringLiteral("numerillo_pc"));
+        return server.avvia() &&
+               server.creaLogin(QStringLiteral("pc_prova"), QStringLiteral("giusta"),
+                                QStringLiteral("numerillo_pc"));
     }
 
 private slots:
@@ -158,9 +158,9 @@ private slots:
         Pc pc = nuovoPc();
         QCOMPARE(invia(pc, server), 247);
         // The child is erased on the server at a parent's request; the PC keeps him.
-        QCOMPARE(server.psql(QStringLiteral("SELECT numerillo.cancella_bambino('%1')")
-                                 .arg(pc.bambino)),
-                 QStringLiteral("t"));
+        QCOMPARE(
+            server.psql(QStringLiteral("SELECT numerillo.cancella_bambino('%1')").arg(pc.bambino)),
+            QStringLiteral("t"));
         // The next start finds the server short and sends the history again, once: the
         // server keeps the child out.
         QVERIFY(invia(pc, server) > 0);
