@@ -338,6 +338,12 @@ def gioca(banco):
     # The next table, dealt from its button: its first tile says which table it is.
     _, detto = banco.dopo("space", r"Tabellina del 2\. \d+\b.*Spazio per prenderla")
     una_volta(detto, "Tabellina del 2")
+    # No control was renamed while Orca was reading it: on this Qt, Orca logs such a
+    # change as "bad content" and says nothing; on another it would read it again.
+    with open(os.path.join(banco.dir, "orca-debug.out"), errors="replace") as f:
+        cattivi = [r.strip() for r in f if "bad content sent to speak()" in r]
+    if cattivi:
+        raise Controllo("Orca was sent renamed controls: %s" % cattivi[:3])
 
 
 def main():

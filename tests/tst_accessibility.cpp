@@ -206,6 +206,19 @@ struct Eventi {
         }
         return fuoco;
     }
+    // True when the control the focus left, `prima`, changed nothing a screen reader
+    // reads before the focus event of `dopo`: until then it is still what the reader
+    // looks at, and would be read again.
+    bool lasciatoDopo(QObject *prima, QObject *dopo) const {
+        for (const auto &[oggetto, tipo] : tutti) {
+            if (oggetto == dopo && tipo == QAccessible::Focus)
+                return true;
+            if (oggetto == prima &&
+                (tipo == QAccessible::NameChanged || tipo == QAccessible::DescriptionChanged))
+                return false;
+        }
+        return false;
+    }
 };
 
 } // namespace
@@ -247,12 +260,14 @@ void TestAccessibility::carryIsHeard() {
     };
     for (const Passo &p : passi) {
         eventi.tutti.clear();
-        QTest::keyClick(QApplication::focusWidget(), p.tasto);
+        QWidget *prima = QApplication::focusWidget();
+        QTest::keyClick(prima, p.tasto);
         const QString dove = QStringLiteral("after key %1 to %2").arg(p.tasto).arg(p.nome);
         QCOMPARE(QApplication::focusWidget(), p.fuoco);
         QCOMPARE(nome(p.fuoco), p.nome);
         QCOMPARE(accessibile(p.fuoco)->text(QAccessible::Description), p.descrizione);
         QVERIFY2(eventi.fuocoDopoNome(p.fuoco), qPrintable(dove));
+        QVERIFY2(eventi.lasciatoDopo(prima, p.fuoco), qPrintable(dove));
         // Carrying renames only the slots it leaves and reaches.
         if (p.tasto != Qt::Key_Up && p.tasto != Qt::Key_Down)
             continue;
@@ -274,7 +289,8 @@ void TestAccessibility::carryIsHeard() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QCOMPARE(nome(t->casella(6)), QStringLiteral("6, sopra 1 per 6"));
     eventi.tutti.clear();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QWidget *sopra = QApplication::focusWidget();
+    QTest::keyClick(sopra, Qt::Key_Space);
     QCOMPARE(nome(tessera), QStringLiteral("6, posata su 1 per 6"));
     QCOMPARE(nome(t->casella(6)), QStringLiteral("1 per 6 uguale 6"));
     QWidget *dopo = QApplication::focusWidget();
@@ -286,6 +302,7 @@ void TestAccessibility::carryIsHeard() {
     QCOMPARE(nome(dopo), QStringLiteral("Giusto: 6 su 1 per 6. ") + valore);
     QCOMPARE(accessibile(dopo)->text(QAccessible::Description), prendi);
     QVERIFY(eventi.fuocoDopoNome(dopo));
+    QVERIFY(eventi.lasciatoDopo(sopra, dopo));
     // Told once: moving on, the next control reads only its own name.
     QTest::keyClick(dopo, Qt::Key_Tab);
     QVERIFY(!nome(QApplication::focusWidget()).contains(QStringLiteral("Giusto")));

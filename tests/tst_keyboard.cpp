@@ -322,14 +322,24 @@ void TestKeyboard::switchLockedWhileCarried() {
 
 void TestKeyboard::finishTableByKeyboard() {
     // Every tile laid with the keyboard alone: the drum roll and the score, as by mouse.
+    QRect segnoDurante;
+    b.suono.mentre = [&](const FakeSound::Suonato &s) {
+        if (s.file == QStringLiteral("drumroll.wav") && t->segnoFuoco()->isVisible())
+            segnoDurante = t->segnoFuoco()->geometry();
+    };
+    QWidget *ultima = nullptr;
     for (int giro = 0; giro < NumTessere; ++giro) {
         const int i = primaLibera(*g);
+        ultima = t->tessera(i);
         QVERIFY(fuocoSuTessera(i));
         portaEPosa(casellaDi(*g, i));
     }
+    b.suono.mentre = nullptr;
     QVERIFY(g->Completa);
     QCOMPARE(g->Esatti, NumTessere);
     QCOMPARE(b.suono.quante(QStringLiteral("drumroll.wav")), 1);
+    // While the drum rolls, the window shows the last tile laid, framed by the mark.
+    QCOMPARE(segnoDurante, ultima->geometry().marginsAdded(QMargins(4, 4, 4, 4)));
     QCOMPARE(g->LblPunti, QStringLiteral("10"));
     QVERIFY(t->elemento(QStringLiteral("LblPunti"))->isVisible());
     // The focus goes on to the next table's button, never to the switch, whose click

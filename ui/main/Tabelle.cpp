@@ -261,10 +261,9 @@ QRect Tabelle::zonaSegno(QWidget *controllo) const {
         if (controllo == tessera)
             return tessera->geometry() + intorno;
     }
-    // The slot a carried tile is over has the focus for screen readers; the eye follows
-    // the tile.
-    if (gioco_.Trascinando && gioco_.RigaTastiera >= 0 &&
-        std::find(LblRis_.begin(), LblRis_.end(), controllo) != LblRis_.end())
+    // The slot a carried tile is over has the focus for screen readers (until a drop has
+    // moved it on); the eye follows the tile.
+    if (std::find(LblRis_.begin(), LblRis_.end(), controllo) != LblRis_.end())
         return LblVal_[gioco_.IdxTrascina]->geometry() + intorno;
     if (controllo == Check1_)
         return Check1_->geometry() + intorno;
@@ -446,13 +445,15 @@ void Tabelle::aggiornaVista() {
 }
 
 void Tabelle::aggiornaNomiAccessibili() {
-    // Qt tells screen readers of every name set: only the ones that changed are set.
-    const auto nomina = [](QWidget *w, const QString &nome) {
-        if (w->accessibleName() != nome)
+    // Qt tells screen readers of every name set: only the ones that changed are set, and
+    // not on the control the focus is leaving, until it has left.
+    QWidget *lasciato = tastiera_->lasciato();
+    const auto nomina = [lasciato](QWidget *w, const QString &nome) {
+        if (w != lasciato && w->accessibleName() != nome)
             w->setAccessibleName(nome);
     };
-    const auto descrivi = [](QWidget *w, const QString &descrizione) {
-        if (w->accessibleDescription() != descrizione)
+    const auto descrivi = [lasciato](QWidget *w, const QString &descrizione) {
+        if (w != lasciato && w->accessibleDescription() != descrizione)
             w->setAccessibleDescription(descrizione);
     };
     const NomiTabelle n = nomiAccessibili(gioco_);

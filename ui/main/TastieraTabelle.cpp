@@ -137,7 +137,8 @@ bool TastieraTabelle::eventFilter(QObject *oggetto, QEvent *e) {
         if (portaConTastiera()) {
             // The focus goes back home with the tile, as it left it.
             const int i = gioco_.IdxTrascina;
-            annulla();
+            appenaPresa_ = false;
+            gioco_.annullaTrascinamento();
             fuocoCon(c_.tessere[i], {});
         }
         break;
@@ -216,17 +217,24 @@ void TastieraTabelle::fuocoCon(QWidget *w, const QString &esito) {
     esito_ = esito;
     annunciato_ = esito.isEmpty() ? nullptr : w;
     spostando_ = true;
+    QWidget *prima = c_.finestra->focusWidget();
+    lasciato_ = prima != w ? prima : nullptr;
     // The names first: the focus event that follows is what a screen reader reads them on.
     aggiorna_();
     if (!w->hasFocus())
         w->setFocus(Qt::TabFocusReason);
     spostando_ = false;
+    lasciato_ = nullptr;
+    aggiorna_();
 }
 
 void TastieraTabelle::posa(int i) {
     appenaPresa_ = false;
     const QString valore = gioco_.LblVal[i].Caption.trimmed();
     const QString casella = rigaParlata(gioco_, gioco_.RigaTastiera);
+    // The drum roll shows the state before the focus moves on: the slot that has the
+    // focus keeps its name until then.
+    lasciato_ = c_.finestra->focusWidget();
     gioco_.rilasciaTessera(i);
     const bool posata = !gioco_.tesseraLibera(i);
     QString esito = posata ? QStringLiteral("Giusto: %1 su %2").arg(valore, casella)
@@ -240,7 +248,8 @@ void TastieraTabelle::posa(int i) {
 void TastieraTabelle::rimetti() {
     const int i = gioco_.IdxTrascina;
     appenaPresa_ = false;
-    annulla();
+    // Shown with the focus moved, not before.
+    gioco_.annullaTrascinamento();
     fuocoCon(c_.tessere[i], QStringLiteral("Rimessa al suo posto"));
 }
 

@@ -52,6 +52,9 @@ public:
     // went to, and that control; empty once the focus moved on.
     const QString &esito() const { return esito_; }
     QWidget *annunciato() const { return annunciato_; }
+    // The control the focus is leaving while it is moved on purpose: renamed only once
+    // the focus has left it, so that a screen reader never reads it again on the way.
+    QWidget *lasciato() const { return lasciato_; }
     // True from picking a tile up until it is first moved: the slot tells the keys then.
     bool appenaPresa() const { return appenaPresa_; }
     // The focus goes to the first free tile; `esito` is told first (after a new table).
@@ -84,6 +87,7 @@ private:
     std::array<int, NumTessere> ordineTessere_{}; // the tiles by their homes, top to bottom
     QString esito_;
     QPointer<QWidget> annunciato_;
+    QPointer<QWidget> lasciato_;
     bool spostando_ = false; // the focus is being moved on purpose
     bool appenaPresa_ = false;
 };
