@@ -18,6 +18,7 @@ PACKAGES=(
     poppler-utils # pdftotext reads the printed report back in the tests
     libebur128-dev
     appstream # appstreamcli checks the metadata in the tests
+    orca speech-dispatcher xdotool at-spi2-core gir1.2-atspi-2.0 python3 # what a blind child hears, in the tests
     clang-14 libclang-rt-14-dev libfuzzer-14-dev
 )
 

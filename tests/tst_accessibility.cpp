@@ -47,6 +47,7 @@ private slots:
     void tilesSlotsAndCounters();
     void pressActionClicks();
     void carryIsHeard();
+    void scoreIsHeard();
     void reportBoxRead();
     void informationWindow();
 };
@@ -73,6 +74,8 @@ void TestAccessibility::icons() {
     QCOMPARE(a->role(), QAccessible::Button);
     QCOMPARE(a->text(QAccessible::Name), atteso);
     QVERIFY(a->state().focusable);
+    // The tooltip repeats the name: nothing more to read.
+    QCOMPARE(a->text(QAccessible::Description), QString());
 }
 
 void TestAccessibility::tableButtons() {
@@ -84,6 +87,16 @@ void TestAccessibility::tableButtons() {
     // The switch is a toggle: a check box to screen readers, with its state.
     QCOMPARE(accessibile(t->interruttore())->role(), QAccessible::CheckBox);
     QCOMPARE(nome(t->interruttore()), QStringLiteral("Sovrapponi i risultati"));
+    // The window tells what the game is and what to do, under the caption it keeps.
+    QCOMPARE(t->windowTitle(), QStringLiteral("Zivozaver"));
+    QCOMPARE(accessibile(t)->text(QAccessible::Description),
+             QStringLiteral("Numerillo, tabellina del 1: porta ogni risultato sulla sua "
+                            "moltiplicazione"));
+    QTest::mouseClick(t->windowHandle(), Qt::LeftButton, {},
+                      t->numeroPulsante(3)->geometry().center());
+    QVERIFY(accessibile(t)
+                ->text(QAccessible::Description)
+                .startsWith(QStringLiteral("Numerillo, tabellina del 4:")));
 }
 
 void TestAccessibility::tilesSlotsAndCounters() {
@@ -92,8 +105,12 @@ void TestAccessibility::tilesSlotsAndCounters() {
     QCOMPARE(g->NumTab, 7);
     for (int i = 0; i < NumTessere; ++i)
         QCOMPARE(nome(t->tessera(i)), g->LblVal[i].Caption.trimmed());
-    for (int k = 0; k < NumRighe; ++k)
-        QCOMPARE(nome(t->casella(k)), QStringLiteral("7 X %1 =").arg(k));
+    // Written to be spoken: the screen shows "7 X 3 =".
+    for (int k = 0; k < NumRighe; ++k) {
+        QCOMPARE(nome(t->casella(k)), QStringLiteral("7 per %1").arg(k));
+        QCOMPARE(t->griglia(2 * NumRighe + k)->text().trimmed(), QString::number(k));
+        QCOMPARE(t->griglia(NumRighe + k)->text().trimmed(), QStringLiteral("X"));
+    }
     QCOMPARE(nome(t->elemento(QStringLiteral("LblNrTab"))),
              QStringLiteral("Tabellina del numero 7"));
 
@@ -107,7 +124,7 @@ void TestAccessibility::tilesSlotsAndCounters() {
     t->aggiornaVista();
     const int k = casellaDi(*g, giusta);
     QCOMPARE(nome(t->casella(k)),
-             QStringLiteral("7 X %1 = %2").arg(k).arg(g->LblVal[giusta].Caption.trimmed()));
+             QStringLiteral("7 per %1 uguale %2").arg(k).arg(g->LblVal[giusta].Caption.trimmed()));
     QCOMPARE(nome(t->elemento(QStringLiteral("LblTentativi"))), QStringLiteral("Tentativi: 3"));
     QCOMPARE(nome(t->elemento(QStringLiteral("LblErrori"))), QStringLiteral("Errori: 2"));
     QCOMPARE(nome(t->elemento(QStringLiteral("LblEsatto"))), QStringLiteral("Esatto: 1"));
@@ -141,7 +158,8 @@ void TestAccessibility::pressActionClicks() {
     QVERIFY(g->Trascinando);
     QCOMPARE(g->IdxTrascina, 0);
     QCOMPARE(t->rigaTastiera(), 0);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(t->tessera(0)));
+    // The slot it is carried over has the focus.
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(t->casella(0)));
     // Carried, it offers nothing more to pick up.
     QVERIFY(!tessera->actionInterface()->actionNames().contains(QStringLiteral("prendi")));
     for (int p = 0; p < casellaDi(*g, 0); ++p)
@@ -155,18 +173,61 @@ void TestAccessibility::pressActionClicks() {
                  .contains(QStringLiteral("prendi")));
 }
 
-void TestAccessibility::carryIsHeard() {
-    // What a screen reader hears, step by step, while a child carries tiles with the
-    // keyboard: the focused tile's name says where it is, its description what happened
-    // and what a key does now, each change announced by Qt's accessibility events.
-    static std::vector<std::tuple<QObject *, QAccessible::Event>> eventi;
-    QAccessible::installUpdateHandler(
-        [](QAccessibleEvent *e) { eventi.emplace_back(e->object(), e->type()); });
-    // Qt sends its events only while an assistive tool listens, as one would here.
+namespace {
+
+// Qt's accessibility events, in order, while a screen reader would listen.
+struct Eventi {
+    static inline std::vector<std::tuple<QObject *, QAccessible::Event>> tutti;
     QPlatformAccessibility *piattaforma =
         QGuiApplicationPrivate::platformIntegration()->accessibility();
-    QVERIFY(piattaforma);
-    piattaforma->setActive(true);
+
+    Eventi() {
+        QAccessible::installUpdateHandler(
+            [](QAccessibleEvent *e) { tutti.emplace_back(e->object(), e->type()); });
+        // Qt sends its events only while an assistive tool listens, as one would here.
+        piattaforma->setActive(true);
+    }
+    ~Eventi() {
+        QAccessible::installUpdateHandler(nullptr);
+        piattaforma->setActive(false);
+        tutti.clear();
+    }
+    // True when `w` got the focus event after its last change of name or description:
+    // a screen reader reads what the control is as the focus reaches it.
+    bool fuocoDopoNome(QObject *w) const {
+        bool fuoco = false;
+        for (const auto &[oggetto, tipo] : tutti) {
+            if (oggetto != w)
+                continue;
+            if (tipo == QAccessible::Focus)
+                fuoco = true;
+            else if (tipo == QAccessible::NameChanged || tipo == QAccessible::DescriptionChanged)
+                fuoco = false;
+        }
+        return fuoco;
+    }
+    // True when the control the focus left, `prima`, changed nothing a screen reader
+    // reads before the focus event of `dopo`: until then it is still what the reader
+    // looks at, and would be read again.
+    bool lasciatoDopo(QObject *prima, QObject *dopo) const {
+        for (const auto &[oggetto, tipo] : tutti) {
+            if (oggetto == dopo && tipo == QAccessible::Focus)
+                return true;
+            if (oggetto == prima &&
+                (tipo == QAccessible::NameChanged || tipo == QAccessible::DescriptionChanged))
+                return false;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void TestAccessibility::carryIsHeard() {
+    // What a screen reader hears, step by step, while a child carries a tile with the
+    // keyboard. Every key moves the focus, which is what screen readers speak: the slot
+    // the tile is over while it is carried, then back to the tile or on to the next.
+    Eventi eventi;
     t->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(t));
     int i = 0;
@@ -174,79 +235,124 @@ void TestAccessibility::carryIsHeard() {
         ++i;
     QWidget *tessera = t->tessera(i);
     tessera->setFocus(Qt::TabFocusReason);
-    auto annunciato = [&](QAccessible::Event tipo) {
-        return std::count(eventi.begin(), eventi.end(),
-                          std::tuple<QObject *, QAccessible::Event>(tessera, tipo)) > 0;
-    };
-    auto leggi = [&](QAccessible::Text cosa) {
-        return accessibile(tessera)->text(cosa);
-    };
-    QCOMPARE(leggi(QAccessible::Name), QStringLiteral("6"));
-    QCOMPARE(leggi(QAccessible::Description), QStringLiteral("Spazio per prenderla"));
+    QCOMPARE(nome(tessera), QStringLiteral("6"));
+    QCOMPARE(accessibile(tessera)->text(QAccessible::Description),
+             QStringLiteral("Spazio per prenderla"));
 
     struct Passo {
         Qt::Key tasto;
+        QWidget *fuoco;
         QString nome;
         QString descrizione;
     };
     const QString aiuto = QStringLiteral(
         "Frecce su e giù per spostarla, Spazio per posarla, Esc per rimetterla a posto");
+    const QString prendi = QStringLiteral("Spazio per prenderla");
     const Passo passi[] = {
-        {Qt::Key_Space, QStringLiteral("6, sopra 1 X 0 ="), aiuto},
-        {Qt::Key_Down, QStringLiteral("6, sopra 1 X 1 ="), aiuto},
-        {Qt::Key_Up, QStringLiteral("6, sopra 1 X 0 ="), aiuto},
-        {Qt::Key_Up, QStringLiteral("6, sopra 1 X 10 ="), aiuto},
-        {Qt::Key_Escape, QStringLiteral("6"),
-         QStringLiteral("6 torna al suo posto. Spazio per prenderla")},
-        {Qt::Key_Space, QStringLiteral("6, sopra 1 X 0 ="), aiuto},
-        {Qt::Key_Down, QStringLiteral("6, sopra 1 X 1 ="), aiuto},
-        {Qt::Key_Space, QStringLiteral("6"),
-         QStringLiteral("Sbagliato: 6 non va su 1 X 1 =, torna al suo posto. "
-                        "Spazio per prenderla")},
+        {Qt::Key_Space, t->casella(0), QStringLiteral("6, sopra 1 per 0"), aiuto},
+        {Qt::Key_Down, t->casella(1), QStringLiteral("6, sopra 1 per 1"), {}},
+        {Qt::Key_Up, t->casella(0), QStringLiteral("6, sopra 1 per 0"), {}},
+        {Qt::Key_Up, t->casella(10), QStringLiteral("6, sopra 1 per 10"), {}},
+        {Qt::Key_Escape, tessera, QStringLiteral("Rimessa al suo posto. 6"), prendi},
+        {Qt::Key_Space, t->casella(0), QStringLiteral("6, sopra 1 per 0"), aiuto},
+        {Qt::Key_Down, t->casella(1), QStringLiteral("6, sopra 1 per 1"), {}},
+        {Qt::Key_Space, tessera, QStringLiteral("Sbagliato: 6 non va su 1 per 1. 6"), prendi},
     };
     for (const Passo &p : passi) {
-        eventi.clear();
-        QTest::keyClick(tessera, p.tasto);
-        const QString dove = QStringLiteral("after key %1").arg(p.tasto);
-        QVERIFY2(tessera->hasFocus(), qPrintable(dove));
-        QCOMPARE(leggi(QAccessible::Name), p.nome);
-        QCOMPARE(leggi(QAccessible::Description), p.descrizione);
-        QVERIFY2(annunciato(QAccessible::NameChanged), qPrintable(dove));
-        QVERIFY2(annunciato(QAccessible::DescriptionChanged) || p.tasto == Qt::Key_Down ||
-                     p.tasto == Qt::Key_Up,
-                 qPrintable(dove));
-        // Only what changed is announced: carrying renames no other part of the window (a
-        // drop changes the counters too).
-        for (const auto &[oggetto, tipo] : eventi)
-            QVERIFY2(tipo != QAccessible::NameChanged || oggetto == tessera ||
-                         p.tasto == Qt::Key_Space,
+        eventi.tutti.clear();
+        QWidget *prima = QApplication::focusWidget();
+        QTest::keyClick(prima, p.tasto);
+        const QString dove = QStringLiteral("after key %1 to %2").arg(p.tasto).arg(p.nome);
+        QCOMPARE(QApplication::focusWidget(), p.fuoco);
+        QCOMPARE(nome(p.fuoco), p.nome);
+        QCOMPARE(accessibile(p.fuoco)->text(QAccessible::Description), p.descrizione);
+        QVERIFY2(eventi.fuocoDopoNome(p.fuoco), qPrintable(dove));
+        QVERIFY2(eventi.lasciatoDopo(prima, p.fuoco), qPrintable(dove));
+        // Carrying renames only the slots it leaves and reaches.
+        if (p.tasto != Qt::Key_Up && p.tasto != Qt::Key_Down)
+            continue;
+        for (const auto &[oggetto, tipo] : eventi.tutti) {
+            bool casella = false;
+            for (int k = 0; k < NumRighe; ++k)
+                casella = casella || oggetto == t->casella(k);
+            QVERIFY2(tipo != QAccessible::NameChanged || casella,
                      qPrintable(dove + QStringLiteral(": ") + oggetto->objectName()));
+        }
     }
-    // A right drop: the tile reads where it lies, the next tile, which has the focus
-    // now, tells what happened.
+    // The slots read as before, once the tile is home.
+    QCOMPARE(nome(t->casella(1)), QStringLiteral("1 per 1"));
+    QCOMPARE(nome(t->casella(10)), QStringLiteral("1 per 10"));
+
+    // A right drop: the next tile, which has the focus now, says first what happened.
     QTest::keyClick(tessera, Qt::Key_Space);
     for (int p = 0; p < 6; ++p)
-        QTest::keyClick(tessera, Qt::Key_Down);
-    QCOMPARE(leggi(QAccessible::Name), QStringLiteral("6, sopra 1 X 6 ="));
-    eventi.clear();
-    QTest::keyClick(tessera, Qt::Key_Space);
-    QCOMPARE(leggi(QAccessible::Name), QStringLiteral("6, posata su 1 X 6 ="));
-    QVERIFY(annunciato(QAccessible::NameChanged));
-    QCOMPARE(nome(t->casella(6)), QStringLiteral("1 X 6 = 6"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(nome(t->casella(6)), QStringLiteral("6, sopra 1 per 6"));
+    eventi.tutti.clear();
+    QWidget *sopra = QApplication::focusWidget();
+    QTest::keyClick(sopra, Qt::Key_Space);
+    QCOMPARE(nome(tessera), QStringLiteral("6, posata su 1 per 6"));
+    QCOMPARE(nome(t->casella(6)), QStringLiteral("1 per 6 uguale 6"));
     QWidget *dopo = QApplication::focusWidget();
-    QVERIFY(dopo != tessera);
-    QVERIFY(accessibile(dopo)
-                ->text(QAccessible::Description)
-                .startsWith(QStringLiteral("Giusto: 6 posato su 1 X 6 =")));
-    QVERIFY(std::count(eventi.begin(), eventi.end(),
-                       std::tuple<QObject *, QAccessible::Event>(dopo, QAccessible::Focus)) > 0);
-    // Told once: moving on, the next control reads only its own.
+    int j = 0;
+    while (j < NumTessere && t->tessera(j) != dopo)
+        ++j;
+    QVERIFY(j < NumTessere && dopo != tessera);
+    const QString valore = g->LblVal[j].Caption.trimmed();
+    QCOMPARE(nome(dopo), QStringLiteral("Giusto: 6 su 1 per 6. ") + valore);
+    QCOMPARE(accessibile(dopo)->text(QAccessible::Description), prendi);
+    QVERIFY(eventi.fuocoDopoNome(dopo));
+    QVERIFY(eventi.lasciatoDopo(sopra, dopo));
+    // Told once: moving on, the next control reads only its own name.
     QTest::keyClick(dopo, Qt::Key_Tab);
-    QVERIFY(!accessibile(QApplication::focusWidget())
-                 ->text(QAccessible::Description)
-                 .contains(QStringLiteral("Giusto")));
-    QAccessible::installUpdateHandler(nullptr);
-    piattaforma->setActive(false);
+    QVERIFY(!nome(QApplication::focusWidget()).contains(QStringLiteral("Giusto")));
+    QCOMPARE(nome(dopo), valore);
+}
+
+void TestAccessibility::scoreIsHeard() {
+    // The last tile laid with the keyboard: the next table's button says the result and
+    // the score; pressed, it deals that table and its first tile says which one it is.
+    Eventi eventi;
+    t->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(t));
+    while (true) {
+        const int i = primaLibera(*g);
+        int altre = 0;
+        for (int j = 0; j < NumTessere; ++j)
+            altre += g->tesseraLibera(j) && j != i;
+        if (altre == 0)
+            break;
+        posaGiusta(*g, i);
+    }
+    t->aggiornaVista();
+    const int ultima = primaLibera(*g);
+    const int k = casellaDi(*g, ultima);
+    const QString valore = g->LblVal[ultima].Caption.trimmed();
+    t->tessera(ultima)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(t->tessera(ultima), Qt::Key_Space);
+    for (int p = 0; p < k; ++p)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    eventi.tutti.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(g->Completa);
+    QWidget *pulsante = t->numeroPulsante(1);
+    QCOMPARE(QApplication::focusWidget(), pulsante);
+    QCOMPARE(nome(pulsante), QStringLiteral("Giusto: %1 su 1 per %2. Tabellina finita: "
+                                            "punteggio %3. Tabellina del 2")
+                                 .arg(valore)
+                                 .arg(k)
+                                 .arg(g->LblPunti.trimmed()));
+    QVERIFY(eventi.fuocoDopoNome(pulsante));
+    QTest::keyClick(pulsante, Qt::Key_Space);
+    QCOMPARE(g->NumTab, 2);
+    QWidget *prima = QApplication::focusWidget();
+    int i = 0;
+    while (i < NumTessere && t->tessera(i) != prima)
+        ++i;
+    QVERIFY(i < NumTessere);
+    QCOMPARE(nome(prima), QStringLiteral("Tabellina del 2. ") + g->LblVal[i].Caption.trimmed());
+    QVERIFY(eventi.fuocoDopoNome(prima));
+    QCOMPARE(nome(pulsante), QStringLiteral("Tabellina del 2"));
 }
 
 void TestAccessibility::reportBoxRead() {

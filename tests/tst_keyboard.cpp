@@ -95,14 +95,14 @@ void TestKeyboard::tabFollowsReadingOrder() {
     for (int i = 0; i < NumIcone; ++i)
         atteso.push_back(t->icona(i));
 
-    QCOMPARE(fuoco(), t->interruttore()); // where start-up leaves it
-    const auto dove = std::find(atteso.begin(), atteso.end(), t->interruttore()) - atteso.begin();
+    // Start-up leaves it on the first tile: a keyboard player is at the game at once.
+    QCOMPARE(fuoco(), atteso.front());
     for (std::size_t passo = 1; passo <= atteso.size(); ++passo) {
         tasto(Qt::Key_Tab);
-        QCOMPARE(fuoco(), atteso[(std::size_t(dove) + passo) % atteso.size()]);
+        QCOMPARE(fuoco(), atteso[passo % atteso.size()]);
     }
     tasto(Qt::Key_Backtab);
-    QCOMPARE(fuoco(), atteso[std::size_t(dove) - 1]);
+    QCOMPARE(fuoco(), atteso.back());
 
     // The open report comes after the icons; a tile laid on its slot is passed by, and
     // so is the switch while it is locked.
@@ -179,16 +179,20 @@ void TestKeyboard::tableButtonByKeyboard() {
     tasto(Qt::Key_Return);
     QCOMPARE(g->NumTab, 7);
     QCOMPARE(b.suono.file(), mouse.suono.file());
+    // The table dealt, the focus is on its first tile.
+    QCOMPARE(fuoco(), inOrdine().at(0));
     // A key held down deals once: its repeats are not clicks.
-    QTest::keyPress(fuoco(), Qt::Key_Space);
+    QWidget *pulsante = t->numeroPulsante(6);
+    pulsante->setFocus(Qt::TabFocusReason);
+    QTest::keyPress(pulsante, Qt::Key_Space);
     QKeyEvent ripetuto(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
-    QApplication::sendEvent(fuoco(), &ripetuto);
-    QTest::keyRelease(fuoco(), Qt::Key_Space);
+    QApplication::sendEvent(pulsante, &ripetuto);
+    QTest::keyRelease(pulsante, Qt::Key_Space);
     QCOMPARE(g->Prospetto.count(QStringLiteral("Tabellina del 7")), 2);
 }
 
 void TestKeyboard::switchByEnterAndSpace() {
-    QCOMPARE(fuoco(), t->interruttore());
+    t->interruttore()->setFocus(Qt::TabFocusReason);
     tasto(Qt::Key_Space);
     QVERIFY(g->Check1Value);
     QVERIFY(t->interruttore()->isChecked());
@@ -221,6 +225,10 @@ void TestKeyboard::carryAndDrop() {
     for (int p = 0; p < riga; ++p)
         tasto(Qt::Key_Down);
     QCOMPARE(t->tessera(i)->geometry().center(), pixelDa(g->LblRis[riga].r).center());
+    // The slot it is over has the focus, for screen readers; the mark frames the tile.
+    QCOMPARE(fuoco(), t->casella(riga));
+    QCOMPARE(t->segnoFuoco()->geometry(),
+             t->tessera(i)->geometry().marginsAdded(QMargins(4, 4, 4, 4)));
     b.suono.svuota();
     tasto(posa);
     const QStringList cue = b.suono.file();
@@ -314,14 +322,24 @@ void TestKeyboard::switchLockedWhileCarried() {
 
 void TestKeyboard::finishTableByKeyboard() {
     // Every tile laid with the keyboard alone: the drum roll and the score, as by mouse.
+    QRect segnoDurante;
+    b.suono.mentre = [&](const FakeSound::Suonato &s) {
+        if (s.file == QStringLiteral("drumroll.wav") && t->segnoFuoco()->isVisible())
+            segnoDurante = t->segnoFuoco()->geometry();
+    };
+    QWidget *ultima = nullptr;
     for (int giro = 0; giro < NumTessere; ++giro) {
         const int i = primaLibera(*g);
+        ultima = t->tessera(i);
         QVERIFY(fuocoSuTessera(i));
         portaEPosa(casellaDi(*g, i));
     }
+    b.suono.mentre = nullptr;
     QVERIFY(g->Completa);
     QCOMPARE(g->Esatti, NumTessere);
     QCOMPARE(b.suono.quante(QStringLiteral("drumroll.wav")), 1);
+    // While the drum rolls, the window shows the last tile laid, framed by the mark.
+    QCOMPARE(segnoDurante, ultima->geometry().marginsAdded(QMargins(4, 4, 4, 4)));
     QCOMPARE(g->LblPunti, QStringLiteral("10"));
     QVERIFY(t->elemento(QStringLiteral("LblPunti"))->isVisible());
     // The focus goes on to the next table's button, never to the switch, whose click
@@ -332,7 +350,10 @@ void TestKeyboard::finishTableByKeyboard() {
     QVERIFY(prospetto.contains(QStringLiteral("Punti globali")));
     tasto(Qt::Key_Space);
     QCOMPARE(g->NumTab, 2);
+    QCOMPARE(fuoco(), inOrdine().at(0)); // on the new table's first tile
+    t->numeroPulsante(1)->setFocus(Qt::TabFocusReason);
     tasto(Qt::Key_Return);
+    t->numeroPulsante(1)->setFocus(Qt::TabFocusReason);
     tasto(Qt::Key_Tab);
     tasto(Qt::Key_Space);
     QCOMPARE(g->NumTab, 3);
@@ -376,7 +397,7 @@ void TestKeyboard::keysDuringPointerDrag() {
     // key reaches nothing, and the drop is judged on the table on screen.
     QFETCH(bool, dito);
     QFETCH(Qt::Key, chiave);
-    QCOMPARE(fuoco(), t->interruttore()); // where start-up leaves it
+    t->interruttore()->setFocus(Qt::TabFocusReason);
     QCOMPARE(g->NumTab, 1);
     int i = 0;
     while (g->LblVal[i].Caption != QStringLiteral("4"))
@@ -435,8 +456,9 @@ void TestKeyboard::keysDuringPointerDrag() {
 }
 
 void TestKeyboard::focusAfterPointerDrag() {
-    // A mouse player: after a drag a stray Space deals nothing and clears nothing, and
-    // Tab still starts keyboard play at once, on the first free tile.
+    // A mouse player: after a drag a stray Space deals nothing and clears nothing (the
+    // focus is on a tile since start-up: Space picks it up, Escape puts it back), and
+    // Tab goes on among the free tiles.
     const int i = 6;
     QWindow *w = t->windowHandle();
     auto trascina = [&](int j) {
@@ -448,15 +470,16 @@ void TestKeyboard::focusAfterPointerDrag() {
     };
     trascina(i);
     QCOMPARE(g->Esatti, 1);
-    QWidget *qui = fuoco() ? fuoco() : t;
     const QString prospetto = g->Prospetto;
-    for (const Qt::Key k : {Qt::Key_Space, Qt::Key_Return})
-        QTest::keyClick(qui, k);
+    for (const Qt::Key k : {Qt::Key_Space, Qt::Key_Escape})
+        QTest::keyClick(fuoco() ? fuoco() : t, k);
     QCOMPARE(g->NumTab, 1);
     QCOMPARE(g->Prospetto, prospetto);
     QCOMPARE(g->Tentativi, 1);
-    QTest::keyClick(qui, Qt::Key_Tab);
-    QCOMPARE(fuoco(), inOrdine().at(inOrdine().at(0) == t->tessera(i) ? 1 : 0));
+    QVERIFY(!g->Trascinando);
+    QTest::keyClick(fuoco() ? fuoco() : t, Qt::Key_Tab);
+    QVERIFY(inOrdine().contains(fuoco()));
+    QVERIFY(fuoco() != t->tessera(i));
 
     // A keyboard player who reached a table button and then drags with the mouse finds
     // the focus where it was.

@@ -231,7 +231,15 @@ void TestStartup::elementsAfterStartup() {
     QCOMPARE(t.icona(4)->accessibleName(), QStringLiteral("Informazioni"));
     QCOMPARE(t.interruttore()->toolTip(),
              QStringLiteral("  E' difficile con i risultati sovrapposti  "));
-    QVERIFY(t.interruttore()->hasFocus() || !QGuiApplication::focusWindow());
+    // The focus starts on the first tile as they lie, top to bottom: a keyboard player is
+    // at the game at once.
+    const auto &casa = t.gioco().geometria().LblVal;
+    int prima = 0;
+    for (int i = 1; i < NumTessere; ++i)
+        if (std::pair(casa[i].Top, casa[i].Left) < std::pair(casa[prima].Top, casa[prima].Left))
+            prima = i;
+    QVERIFY(t.tessera(prima)->hasFocus() || !QGuiApplication::focusWindow());
+    QCOMPARE(t.focusWidget(), t.tessera(prima));
 }
 
 void TestStartup::centring_data() {

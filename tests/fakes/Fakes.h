@@ -10,6 +10,7 @@
 #include <QPair>
 #include <QStringList>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -59,9 +60,12 @@ struct FakeSound final : SoundService {
         PlayMode modo;
     };
     std::vector<Suonato> suonati;
+    std::function<void(const Suonato &)> mentre; // runs as each cue starts, if set
     void play(const QString &path, PlayMode mode) override {
         suonati.push_back(
             {path.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1), path, mode});
+        if (mentre)
+            mentre(suonati.back());
     }
     QStringList file() const {
         QStringList f;

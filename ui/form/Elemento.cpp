@@ -60,7 +60,10 @@ public:
         : QAccessibleWidget(widget, ruolo), elemento_(elemento), ruolo_(ruolo) {}
 
     QAccessible::Role role() const override {
-        return premibile() || elemento_.prendibile() ? QAccessible::Button : ruolo_;
+        // An element that takes keys of its own is a button while it has the focus:
+        // screen readers then read its description too, which they skip on plain text.
+        const bool tasti = elemento_.haTasti() && widget()->hasFocus();
+        return premibile() || elemento_.prendibile() || tasti ? QAccessible::Button : ruolo_;
     }
 
     QString text(QAccessible::Text t) const override {
@@ -68,7 +71,13 @@ public:
             if (const auto *etichetta = qobject_cast<const QLabel *>(widget()))
                 return etichetta->text().trimmed();
         }
-        return QAccessibleWidget::text(t);
+        const QString testo = QAccessibleWidget::text(t);
+        // Qt describes an element by its tooltip; one that only repeats the name would be
+        // read twice.
+        if (t == QAccessible::Description && widget()->accessibleDescription().isEmpty() &&
+            testo.simplified() == text(QAccessible::Name).simplified())
+            return {};
+        return testo;
     }
 
     QStringList actionNames() const override {

@@ -33,6 +33,9 @@ public:
     // True for a tile that can be picked up now (a button whose action is "prendi").
     virtual bool prendibile() const = 0;
     virtual void prendi() = 0;
+    // True for an element that handles keys of its own (a tile, or the slot a carried
+    // tile is over).
+    virtual bool haTasti() const = 0;
 
 protected:
     Attivabile() = default;
@@ -79,6 +82,7 @@ public:
 
     bool cliccabile() const override { return static_cast<bool>(gestori_.cliccato); }
     bool prendibile() const override { return libera_ && libera_(); }
+    bool haTasti() const override { return static_cast<bool>(tasti_); }
     void prendi() override {
         if (prendibile() && prendi_)
             prendi_();

@@ -35,25 +35,27 @@ QString rigaCasella(const GiocoTabelle &g, int k) {
     return riga.join(QLatin1Char(' '));
 }
 
+QString rigaParlata(const GiocoTabelle &g, int k) {
+    // "X" and "=" read aloud are "ics" and "uguale": a child says "7 per 3".
+    return g.LblTab[k].trimmed() + QStringLiteral(" per ") + g.LblTab[2 * NumRighe + k].trimmed();
+}
+
 NomiTabelle nomiAccessibili(const GiocoTabelle &g) {
     NomiTabelle n;
+    std::array<QString, NumRighe> righe;
     for (int k = 0; k < NumRighe; ++k)
-        n.caselle[k] = rigaCasella(g, k);
+        righe[k] = n.caselle[k] = rigaParlata(g, k);
     for (int i = 0; i < NumTessere; ++i) {
         const QString valore = g.LblVal[i].Caption.trimmed();
         const bool portata = g.Trascinando && g.IdxTrascina == i;
-        if (portata && g.RigaTastiera >= 0) {
-            n.tessere[i] = valore + QStringLiteral(", sopra ") + n.caselle[g.RigaTastiera];
-            n.aiuti[i] = QStringLiteral("Frecce su e giù per spostarla, Spazio per posarla, "
-                                        "Esc per rimetterla a posto");
-        } else if (portata) {
+        if (portata) {
             n.tessere[i] = valore;
         } else if (g.tesseraLibera(i)) {
             n.tessere[i] = valore;
             n.aiuti[i] = QStringLiteral("Spazio per prenderla");
         } else {
             const int k = casellaSotto(g, i);
-            n.tessere[i] = k < 0 ? valore : valore + QStringLiteral(", posata su ") + n.caselle[k];
+            n.tessere[i] = k < 0 ? valore : valore + QStringLiteral(", posata su ") + righe[k];
         }
     }
     for (int i = 0; i < NumTessere; ++i) {
@@ -61,8 +63,17 @@ NomiTabelle nomiAccessibili(const GiocoTabelle &g) {
             continue;
         const int k = casellaSotto(g, i);
         if (k >= 0)
-            n.caselle[k] += QLatin1Char(' ') + g.LblVal[i].Caption.trimmed();
+            n.caselle[k] += QStringLiteral(" uguale ") + g.LblVal[i].Caption.trimmed();
     }
+    // The carried tile is told by the slot it is over, which has the focus meanwhile.
+    if (g.Trascinando && g.RigaTastiera >= 0)
+        n.caselle[g.RigaTastiera] = g.LblVal[g.IdxTrascina].Caption.trimmed() +
+                                    QStringLiteral(", sopra ") + n.caselle[g.RigaTastiera];
+    n.aiutoPortata = QStringLiteral("Frecce su e giù per spostarla, Spazio per posarla, "
+                                    "Esc per rimetterla a posto");
+    n.finestra = QStringLiteral("Numerillo, tabellina del %1: porta ogni risultato sulla sua "
+                                "moltiplicazione")
+                     .arg(g.LblTab[0].trimmed());
     n.NrTab = voceTabelle(QStringLiteral("Label6")).a.testo.trimmed() + QLatin1Char(' ') +
               g.LblNrTab.trimmed();
     n.Tentativi = contatore("Label1", g.LblTentativi);

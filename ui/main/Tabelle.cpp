@@ -223,6 +223,7 @@ void Tabelle::preparaTastiera() {
     ControlliTastiera controlli;
     controlli.finestra = this;
     controlli.tessere = LblVal_;
+    controlli.caselle = LblRis_;
     controlli.interruttore = Check1_;
     controlli.pulsanti = LblNum_;
     controlli.icone = Img_;
@@ -233,8 +234,6 @@ void Tabelle::preparaTastiera() {
     for (int i = 0; i < NumTessere; ++i)
         LblVal_[i]->setPresa([this, i] { return !gioco_.Trascinando && gioco_.tesseraLibera(i); },
                              [this, i] { tastiera_->prendi(i); });
-    for (int i = 0; i < NumPulsanti; ++i)
-        LblNum_[i]->setAccessibleName(QStringLiteral("Tabellina del ") + QString::number(i + 1));
     segno_ = new SegnoFuoco(
         this, [this](QWidget *w) { return zonaSegno(w); }, 3, QColor(0xFF, 0x00, 0x00));
     connect(qApp, &QApplication::focusChanged, this, [this] { aggiornaNomiAccessibili(); });
@@ -262,6 +261,10 @@ QRect Tabelle::zonaSegno(QWidget *controllo) const {
         if (controllo == tessera)
             return tessera->geometry() + intorno;
     }
+    // The slot a carried tile is over has the focus for screen readers (until a drop has
+    // moved it on); the eye follows the tile.
+    if (std::find(LblRis_.begin(), LblRis_.end(), controllo) != LblRis_.end())
+        return LblVal_[gioco_.IdxTrascina]->geometry() + intorno;
     if (controllo == Check1_)
         return Check1_->geometry() + intorno;
     if (controllo && controllo == TxtProspetto_)
@@ -317,7 +320,8 @@ bool Tabelle::carica() {
     setWindowIcon(Immagini::icona(FiguraIcona, devicePixelRatioF()));
     aggiornaVista();
     centra();
-    Check1_->setFocus();
+    // A keyboard player starts on the tiles, the game itself.
+    tastiera_->fuocoSuTessere();
     return true;
 }
 
@@ -441,46 +445,44 @@ void Tabelle::aggiornaVista() {
 }
 
 void Tabelle::aggiornaNomiAccessibili() {
-    // Qt tells screen readers of every name set: only the ones that changed are set.
-    const auto nomina = [](QWidget *w, const QString &nome) {
-        if (w->accessibleName() != nome)
+    // Qt tells screen readers of every name set: only the ones that changed are set, and
+    // not on the control the focus is leaving, until it has left.
+    QWidget *lasciato = tastiera_->lasciato();
+    const auto nomina = [lasciato](QWidget *w, const QString &nome) {
+        if (w != lasciato && w->accessibleName() != nome)
             w->setAccessibleName(nome);
     };
-    const auto descrivi = [](QWidget *w, const QString &descrizione) {
-        if (w->accessibleDescription() != descrizione)
+    const auto descrivi = [lasciato](QWidget *w, const QString &descrizione) {
+        if (w != lasciato && w->accessibleDescription() != descrizione)
             w->setAccessibleDescription(descrizione);
     };
     const NomiTabelle n = nomiAccessibili(gioco_);
-    for (int k = 0; k < NumRighe; ++k)
-        nomina(LblRis_[k], n.caselle[k]);
-    for (int i = 0; i < NumTessere; ++i)
-        nomina(LblVal_[i], n.tessere[i]);
+    // What the last key did is said first, by the control it sent the focus to: a screen
+    // reader speaks a control's name as the focus reaches it.
+    const QWidget *annunciato = tastiera_->esito().isEmpty() ? nullptr : tastiera_->annunciato();
+    const auto conEsito = [&](const QWidget *w, const QString &nome) {
+        return w == annunciato ? tastiera_->esito() + QStringLiteral(". ") + nome : nome;
+    };
+    const bool aiutoPortata = gioco_.Trascinando && tastiera_->appenaPresa();
+    for (int k = 0; k < NumRighe; ++k) {
+        nomina(LblRis_[k], conEsito(LblRis_[k], n.caselle[k]));
+        descrivi(LblRis_[k], aiutoPortata && k == gioco_.RigaTastiera ? n.aiutoPortata : QString());
+    }
+    for (int i = 0; i < NumTessere; ++i) {
+        nomina(LblVal_[i], conEsito(LblVal_[i], n.tessere[i]));
+        descrivi(LblVal_[i], n.aiuti[i]);
+    }
+    for (int i = 0; i < NumPulsanti; ++i)
+        nomina(LblNum_[i],
+               conEsito(LblNum_[i], QStringLiteral("Tabellina del ") + QString::number(i + 1)));
+    // The switch reads its caption unless it tells what happened.
+    nomina(Check1_, annunciato == Check1_ ? conEsito(Check1_, Check1_->text()) : QString());
     nomina(elemento(QStringLiteral("LblNrTab")), n.NrTab);
     nomina(elemento(QStringLiteral("LblTentativi")), n.Tentativi);
     nomina(elemento(QStringLiteral("LblErrori")), n.Errori);
     nomina(elemento(QStringLiteral("LblEsatto")), n.Esatto);
     nomina(elemento(QStringLiteral("LblPunti")), n.Punti);
-
-    // What the last drop did is told by the control the focus went to, before what a
-    // key does with it now.
-    QWidget *fuoco = focusWidget();
-    if (annunciato_ && annunciato_ != fuoco)
-        descrivi(annunciato_, {});
-    for (int i = 0; i < NumTessere; ++i) {
-        if (LblVal_[i] != fuoco)
-            descrivi(LblVal_[i], n.aiuti[i]);
-    }
-    if (!fuoco || fuoco == this)
-        return;
-    QString descrizione = tastiera_->esito();
-    const auto tessera = std::find(LblVal_.begin(), LblVal_.end(), fuoco);
-    if (tessera != LblVal_.end()) {
-        const QString &aiuto = n.aiuti[static_cast<std::size_t>(tessera - LblVal_.begin())];
-        if (!aiuto.isEmpty())
-            descrizione += (descrizione.isEmpty() ? QString() : QStringLiteral(". ")) + aiuto;
-    }
-    descrivi(fuoco, descrizione);
-    annunciato_ = fuoco;
+    descrivi(this, n.finestra);
 }
 
 } // namespace numerillo

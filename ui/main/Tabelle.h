@@ -113,7 +113,6 @@ private:
     bool prospettoCourier_ = true;
     SegnoFuoco *segno_ = nullptr;
     TastieraTabelle *tastiera_ = nullptr;
-    QPointer<QWidget> annunciato_; // the control whose description tells the last drop
 };
 
 } // namespace numerillo

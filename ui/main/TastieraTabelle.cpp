@@ -26,17 +26,36 @@ TastieraTabelle::TastieraTabelle(GiocoTabelle &gioco, ControlliTastiera controll
         pulsante->setFocusPolicy(Qt::TabFocus);
     for (Immagine *icona : c_.icone)
         icona->setFocusPolicy(Qt::TabFocus);
+    // A carried tile leaves the focus on the slot it is over: keys there move the tile.
+    for (Etichetta *casella : c_.caselle)
+        casella->setTasti([this](QKeyEvent *e) {
+            return portaConTastiera() && tastoTessera(gioco_.IdxTrascina, e);
+        });
     // Keys, presses and touches of every part of the window pass here first, shortcuts
     // of the report box included.
     qApp->installEventFilter(this);
-    // Leaving a tile carried with the keyboard (Tab, a click elsewhere) puts it back.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *ora) {
-        // The last drop is told once, by the control the drop sent the focus to.
-        if (!posando_)
-            esito_.clear();
-        if (gioco_.Trascinando && gioco_.MezzoTrascina == Mezzo::Tastiera &&
-            ora != c_.tessere[gioco_.IdxTrascina])
+        if (spostando_)
+            return;
+        // What happened is told once, by the control the focus was sent to.
+        esito_.clear();
+        annunciato_ = nullptr;
+        // Leaving a tile carried with the keyboard (Tab, a click elsewhere) puts it back,
+        // and the control reached says so.
+        if (portaConTastiera()) {
+            const int i = gioco_.IdxTrascina;
             annulla();
+            if (ora && dellaFinestra(ora)) {
+                esito_ = gioco_.LblVal[i].Caption.trimmed() + QStringLiteral(" torna al suo posto");
+                annunciato_ = ora;
+                aggiorna_();
+            } else {
+                // The window lost the focus: it finds it on the tile when it comes back.
+                spostando_ = true;
+                c_.tessere[i]->setFocus(Qt::OtherFocusReason);
+                spostando_ = false;
+            }
+        }
     });
 }
 
@@ -65,6 +84,10 @@ bool TastieraTabelle::spostaFuoco(bool avanti) {
     // hands it to the window itself, where Space does nothing, never to the next control:
     // a table button there would deal a new table under the drag.
     QWidget *fuoco = c_.finestra->focusWidget();
+    // From the slot a carried tile is over, Tab goes on from the tile.
+    if (portaConTastiera() &&
+        std::find(c_.caselle.begin(), c_.caselle.end(), fuoco) != c_.caselle.end())
+        fuoco = c_.tessere[gioco_.IdxTrascina];
     if (fuoco && fuoco != c_.finestra && !fuoco->isEnabled()) {
         c_.finestra->setFocus(Qt::OtherFocusReason);
         return true;
@@ -107,13 +130,39 @@ bool TastieraTabelle::eventFilter(QObject *oggetto, QEvent *e) {
     case QEvent::MouseButtonDblClick:
     case QEvent::TouchBegin:
         // The mouse or a finger takes over from the keyboard: the carried tile goes back.
-        if (dellaFinestra(oggetto))
-            esito_.clear();
-        if (dellaFinestra(oggetto) && gioco_.Trascinando && gioco_.MezzoTrascina == Mezzo::Tastiera)
-            annulla();
+        if (!dellaFinestra(oggetto))
+            break;
+        esito_.clear();
+        annunciato_ = nullptr;
+        if (portaConTastiera()) {
+            // The focus goes back home with the tile, as it left it.
+            const int i = gioco_.IdxTrascina;
+            appenaPresa_ = false;
+            gioco_.annullaTrascinamento();
+            fuocoCon(c_.tessere[i], {});
+        }
         break;
     default:
         break;
+    }
+    if (e->type() == QEvent::KeyPress && oggetto->isWidgetType()) {
+        // A table dealt from the keyboard sends the focus to its tiles, which say first
+        // which table it is.
+        auto *w = static_cast<QWidget *>(oggetto);
+        const bool pulsante =
+            std::find(c_.pulsanti.begin(), c_.pulsanti.end(), w) != c_.pulsanti.end();
+        const bool icona = std::find(c_.icone.begin(), c_.icone.end(), w) != c_.icone.end();
+        const auto *tasto = static_cast<QKeyEvent *>(e);
+        if ((pulsante || icona) && tastoAttiva(tasto)) {
+            if (!tasto->isAutoRepeat()) {
+                const int tabella = gioco_.NumTab;
+                QPointer<QWidget> finestra = c_.finestra;
+                dynamic_cast<Attivabile *>(w)->attiva();
+                if (finestra && finestra->isVisible() && (pulsante || gioco_.NumTab != tabella))
+                    fuocoSuTessere(QStringLiteral("Tabellina del %1").arg(gioco_.NumTab));
+            }
+            return true;
+        }
     }
     if (e->type() == QEvent::KeyPress && oggetto == c_.interruttore) {
         // The switch answers Enter as well as Space, as every control of the game does.
@@ -128,14 +177,14 @@ bool TastieraTabelle::eventFilter(QObject *oggetto, QEvent *e) {
 }
 
 bool TastieraTabelle::tastoTessera(int i, QKeyEvent *e) {
-    if (gioco_.Trascinando && gioco_.MezzoTrascina == Mezzo::Tastiera && gioco_.IdxTrascina == i) {
+    if (portaConTastiera() && gioco_.IdxTrascina == i) {
         const int riga = gioco_.RigaTastiera;
-        if (e->key() == Qt::Key_Up)
-            portaSopraRiga((riga + NumRighe - 1) % NumRighe);
-        else if (e->key() == Qt::Key_Down)
-            portaSopraRiga((riga + 1) % NumRighe);
-        else if (e->key() == Qt::Key_Escape)
-            annulla();
+        if (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) {
+            appenaPresa_ = false;
+            portaSopraRiga(e->key() == Qt::Key_Up ? (riga + NumRighe - 1) % NumRighe
+                                                  : (riga + 1) % NumRighe);
+        } else if (e->key() == Qt::Key_Escape)
+            rimetti();
         else if (tastoAttiva(e)) {
             // A held key's repeats neither drop nor pick up again.
             if (!e->isAutoRepeat())
@@ -154,39 +203,57 @@ bool TastieraTabelle::tastoTessera(int i, QKeyEvent *e) {
 void TastieraTabelle::prendi(int i) {
     if (gioco_.Trascinando || !gioco_.tesseraLibera(i))
         return;
-    if (!c_.tessere[i]->hasFocus())
-        c_.tessere[i]->setFocus(Qt::OtherFocusReason);
-    esito_.clear();
     gioco_.premiTessera(i, Mezzo::Tastiera);
+    appenaPresa_ = true;
     portaSopraRiga(0);
 }
 
 void TastieraTabelle::portaSopraRiga(int riga) {
     gioco_.portaSopraRiga(riga);
+    fuocoCon(c_.caselle[riga], {});
+}
+
+void TastieraTabelle::fuocoCon(QWidget *w, const QString &esito) {
+    esito_ = esito;
+    annunciato_ = esito.isEmpty() ? nullptr : w;
+    spostando_ = true;
+    QWidget *prima = c_.finestra->focusWidget();
+    lasciato_ = prima != w ? prima : nullptr;
+    // The names first: the focus event that follows is what a screen reader reads them on.
+    aggiorna_();
+    if (!w->hasFocus())
+        w->setFocus(Qt::TabFocusReason);
+    spostando_ = false;
+    lasciato_ = nullptr;
     aggiorna_();
 }
 
 void TastieraTabelle::posa(int i) {
-    const int riga = gioco_.RigaTastiera;
+    appenaPresa_ = false;
     const QString valore = gioco_.LblVal[i].Caption.trimmed();
-    const QString casella = rigaCasella(gioco_, riga);
+    const QString casella = rigaParlata(gioco_, gioco_.RigaTastiera);
+    // The drum roll shows the state before the focus moves on: the slot that has the
+    // focus keeps its name until then.
+    lasciato_ = c_.finestra->focusWidget();
     gioco_.rilasciaTessera(i);
     const bool posata = !gioco_.tesseraLibera(i);
-    esito_ =
-        posata
-            ? QStringLiteral("Giusto: %1 posato su %2").arg(valore, casella)
-            : QStringLiteral("Sbagliato: %1 non va su %2, torna al suo posto").arg(valore, casella);
+    QString esito = posata ? QStringLiteral("Giusto: %1 su %2").arg(valore, casella)
+                           : QStringLiteral("Sbagliato: %1 non va su %2").arg(valore, casella);
     if (posata && gioco_.Completa)
-        esito_ += QStringLiteral(". Tabellina finita: punteggio ") + gioco_.LblPunti.trimmed();
-    if (posata) {
-        posando_ = true;
-        fuocoDopoPosa(i);
-        posando_ = false;
-    }
-    aggiorna_();
+        esito += QStringLiteral(". Tabellina finita: punteggio ") + gioco_.LblPunti.trimmed();
+    // A wrong tile is back home, and the focus with it.
+    fuocoCon(posata ? dopoPosa(i) : c_.tessere[i], esito);
 }
 
-void TastieraTabelle::fuocoDopoPosa(int i) {
+void TastieraTabelle::rimetti() {
+    const int i = gioco_.IdxTrascina;
+    appenaPresa_ = false;
+    // Shown with the focus moved, not before.
+    gioco_.annullaTrascinamento();
+    fuocoCon(c_.tessere[i], QStringLiteral("Rimessa al suo posto"));
+}
+
+QWidget *TastieraTabelle::dopoPosa(int i) const {
     // The next free tile in reading order; after the last one, the next table's button
     // (the first table's after the tenth): never the switch, whose click clears the
     // whole report.
@@ -194,22 +261,26 @@ void TastieraTabelle::fuocoDopoPosa(int i) {
     for (std::size_t passo = 1; passo < ordineTessere_.size(); ++passo) {
         const auto posto = static_cast<std::size_t>(da - ordineTessere_.begin()) + passo;
         const int j = ordineTessere_[posto % ordineTessere_.size()];
-        if (gioco_.tesseraLibera(j)) {
-            c_.tessere[j]->setFocus(Qt::TabFocusReason);
+        if (gioco_.tesseraLibera(j))
+            return c_.tessere[j];
+    }
+    return c_.pulsanti[gioco_.NumTab % NumPulsanti];
+}
+
+void TastieraTabelle::fuocoSuTessere(const QString &esito) {
+    for (const int i : ordineTessere_) {
+        if (gioco_.tesseraLibera(i)) {
+            fuocoCon(c_.tessere[i], esito);
             return;
         }
     }
-    c_.pulsanti[gioco_.NumTab % NumPulsanti]->setFocus(Qt::TabFocusReason);
 }
 
 void TastieraTabelle::annulla() {
     if (!gioco_.Trascinando)
         return;
-    const bool tastiera = gioco_.MezzoTrascina == Mezzo::Tastiera;
+    appenaPresa_ = false;
     gioco_.annullaTrascinamento();
-    if (tastiera)
-        esito_ = QStringLiteral("%1 torna al suo posto")
-                     .arg(gioco_.LblVal[gioco_.IdxTrascina].Caption.trimmed());
     aggiorna_();
 }
 

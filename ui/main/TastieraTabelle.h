@@ -2,6 +2,12 @@
 // slot to slot, dropping it through the same rule a mouse release calls, and where the
 // focus goes next. It also keeps keys away from a tile held by the mouse or a finger:
 // then only Escape counts, and puts the tile back.
+//
+// Every step moves the keyboard focus, because a focus change is what screen readers
+// reliably speak (Orca on Qt 6 says nothing when a focused control's name changes): a
+// carried tile hands the focus to the slot it is over, whose name tells what is carried
+// there; a drop or Escape hands it to the control that comes next, whose name starts
+// with what happened.
 #pragma once
 
 #include "Elemento.h"
@@ -21,6 +27,7 @@ namespace numerillo {
 struct ControlliTastiera {
     QWidget *finestra = nullptr;
     std::array<Etichetta *, NumTessere> tessere{};
+    std::array<Etichetta *, NumRighe> caselle{};
     QPushButton *interruttore = nullptr;
     std::array<Etichetta *, NumPulsanti> pulsanti{};
     std::array<Immagine *, NumIcone> icone{};
@@ -41,9 +48,17 @@ public:
     bool spostaFuoco(bool avanti);
     // Picks up tile i as Space on it does (a screen reader's "prendi").
     void prendi(int i);
-    // What the last drop made with the keyboard did, for a screen reader; empty after
-    // anything else.
+    // What the last key did (a drop, Escape, a new table), told by the control the focus
+    // went to, and that control; empty once the focus moved on.
     const QString &esito() const { return esito_; }
+    QWidget *annunciato() const { return annunciato_; }
+    // The control the focus is leaving while it is moved on purpose: renamed only once
+    // the focus has left it, so that a screen reader never reads it again on the way.
+    QWidget *lasciato() const { return lasciato_; }
+    // True from picking a tile up until it is first moved: the slot tells the keys then.
+    bool appenaPresa() const { return appenaPresa_; }
+    // The focus goes to the first free tile; `esito` is told first (after a new table).
+    void fuocoSuTessere(const QString &esito = {});
     // The drag under way ends with the tile back; nothing is counted.
     void annulla();
 
@@ -54,7 +69,12 @@ private:
     bool tastoTessera(int i, QKeyEvent *e);
     void portaSopraRiga(int riga);
     void posa(int i);
-    void fuocoDopoPosa(int i);
+    void rimetti();
+    QWidget *dopoPosa(int i) const;
+    void fuocoCon(QWidget *w, const QString &esito);
+    bool portaConTastiera() const {
+        return gioco_.Trascinando && gioco_.MezzoTrascina == Mezzo::Tastiera;
+    }
     bool dellaFinestra(QObject *oggetto) const;
     bool trascinaIlPuntatore() const {
         return gioco_.Trascinando && gioco_.MezzoTrascina != Mezzo::Tastiera;
@@ -66,7 +86,10 @@ private:
     std::function<void()> aggiorna_;
     std::array<int, NumTessere> ordineTessere_{}; // the tiles by their homes, top to bottom
     QString esito_;
-    bool posando_ = false;
+    QPointer<QWidget> annunciato_;
+    QPointer<QWidget> lasciato_;
+    bool spostando_ = false; // the focus is being moved on purpose
+    bool appenaPresa_ = false;
 };
 
 } // namespace numerillo
