@@ -66,6 +66,8 @@ const Riga Tabella[] = {
     {"sbagliate_per_prodotto", "", "S"},
     {"versione_schema", "", ""},
     {"cancellati", "", ""},
+    {"potatura", "", ""},
+    {"sessioni_cancellate", "", ""},
     {"elenchi_pc", "S", ""},
     {"chiudi_sessione('{sA}', 1)", "X", ""},
     {"righe_inviate()", "X", ""},
@@ -86,6 +88,10 @@ const Riga Tabella[] = {
 QString colonna(const QString &tabella) {
     if (tabella == QLatin1String("versione_schema"))
         return QStringLiteral("versione");
+    if (tabella == QLatin1String("potatura"))
+        return QStringLiteral("prima_di_ms");
+    if (tabella == QLatin1String("sessioni_cancellate"))
+        return QStringLiteral("sessione");
     if (tabella == QLatin1String("insegnanti") || tabella == QLatin1String("pc"))
         return QStringLiteral("classe");
     if (tabella == QLatin1String("iscritti") || tabella == QLatin1String("cancellati") ||
