@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -133,6 +134,36 @@ private slots:
 
         QCOMPARE(lettura.piuMancati(ClasseA, 10), (QList<Mancato>{{7, 9, 56, 2}, {7, 6, 56, 1}}));
         QVERIFY2(lettura.errore().isEmpty(), qPrintable(lettura.errore()));
+    }
+
+    // The grid's edges: a factor of 10 (tile 70 on the 7) and of 0 (tile 0 on the 3) are
+    // counted in their own cells and in the child's tables.
+    void bordiDellaGriglia() {
+        bool ok = false;
+        server.psql(QStringLiteral(
+                        "SET ROLE numerillo_tecnico; "
+                        "INSERT INTO numerillo.gocce (id, sessione, bambino, quando_ms, tabella, "
+                        "fattore, valore, esatta, mezzo, durata_ms, prima) VALUES "
+                        "('bbbbbbbb-0000-4000-8000-00000000e001', '%1', '%2', 1765965700000, "
+                        "7, 10, 70, true, 'mouse', 900, true), "
+                        "('bbbbbbbb-0000-4000-8000-00000000e002', '%1', '%2', 1765965701000, "
+                        "3, 0, 0, true, 'mouse', 900, true)")
+                        .arg(QStringLiteral("bbbbbbbb-0000-4000-8000-0000000005b1"), Bruno),
+                    QStringLiteral("tecnico"), &ok);
+        QVERIFY(ok);
+        const auto togli = qScopeGuard([this] {
+            server.psql(QStringLiteral("SET ROLE numerillo_tecnico; DELETE FROM numerillo.gocce "
+                                       "WHERE id::text LIKE 'bbbbbbbb-0000-4000-8000-00000000e%'"));
+        });
+        const LetturaClasse lettura(QStringLiteral("b"));
+        const Griglia griglia = lettura.griglia(ClasseB);
+        QVERIFY2(lettura.errore().isEmpty(), qPrintable(lettura.errore()));
+        QCOMPARE(griglia.a(7, 10), (CellaGriglia{1, 1}));
+        QCOMPARE(griglia.a(3, 0), (CellaGriglia{1, 1}));
+        const QList<RigaClasse> righe = lettura.righe(ClasseB);
+        QCOMPARE(righe.size(), 1);
+        QCOMPARE(righe[0].tabelle[6], (CellaGriglia{4, 1})); // and his three 56s, all wrong
+        QCOMPARE(righe[0].tabelle[2], (CellaGriglia{1, 1}));
     }
 
     // Asked by id, the other teacher's class still gives nothing: the rows are not there.

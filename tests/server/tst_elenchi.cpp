@@ -4,6 +4,7 @@
 #include "ElenchiClassi.h"
 #include "ServerProva.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,6 +74,36 @@ private slots:
         const std::optional<ElenchiPc> elenchi = scaricaElenchi(conninfoPc(), &errore);
         QVERIFY2(elenchi.has_value(), qPrintable(errore));
         QCOMPARE(*elenchi, attesi());
+    }
+
+    // Two classes of one name are two classes, each with its own children.
+    void dueClassiDelloStessoNome() {
+        const QString altra = QStringLiteral("dddddddd-0000-4000-8000-000000000001");
+        const QString dario = QStringLiteral("dddddddd-0000-4000-8000-0000000000b1");
+        bool ok = false;
+        server.psql(QStringLiteral("SET ROLE numerillo_tecnico; "
+                                   "INSERT INTO numerillo.classi (id, nome) VALUES ('%1', '3A'); "
+                                   "INSERT INTO numerillo.pc VALUES ('pc_el', '%1'); "
+                                   "INSERT INTO numerillo.bambini (id, nome) VALUES ('%2', "
+                                   "'Dario'); "
+                                   "INSERT INTO numerillo.iscritti VALUES ('%1', '%2')")
+                        .arg(altra, dario),
+                    QStringLiteral("tecnico"), &ok);
+        QVERIFY(ok);
+        const auto togli = qScopeGuard([&] {
+            server.psql(QStringLiteral("SET ROLE numerillo_tecnico; "
+                                       "DELETE FROM numerillo.iscritti WHERE classe = '%1'; "
+                                       "DELETE FROM numerillo.pc WHERE classe = '%1'; "
+                                       "DELETE FROM numerillo.bambini WHERE id = '%2'; "
+                                       "DELETE FROM numerillo.classi WHERE id = '%1'")
+                            .arg(altra, dario));
+        });
+        QString errore;
+        const std::optional<ElenchiPc> elenchi = scaricaElenchi(conninfoPc(), &errore);
+        QVERIFY2(elenchi.has_value(), qPrintable(errore));
+        ElenchiPc attesa = attesi();
+        attesa.insert(1, {altra, QStringLiteral("3A"), {{dario, QStringLiteral("Dario")}}});
+        QCOMPARE(*elenchi, attesa);
     }
 
     void copiaRiletta() {
