@@ -5,6 +5,32 @@
 
 namespace numerillo {
 
+bool accodaStoria(QSqlQuery &q, bool fini) {
+    struct Passo {
+        bool fine; // the ends of the sessions, only when asked for
+        const char *sql;
+    };
+    for (const Passo &p :
+         {Passo{false, "INSERT OR IGNORE INTO da_inviare (tabella, id) "
+                       "SELECT 'bambini', id FROM bambini ORDER BY creato_ms, rowid"},
+          Passo{false, "INSERT OR IGNORE INTO da_inviare (tabella, id) "
+                       "SELECT 'sessioni', id FROM sessioni ORDER BY inizio_ms, rowid"},
+          Passo{true, "INSERT OR IGNORE INTO da_inviare (tabella, id) "
+                      "SELECT 'fine_sessione', id FROM sessioni WHERE fine_ms IS NOT NULL "
+                      "ORDER BY inizio_ms, rowid"},
+          Passo{false, "INSERT OR IGNORE INTO da_inviare (tabella, id) "
+                       "SELECT 'gocce', id FROM gocce ORDER BY quando_ms, rowid"},
+          Passo{false,
+                "INSERT OR IGNORE INTO da_inviare (tabella, id) "
+                "SELECT 'tabelle_finite', id FROM tabelle_finite ORDER BY quando_ms, rowid"}}) {
+        if (p.fine && !fini)
+            continue;
+        if (!q.exec(QLatin1String(p.sql)))
+            return false;
+    }
+    return true;
+}
+
 bool accendiCoda(const QSqlDatabase &db, qint64 adessoMs, QString *errore) {
     QSqlQuery q(db);
     const auto fallito = [&](const QString &perche) {
@@ -30,20 +56,8 @@ bool accendiCoda(const QSqlDatabase &db, qint64 adessoMs, QString *errore) {
     q.addBindValue(adessoMs);
     if (!q.exec())
         return fallito(q.lastError().text());
-    if (q.numRowsAffected() == 1) {
-        for (const char *sql :
-             {"INSERT OR IGNORE INTO da_inviare (tabella, id) "
-              "SELECT 'bambini', id FROM bambini ORDER BY creato_ms, rowid",
-              "INSERT OR IGNORE INTO da_inviare (tabella, id) "
-              "SELECT 'sessioni', id FROM sessioni ORDER BY inizio_ms, rowid",
-              "INSERT OR IGNORE INTO da_inviare (tabella, id) "
-              "SELECT 'gocce', id FROM gocce ORDER BY quando_ms, rowid",
-              "INSERT OR IGNORE INTO da_inviare (tabella, id) "
-              "SELECT 'tabelle_finite', id FROM tabelle_finite ORDER BY quando_ms, rowid"}) {
-            if (!q.exec(QLatin1String(sql)))
-                return fallito(q.lastError().text());
-        }
-    }
+    if (q.numRowsAffected() == 1 && !accodaStoria(q, false))
+        return fallito(q.lastError().text());
     q.finish();
     if (!q.exec(QStringLiteral("COMMIT")))
         return fallito(q.lastError().text());

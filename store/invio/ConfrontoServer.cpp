@@ -1,5 +1,7 @@
 #include "ConfrontoServer.h"
 
+#include "CodaInvio.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -95,21 +97,8 @@ bool confrontaConServer(const QSqlDatabase &locale, const QSqlDatabase &server,
         }
     } else if (lassu < inviate - scarto) {
         *esito = EsitoConfronto::Rimandate;
-        for (const char *sql :
-             {"INSERT OR IGNORE INTO da_inviare (tabella, id) "
-              "SELECT 'bambini', id FROM bambini ORDER BY creato_ms, rowid",
-              "INSERT OR IGNORE INTO da_inviare (tabella, id) "
-              "SELECT 'sessioni', id FROM sessioni ORDER BY inizio_ms, rowid",
-              "INSERT OR IGNORE INTO da_inviare (tabella, id) "
-              "SELECT 'fine_sessione', id FROM sessioni WHERE fine_ms IS NOT NULL "
-              "ORDER BY inizio_ms, rowid",
-              "INSERT OR IGNORE INTO da_inviare (tabella, id) "
-              "SELECT 'gocce', id FROM gocce ORDER BY quando_ms, rowid",
-              "INSERT OR IGNORE INTO da_inviare (tabella, id) "
-              "SELECT 'tabelle_finite', id FROM tabelle_finite ORDER BY quando_ms, rowid"}) {
-            if (!q.exec(QLatin1String(sql)))
-                return fallito();
-        }
+        if (!accodaStoria(q, true))
+            return fallito();
         // Rows set aside stay aside.
         if (!q.exec(QStringLiteral("DELETE FROM da_inviare WHERE EXISTS (SELECT 1 FROM "
                                    "rifiutate r WHERE r.tabella = da_inviare.tabella AND "

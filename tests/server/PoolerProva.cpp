@@ -23,22 +23,6 @@ QString programma() {
         QStringLiteral("pgbouncer"), {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
 }
 
-int portaLibera() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (s < 0)
-        return 0;
-    sockaddr_in indirizzo{};
-    indirizzo.sin_family = AF_INET;
-    indirizzo.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t lunghezza = sizeof indirizzo;
-    int porta = 0;
-    if (::bind(s, reinterpret_cast<sockaddr *>(&indirizzo), sizeof indirizzo) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr *>(&indirizzo), &lunghezza) == 0)
-        porta = ntohs(indirizzo.sin_port);
-    ::close(s);
-    return porta;
-}
-
 bool accetta(int porta) {
     const int s = ::socket(AF_INET, SOCK_STREAM, 0);
     if (s < 0)

@@ -21,6 +21,20 @@ bool comeRoot() {
     return ::geteuid() == 0;
 }
 
+bool aPostgres(const QString &percorso) {
+    if (!comeRoot())
+        return true;
+    const passwd *pw = ::getpwnam("postgres");
+    return pw && ::chown(QFile::encodeName(percorso).constData(), pw->pw_uid, pw->pw_gid) == 0;
+}
+
+bool scrivi(const QString &percorso, const QByteArray &testo, QIODevice::OpenMode modo) {
+    QFile file(percorso);
+    return file.open(QIODevice::WriteOnly | modo) && file.write(testo) == testo.size();
+}
+
+} // namespace
+
 // A port the kernel just gave out on 127.0.0.1, free for the moment.
 int portaLibera() {
     const int s = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -37,20 +51,6 @@ int portaLibera() {
     ::close(s);
     return porta;
 }
-
-bool aPostgres(const QString &percorso) {
-    if (!comeRoot())
-        return true;
-    const passwd *pw = ::getpwnam("postgres");
-    return pw && ::chown(QFile::encodeName(percorso).constData(), pw->pw_uid, pw->pw_gid) == 0;
-}
-
-bool scrivi(const QString &percorso, const QByteArray &testo, QIODevice::OpenMode modo) {
-    QFile file(percorso);
-    return file.open(QIODevice::WriteOnly | modo) && file.write(testo) == testo.size();
-}
-
-} // namespace
 
 ServerProva::ServerProva() : ServerProva(Opzioni{}) {}
 

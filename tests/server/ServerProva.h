@@ -10,6 +10,9 @@
 
 namespace numerillo::prova {
 
+// A port the kernel just gave out on 127.0.0.1, free for the moment.
+int portaLibera();
+
 class ServerProva {
 public:
     struct Opzioni {

@@ -5,6 +5,7 @@
 #include "ArchivioProva.h"
 #include "Connessione.h"
 #include "Invio.h"
+#include "InvioProva.h"
 #include "LavoroClasse.h"
 #include "ServerProva.h"
 
@@ -27,13 +28,6 @@ using namespace numerillo;
 using namespace numerillo::prova;
 
 namespace {
-
-OpzioniInvio svelte() {
-    OpzioniInvio opzioni;
-    opzioni.primaAttesa = std::chrono::milliseconds(100);
-    opzioni.massimaAttesa = std::chrono::milliseconds(800);
-    return opzioni;
-}
 
 // Should a wait not be bounded, the test would hang in a destructor: the server thaws
 // after a while, so that the test ends and says how long it took.

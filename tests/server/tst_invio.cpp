@@ -7,6 +7,7 @@
 #include "ArchivioProva.h"
 #include "Connessione.h"
 #include "Invio.h"
+#include "InvioProva.h"
 #include "ServerProva.h"
 
 #include <QMutex>
@@ -21,13 +22,6 @@ using namespace numerillo;
 using namespace numerillo::prova;
 
 namespace {
-
-OpzioniInvio svelte() {
-    OpzioniInvio opzioni;
-    opzioni.primaAttesa = std::chrono::milliseconds(100);
-    opzioni.massimaAttesa = std::chrono::milliseconds(800);
-    return opzioni;
-}
 
 // The ids of one table's rows for one child, sorted, as one string.
 QString idLocali(QSqlDatabase &db, const QString &tabella, const QString &bambino) {

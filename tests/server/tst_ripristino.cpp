@@ -5,6 +5,7 @@
 #include "ArchivioProva.h"
 #include "Connessione.h"
 #include "Invio.h"
+#include "InvioProva.h"
 #include "ServerProva.h"
 
 #include <QSignalSpy>
@@ -16,13 +17,6 @@ using namespace numerillo;
 using namespace numerillo::prova;
 
 namespace {
-
-OpzioniInvio svelte() {
-    OpzioniInvio opzioni;
-    opzioni.primaAttesa = std::chrono::milliseconds(100);
-    opzioni.massimaAttesa = std::chrono::milliseconds(800);
-    return opzioni;
-}
 
 QString numero(QSqlDatabase &db, const QString &sql) {
     QSqlQuery q(db);
