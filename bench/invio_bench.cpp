@@ -52,6 +52,12 @@ struct Giro {
     bool esatto = false;
 };
 
+bool codaAccesa(QSqlDatabase &db) {
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("SELECT count(*) FROM invio")) && q.next() &&
+           q.value(0).toInt() > 0;
+}
+
 // One simulated PC, on the game's own path: the recorder (its writer thread, the outbox
 // queue filled in the same transaction as each row) and the school PC's sender woken after
 // every row. Records `gocce` drops `passoMs` apart (±50%), closes the game, then waits
@@ -109,8 +115,10 @@ int pc(const QString &percorso, const QString &conninfo, int gocce, int passoMs,
     QObject::connect(&controllo, &QTimer::timeout, [&] {
         if (!finito)
             return;
-        // Without a server (the baseline) the PC ends with its last drop.
-        if (!scuola || (db.open() && inCoda(db) == 0)) {
+        // Without a server (the baseline) the PC ends with its last drop; with one, once the
+        // sender has turned the queue on (a slow start would find it empty before) and
+        // emptied it.
+        if (!scuola || (db.open() && codaAccesa(db) && inCoda(db) == 0)) {
             QCoreApplication::quit();
             return;
         }

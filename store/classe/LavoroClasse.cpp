@@ -1,5 +1,7 @@
 #include "LavoroClasse.h"
 
+#include "LasciatoAndare.h"
+
 #include "Connessione.h"
 #include "LetturaBambino.h"
 
@@ -81,6 +83,8 @@ LavoroClasse::~LavoroClasse() {
     // the teacher's window closes without it. The thread and its guest are let go on
     // purpose; they close the connection and end when the server answers, or with the
     // process, and reach this object no more.
+    lasciatoAndare(filo_);
+    lasciatoAndare(ospite_);
 }
 
 void LavoroClasse::inFilo(std::function<void(Condiviso &)> lavoro) {

@@ -1,5 +1,6 @@
 #include "Invio.h"
 
+#include "LasciatoAndare.h"
 #include "Postino.h"
 
 #include <QDeadlineTimer>
@@ -32,6 +33,8 @@ Invio::~Invio() {
     // in the store and go at the next start, so the game's exit does not wait for it: the
     // thread and its sender are let go on purpose and end with the process. They share
     // nothing with this object but the link it has just cut.
+    lasciatoAndare(filo_);
+    lasciatoAndare(postino_);
     qWarning("numerillo: il server della scuola non risponde; le righe in coda partiranno "
              "al prossimo avvio");
 }
