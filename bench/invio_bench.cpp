@@ -5,11 +5,12 @@
 // how long a recording call took on the PC's side, run after run.
 //
 //   numerillo_invio_bench [--pc 30] [--gocce 500] [--passo-ms 300] [--giri 3] [--wal]
-//                         [--pooler 20]
+//                         [--pooler 20] [--avvio-s 0]
 //
 // With --pooler, the PCs reach the server through PgBouncer in transaction pooling, which
 // may hold that many server connections: a large school's set-up, more PCs than the
-// server's 100 connections.
+// server's 100 connections. With --avvio-s, the PCs are switched on one after another over
+// that many seconds, as a school's are in the morning, instead of all in the same instant.
 #include "ArchivioProva.h"
 #include "Connessione.h"
 #include "PoolerProva.h"
@@ -25,6 +26,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -143,7 +145,7 @@ QString idOrdinati(QSqlDatabase &db, const char *tabella) {
     return q.next() ? q.value(0).toString() : QString();
 }
 
-bool giro(int quanti, int gocce, int passoMs, bool wal, bool senzaInvio, int pooler,
+bool giro(int quanti, int gocce, int passoMs, bool wal, bool senzaInvio, int pooler, int avvioMs,
           Giro &risultato) {
     ServerProva server(ServerProva::Opzioni{false, true});
     if (!server.avvia() || !server.creaLogin(QStringLiteral("pc_bench"), QStringLiteral("bench"),
@@ -163,6 +165,8 @@ bool giro(int quanti, int gocce, int passoMs, bool wal, bool senzaInvio, int poo
                    : conninfoServer(pooler > 0 ? bouncer.conninfo(login) : server.conninfo(login));
     std::vector<std::unique_ptr<QProcess>> processi;
     for (int i = 0; i < quanti; ++i) {
+        if (i > 0 && avvioMs > 0)
+            QThread::msleep(avvioMs / quanti);
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(QCoreApplication::applicationFilePath(),
@@ -266,6 +270,9 @@ int main(int argc, char *argv[]) {
           QStringLiteral("through PgBouncer in transaction pooling, with this many server "
                          "connections"),
           QStringLiteral("n"), QStringLiteral("0")},
+         {QStringLiteral("avvio-s"),
+          QStringLiteral("switch the PCs on one after another over this many seconds"),
+          QStringLiteral("s"), QStringLiteral("0")},
          {QStringLiteral("senza-invio"),
           QStringLiteral("record without sending: the recording calls' baseline")},
          {QStringLiteral("figlio"), QStringLiteral("run as one PC on this store"),
@@ -285,6 +292,7 @@ int main(int argc, char *argv[]) {
     const bool wal = opzioni.isSet(QStringLiteral("wal"));
     const bool senzaInvio = opzioni.isSet(QStringLiteral("senza-invio"));
     const int pooler = opzioni.value(QStringLiteral("pooler")).toInt();
+    const int avvioMs = opzioni.value(QStringLiteral("avvio-s")).toInt() * 1000;
     if (pooler > 0 && !PoolerProva::presente()) {
         std::fprintf(stderr, "pgbouncer is not installed\n");
         return 77;
@@ -295,11 +303,13 @@ int main(int argc, char *argv[]) {
         std::printf("each PC with its own connection to PgBouncer in transaction pooling, %d "
                     "server connections at most\n",
                     pooler);
+    if (avvioMs > 0)
+        std::printf("the PCs switched on one after another over %d s\n", avvioMs / 1000);
     std::vector<double> righe, p50, p95, mediane, chiamate, cpu;
     bool esatto = true;
     for (int i = 0; i < giri; ++i) {
         Giro g;
-        if (!giro(quanti, gocce, passoMs, wal, senzaInvio, pooler, g))
+        if (!giro(quanti, gocce, passoMs, wal, senzaInvio, pooler, avvioMs, g))
             return 1;
         std::printf("run %d: %s, %.1f rows/s at the server, drop to server p50 %.1f ms p95 %.1f "
                     "ms, recording call median %.0f us, slowest %.0f us (processor time of the "

@@ -10,7 +10,6 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <netinet/in.h>
-#include <pwd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -43,10 +42,7 @@ bool scrivi(const QString &percorso, const QByteArray &testo, bool privato) {
     file.close();
     if (privato && !QFile::setPermissions(percorso, QFile::ReadOwner | QFile::WriteOwner))
         return false;
-    if (::geteuid() != 0)
-        return true;
-    const passwd *pw = ::getpwnam("postgres");
-    return pw && ::chown(QFile::encodeName(percorso).constData(), pw->pw_uid, pw->pw_gid) == 0;
+    return aPostgres(percorso);
 }
 
 // PgBouncer's auth file quotes with double quotes, doubled inside.
@@ -90,13 +86,9 @@ bool PoolerProva::avvia() {
         errore_ = QStringLiteral("no folder or no free port for pgbouncer");
         return false;
     }
-    if (::geteuid() == 0) {
-        const passwd *pw = ::getpwnam("postgres");
-        if (!pw ||
-            ::chown(QFile::encodeName(cartella_.path()).constData(), pw->pw_uid, pw->pw_gid) != 0) {
-            errore_ = QStringLiteral("cannot give the pooler's folder to postgres");
-            return false;
-        }
+    if (!aPostgres(cartella_.path())) {
+        errore_ = QStringLiteral("cannot give the pooler's folder to postgres");
+        return false;
     }
     QByteArray utenti;
     QByteArray parole;
@@ -141,7 +133,10 @@ bool PoolerProva::avvia() {
         errore_ = QStringLiteral("cannot keep the password file");
         return false;
     }
-    processo_.setProcessChannelMode(QProcess::MergedChannels);
+    // PgBouncer writes every log line to its log file and to stderr as well; a pipe that no
+    // one reads fills after some 64 KiB of logins and then stops the pooler mid-run.
+    processo_.setStandardOutputFile(QProcess::nullDevice());
+    processo_.setStandardErrorFile(QProcess::nullDevice());
     if (::geteuid() == 0)
         processo_.start(QStringLiteral("runuser"),
                         {QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"),
@@ -162,8 +157,7 @@ bool PoolerProva::avvia() {
     }
     QFile log(cartella_.filePath(QStringLiteral("pgbouncer.log")));
     log.open(QIODevice::ReadOnly);
-    errore_ = QStringLiteral("pgbouncer does not answer: %1 %2")
-                  .arg(QString::fromUtf8(processo_.readAll()), QString::fromUtf8(log.readAll()));
+    errore_ = QStringLiteral("pgbouncer does not answer: %1").arg(QString::fromUtf8(log.readAll()));
     return false;
 }
 

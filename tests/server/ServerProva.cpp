@@ -21,19 +21,19 @@ bool comeRoot() {
     return ::geteuid() == 0;
 }
 
-bool aPostgres(const QString &percorso) {
-    if (!comeRoot())
-        return true;
-    const passwd *pw = ::getpwnam("postgres");
-    return pw && ::chown(QFile::encodeName(percorso).constData(), pw->pw_uid, pw->pw_gid) == 0;
-}
-
 bool scrivi(const QString &percorso, const QByteArray &testo, QIODevice::OpenMode modo) {
     QFile file(percorso);
     return file.open(QIODevice::WriteOnly | modo) && file.write(testo) == testo.size();
 }
 
 } // namespace
+
+bool aPostgres(const QString &percorso) {
+    if (!comeRoot())
+        return true;
+    const passwd *pw = ::getpwnam("postgres");
+    return pw && ::chown(QFile::encodeName(percorso).constData(), pw->pw_uid, pw->pw_gid) == 0;
+}
 
 // A port the kernel just gave out on 127.0.0.1, free for the moment.
 int portaLibera() {

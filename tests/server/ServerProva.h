@@ -12,6 +12,9 @@ namespace numerillo::prova {
 
 // A port the kernel just gave out on 127.0.0.1, free for the moment.
 int portaLibera();
+// Run as root, gives the file or folder to the postgres user, whose processes must read it;
+// otherwise there is nothing to give.
+bool aPostgres(const QString &percorso);
 
 class ServerProva {
 public:
