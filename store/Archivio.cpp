@@ -9,10 +9,12 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QStorageInfo>
+#include <QUrl>
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,6 +46,18 @@ enum : int {
     SqliteAuth = 23,
     SqliteNotadb = 26,
 };
+
+// Extended codes of a read-only connection that finds work only a read-write one may do:
+// the rollback journal a killed game left (hot), or a WAL index to rebuild.
+constexpr int SqliteReadonlyRecovery = 264;
+constexpr int SqliteReadonlyRollback = 776;
+// A WAL file in a folder no one may write: its index cannot be made.
+constexpr int SqliteCantopen = 14;
+constexpr int SqliteReadonlyDirectory = 1544;
+
+bool daRecuperare(int esteso) {
+    return esteso == SqliteReadonlyRollback || esteso == SqliteReadonlyRecovery;
+}
 
 QString leggiScript(const QString &nome) {
     QFile file(QStringLiteral(":/store/") + nome);
@@ -113,6 +127,16 @@ StatoArchivio statoDaErrno(int errore, const QString &percorso) {
 
 int codice(const QSqlError &e) {
     return e.nativeErrorCode().toInt() & 0xff;
+}
+
+int codiceEsteso(const QSqlError &e) {
+    return e.nativeErrorCode().toInt();
+}
+
+QString messaggioDanno(const QString &percorso) {
+    return QStringLiteral("L'archivio dei progressi %1 è danneggiato: i progressi che contiene "
+                          "non si possono leggere.")
+        .arg(percorso);
 }
 
 // The folder and those above it that are missing, each readable by the user alone.
@@ -255,37 +279,135 @@ StatoArchivio migra(QSqlDatabase &db, const QString &percorso, const OpzioniArch
     return stato(Tipo::Pronto, percorso);
 }
 
+StatoArchivio nessunArchivio(const QString &percorso) {
+    StatoArchivio s = stato(Tipo::NonApribile, percorso);
+    s.messaggio =
+        QStringLiteral("Non c'è ancora nessun archivio dei progressi in %1.").arg(percorso);
+    return s;
+}
+
+// The file as it is, for a reader that creates nothing: there, and not a folder.
+StatoArchivio trovaFile(const QString &percorso) {
+    const QFileInfo info(percorso);
+    if (!info.exists())
+        return nessunArchivio(percorso);
+    if (info.isDir()) {
+        StatoArchivio s = stato(Tipo::NonApribile, percorso);
+        s.messaggio = QStringLiteral("Al posto dell'archivio dei progressi %1 c'è una cartella.")
+                          .arg(percorso);
+        return s;
+    }
+    return stato(Tipo::Pronto, percorso);
+}
+
+// A file no one may write beside: no game can be writing it, for a game needs its journal
+// or WAL there. It may then be read as it is, without SQLite's shared index, which
+// cannot be made in such a folder.
+bool copiaFerma(const QString &percorso) {
+    const QByteArray dir = QFile::encodeName(QFileInfo(percorso).absolutePath());
+    return ::access(dir.constData(), W_OK) != 0 &&
+           !QFileInfo::exists(percorso + QStringLiteral("-wal")) &&
+           !QFileInfo::exists(percorso + QStringLiteral("-journal"));
+}
+
+void apriInLettura(QSqlDatabase &db, const QString &percorso, const OpzioniArchivio &opzioni,
+                   bool immutabile) {
+    const QString attesa = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(opzioni.attesaMs);
+    if (immutabile) {
+        db.setDatabaseName(QUrl::fromLocalFile(percorso).toString(QUrl::FullyEncoded) +
+                           QStringLiteral("?immutable=1"));
+        db.setConnectOptions(attesa + QStringLiteral(";QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+    } else {
+        db.setDatabaseName(percorso);
+        db.setConnectOptions(attesa + QStringLiteral(";QSQLITE_OPEN_READONLY"));
+    }
+}
+
+struct Esame {
+    StatoArchivio stato;
+    int errore = 0;  // SQLite's extended code, when a read failed
+    int oggetti = 0; // the schema's objects: none in a file not made yet
+};
+
 // What the file holds, read by a read-only connection: closing it never checkpoints a
-// journal into a file that may be damaged, nor removes that journal.
-StatoArchivio esamina(QSqlDatabase &db, const QString &percorso, const OpzioniArchivio &opzioni) {
+// journal into a file that may be damaged, nor removes that journal. Id, version and
+// schema are read in one read transaction: a copy of the game creating the file at this
+// moment commits all three together, and is seen either before or after.
+Esame esamina(QSqlDatabase &db, const QString &percorso, const OpzioniArchivio &opzioni) {
+    Esame e;
     QSqlQuery q(db);
     const auto errore = [&] {
-        return statoDaErrore(percorso, codice(q.lastError()));
+        e.errore = codiceEsteso(q.lastError());
+        q.finish();
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        e.stato = statoDaErrore(percorso, e.errore);
+        return e;
     };
+    const auto fine = [&](Tipo tipo) {
+        q.finish();
+        QSqlQuery(db).exec(QStringLiteral("COMMIT"));
+        e.stato = stato(tipo, percorso);
+        return e;
+    };
+    if (!q.exec(QStringLiteral("BEGIN")))
+        return errore();
     // The first read of the header: garbled bytes or a lock held too long show here.
-    if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next())
+    if (!q.exec(QStringLiteral("SELECT (SELECT application_id FROM pragma_application_id), "
+                               "(SELECT user_version FROM pragma_user_version), "
+                               "(SELECT count(*) FROM sqlite_master)")) ||
+        !q.next())
         return errore();
     const int id = q.value(0).toInt();
-    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-        return errore();
-    const int versione = q.value(0).toInt();
-    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next())
-        return errore();
-    const int oggetti = q.value(0).toInt();
+    const int versione = q.value(1).toInt();
+    e.oggetti = q.value(2).toInt();
     q.finish();
     // Another program's file, with its id or without one, is never touched.
-    if ((id != 0 && id != IdApplicazioneArchivio) || (id == 0 && (versione != 0 || oggetti > 0)))
-        return stato(Tipo::Estraneo, percorso);
+    if ((id != 0 && id != IdApplicazioneArchivio) || (id == 0 && (versione != 0 || e.oggetti > 0)))
+        return fine(Tipo::Estraneo);
     if (versione > static_cast<int>(opzioni.passi.size()))
-        return stato(Tipo::VersioneNuova, percorso);
-    if (oggetti > 0 && QFileInfo(percorso).size() <= opzioni.verificaFinoA) {
+        return fine(Tipo::VersioneNuova);
+    if (e.oggetti > 0 && QFileInfo(percorso).size() <= opzioni.verificaFinoA) {
         if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next())
             return errore();
         if (q.value(0).toString() != QLatin1String("ok"))
-            return stato(Tipo::Danneggiato, percorso);
-        q.finish();
+            return fine(Tipo::Danneggiato);
     }
-    return stato(Tipo::Pronto, percorso);
+    return fine(Tipo::Pronto);
+}
+
+// Examines the file on a connection opened read-only, then closed. `immutabile`: a file
+// in a folder no one may write, read without SQLite's shared index.
+Esame esaminaFile(const QString &percorso, const QString &connessione,
+                  const OpzioniArchivio &opzioni, bool immutabile) {
+    Esame e;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connessione);
+        apriInLettura(db, percorso, opzioni, immutabile);
+        if (db.open()) {
+            e = esamina(db, percorso, opzioni);
+        } else {
+            e.errore = codiceEsteso(db.lastError());
+            e.stato = statoDaErrore(percorso, e.errore);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connessione);
+    return e;
+}
+
+// A read-write connection's first read rolls back the journal a killed game left, or
+// rebuilds the WAL index, under SQLite's own exclusive lock: what SQLite recovers is
+// recovered, once, by whoever opens the file for writing first.
+void recupera(const QString &percorso, const QString &connessione, const OpzioniArchivio &opzioni) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connessione);
+        db.setDatabaseName(percorso);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(opzioni.attesaMs));
+        if (db.open())
+            QSqlQuery(db).exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connessione);
 }
 
 // The file made ready to write: its journal, durable commits, the schema's missing steps.
@@ -322,29 +444,66 @@ StatoArchivio rendiPronto(QSqlDatabase &db, const QString &percorso,
     return s;
 }
 
+// The grown-ups' view on a file that exists: its connection set as the writer's, the file
+// left as it is.
+StatoArchivio preparaGestione(QSqlDatabase &db, const QString &percorso) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA synchronous = FULL")) ||
+        !q.exec(QStringLiteral("PRAGMA foreign_keys = ON")) ||
+        !q.exec(QStringLiteral("PRAGMA journal_mode")) || !q.next())
+        return statoDaErrore(percorso, codice(q.lastError()));
+    StatoArchivio s = stato(Tipo::Pronto, percorso);
+    s.giornale = q.value(0).toString().toLower();
+    return s;
+}
+
 StatoArchivio apriUnaVolta(const QString &percorso, const QString &connessione,
                            const OpzioniArchivio &opzioni) {
-    StatoArchivio s = preparaFile(percorso);
+    const bool lettura = opzioni.accesso == AccessoArchivio::Lettura;
+    StatoArchivio s = lettura ? trovaFile(percorso) : preparaFile(percorso);
     if (!s.pronto())
         return s;
-    const QString attesa = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(opzioni.attesaMs);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connessione);
-        db.setDatabaseName(percorso);
-        db.setConnectOptions(attesa + QStringLiteral(";QSQLITE_OPEN_READONLY"));
-        s = db.open() ? esamina(db, percorso, opzioni)
-                      : statoDaErrore(percorso, codice(db.lastError()));
-        db.close();
+    bool immutabile = false;
+    Esame e = esaminaFile(percorso, connessione, opzioni, immutabile);
+    const int primario = e.errore & 0xff;
+    if (lettura && (e.errore == SqliteReadonlyDirectory || primario == SqliteCantopen) &&
+        copiaFerma(percorso)) {
+        immutabile = true;
+        e = esaminaFile(percorso, connessione, opzioni, immutabile);
     }
-    QSqlDatabase::removeDatabase(connessione);
-    if (!s.pronto())
-        return s;
+    if (!lettura && daRecuperare(e.errore)) {
+        recupera(percorso, connessione, opzioni);
+        e = esaminaFile(percorso, connessione, opzioni, immutabile);
+    }
+    if (!e.stato.pronto()) {
+        if (opzioni.accesso != AccessoArchivio::Scrittore && e.stato.tipo == Tipo::Danneggiato)
+            e.stato.messaggio = messaggioDanno(percorso);
+        if (lettura && daRecuperare(e.errore))
+            e.stato.messaggio =
+                QStringLiteral("L'archivio dei progressi %1 ha una scrittura interrotta, che "
+                               "Numerillo rimette a posto alla prossima partita: ora non si può "
+                               "leggere.")
+                    .arg(percorso);
+        return e.stato;
+    }
+    if (lettura && e.oggetti == 0)
+        return nessunArchivio(percorso); // an empty file: no store made in it yet
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connessione);
-        db.setDatabaseName(percorso);
-        db.setConnectOptions(attesa);
-        s = db.open() ? rendiPronto(db, percorso, opzioni)
-                      : statoDaErrore(percorso, codice(db.lastError()));
+        if (lettura) {
+            apriInLettura(db, percorso, opzioni, immutabile);
+        } else {
+            db.setDatabaseName(percorso);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(opzioni.attesaMs));
+        }
+        if (!db.open())
+            s = statoDaErrore(percorso, codice(db.lastError()));
+        else if (lettura)
+            s = stato(Tipo::Pronto, percorso);
+        else if (opzioni.accesso == AccessoArchivio::Gestione && e.oggetti > 0)
+            s = preparaGestione(db, percorso);
+        else
+            s = rendiPronto(db, percorso, opzioni);
         if (!s.pronto())
             db.close();
     }
@@ -432,6 +591,24 @@ StatoArchivio statoDaErrore(const QString &percorso, int codiceSqlite) {
     }
 }
 
+QString messaggioLettura(const QString &percorso, int codiceSqlite) {
+    switch (codiceSqlite & 0xff) {
+    case SqliteCorrupt:
+    case SqliteNotadb:
+        return messaggioDanno(percorso);
+    case SqliteBusy:
+    case SqliteLocked:
+        return QStringLiteral("L'archivio dei progressi %1 è bloccato da un altro programma: "
+                              "riprova più tardi.")
+            .arg(percorso);
+    default:
+        return QStringLiteral(
+                   "Non riesco a leggere l'archivio dei progressi %1 (errore SQLite %2).")
+            .arg(percorso)
+            .arg(codiceSqlite);
+    }
+}
+
 QString giornalePerFilesystem(unsigned long tipoStatfs) {
     // WAL keeps its index in shared memory, which network filesystems do not share
     // between machines.
@@ -462,8 +639,17 @@ StatoArchivio apriArchivio(const QString &percorso, const QString &connessione) 
 StatoArchivio apriArchivio(const QString &percorso, const QString &connessione,
                            const OpzioniArchivio &opzioni) {
     StatoArchivio s = apriUnaVolta(percorso, connessione, opzioni);
-    if (s.tipo != Tipo::Danneggiato)
+    // Only the writer sets a file aside: a reader's renaming would leave a game that is
+    // writing it recording into the file set aside.
+    if (s.tipo != Tipo::Danneggiato || opzioni.accesso != AccessoArchivio::Scrittore)
         return s;
+    // The damage confirmed by a check of the whole file on a fresh connection: an error
+    // met once (a file replaced while read, a passing fault) is not enough.
+    OpzioniArchivio tutto = opzioni;
+    tutto.verificaFinoA = std::numeric_limits<qint64>::max();
+    const Esame conferma = esaminaFile(percorso, connessione, tutto, false);
+    if (conferma.stato.tipo != Tipo::Danneggiato)
+        return conferma.stato.pronto() ? stato(Tipo::NonApribile, percorso) : conferma.stato;
     const QString dove = mettiDaParte(percorso);
     if (dove.isEmpty())
         return s;

@@ -43,7 +43,22 @@ struct PassoArchivio {
 // Every step from an empty file (version 0) to VersioneArchivio, in order.
 std::vector<PassoArchivio> passiArchivio();
 
+// Who opens the store, and so what the opening may do to the file.
+enum class AccessoArchivio {
+    // The game's recorder, which holds the store for writing: it creates the file, lets
+    // SQLite roll back what a killed game left half-written, sets the journal, brings the
+    // schema up to date and sets a damaged file aside.
+    Scrittore,
+    // The grown-ups' view: reads, and names or removes children. It creates a store where
+    // there is none and lets SQLite roll back a half-written one, but never sets aside,
+    // migrates or switches the journal of an existing file: a game may be writing it.
+    Gestione,
+    // The export: a read-only connection. Nothing is created, changed or set aside.
+    Lettura,
+};
+
 struct OpzioniArchivio {
+    AccessoArchivio accesso = AccessoArchivio::Scrittore;
     int attesaMs = 3000; // how long a lock held by another program is waited for
     // PRAGMA quick_check on opening, for files up to this size: it reads the whole file,
     // seconds for years of play. A larger file is checked in full once SQLite reports
@@ -58,8 +73,9 @@ QString percorsoArchivio();
 
 // Opens the database at `percorso` as the connection `connessione` of the calling thread
 // (Qt SQL connections stay in the thread that opened them), creating or migrating its
-// schema. The connection is left open only when the store is ready. A damaged file is set
-// aside under a dated name, never overwritten, and a new one begun.
+// schema as `opzioni.accesso` allows. The connection is left open only when the store is
+// ready. A damaged file is set aside by the writer alone, once a full check confirms the
+// damage, under a dated name, never overwritten, and a new one begun.
 StatoArchivio apriArchivio(const QString &percorso, const QString &connessione);
 StatoArchivio apriArchivio(const QString &percorso, const QString &connessione,
                            const OpzioniArchivio &opzioni);
@@ -67,6 +83,10 @@ StatoArchivio apriArchivio(const QString &percorso, const QString &connessione,
 // The state for an SQLite result code met while writing (SQLITE_FULL, SQLITE_BUSY...),
 // with its message.
 StatoArchivio statoDaErrore(const QString &percorso, int codiceSqlite);
+
+// One line, in Italian and with the path, for an SQLite result code met while reading a
+// store already open (the grown-ups' view, its print, the export).
+QString messaggioLettura(const QString &percorso, int codiceSqlite);
 
 // The user's data folder kept to the user alone, whatever made its parts first (an older
 // version, a file written before the store opened): the folder and each file directly in

@@ -6,6 +6,7 @@
 //
 // numerillo_giocatore PERCORSO GOCCE [--attendi] [--limite BYTE] [--libera-dopo N]
 //                     [--aspetta-riga] [--passo MS] [--utente UID] [--server CONNINFO]
+//                     [--giornale wal|delete]
 //   --attendi       the next drop only once the last one is committed: then at most the
 //                   drop just printed can be missing if the program is killed
 //   --limite        RLIMIT_FSIZE, with SIGXFSZ ignored, so that writes fail as on a full disk
@@ -14,6 +15,8 @@
 //   --aspetta-riga  after the drops, prints "fatto" and waits for a line on stdin
 //   --utente        when started as root, plays as this user id
 //   --server        a school PC: its outbox sends to this server as the game's does
+//   --giornale      the store's journal, as the folder's filesystem would choose it: "delete"
+//                   is a network home's rollback journal
 #include "ArchivioDiProva.h"
 #include "ScuolaPc.h"
 
@@ -55,7 +58,7 @@ int main(int argc, char *argv[]) {
     bool attendi = false, aspettaRiga = false;
     long long limite = -1;
     int liberaDopo = -1, utente = -1, passo = 2;
-    QString server;
+    QString server, giornale;
     for (int a = 3; a < argc; ++a) {
         const QByteArray o = argv[a];
         const bool conValore = a + 1 < argc;
@@ -73,6 +76,8 @@ int main(int argc, char *argv[]) {
             utente = std::atoi(argv[++a]);
         else if (o == "--server" && conValore)
             server = QString::fromLocal8Bit(argv[++a]);
+        else if (o == "--giornale" && conValore)
+            giornale = QString::fromLocal8Bit(argv[++a]);
     }
     if (utente >= 0 && ::geteuid() == 0 &&
         (::setgroups(0, nullptr) != 0 || ::setgid(utente) != 0 || ::setuid(utente) != 0)) {
@@ -95,6 +100,7 @@ int main(int argc, char *argv[]) {
         return 2;
     OpzioniArchivio opzioni;
     opzioni.attesaMs = 200;
+    opzioni.giornale = giornale;
     Registratore r(percorso, opzioni);
     b.gioco().setRegistro(&r);
     QObject::connect(&r, &Registratore::statoCambiato, &app, [&r] {

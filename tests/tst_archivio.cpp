@@ -62,6 +62,8 @@ private slots:
     void badStore_data();
     void badStore();
     void setAsideNeverReplaces();
+    void readersLeaveTheFile_data();
+    void readersLeaveTheFile();
 };
 
 void TestArchivio::newFile() {
@@ -357,3 +359,49 @@ void TestArchivio::setAsideNeverReplaces() {
 
 QTEST_MAIN(TestArchivio)
 #include "tst_archivio.moc"
+
+void TestArchivio::readersLeaveTheFile_data() {
+    QTest::addColumn<AccessoArchivio>("accesso");
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<TipoArchivio>("tipo");
+    QTest::newRow("view, damaged")
+        << AccessoArchivio::Gestione << "pagina" << TipoArchivio::Danneggiato;
+    QTest::newRow("export, damaged")
+        << AccessoArchivio::Lettura << "pagina" << TipoArchivio::Danneggiato;
+    QTest::newRow("view, older version")
+        << AccessoArchivio::Gestione << "vecchio" << TipoArchivio::Pronto;
+    QTest::newRow("export, older version")
+        << AccessoArchivio::Lettura << "vecchio" << TipoArchivio::Pronto;
+}
+
+void TestArchivio::readersLeaveTheFile() {
+    // The grown-ups' view and the export may run beside a game writing the file: they
+    // never set it aside, migrate it or switch its journal.
+    QFETCH(AccessoArchivio, accesso);
+    QFETCH(QString, caso);
+    QFETCH(TipoArchivio, tipo);
+    OpzioniArchivio scrittore;
+    scrittore.giornale = QStringLiteral("delete");
+    if (caso == QLatin1String("vecchio"))
+        scrittore.passi.resize(1);
+    QCOMPARE(archivioCon(4, QStringLiteral("delete"), scrittore).size(), 4);
+    if (caso == QLatin1String("pagina"))
+        QVERIFY(guasta(percorso(), 4096, 3 * 4096));
+    const QByteArray originale = contenuto(percorso());
+    const QStringList prima = QDir(cartella->path()).entryList(QDir::Files);
+
+    OpzioniArchivio o;
+    o.accesso = accesso;
+    {
+        const StatoArchivio s = apriArchivio(percorso(), QStringLiteral("lettore"), o);
+        QCOMPARE(s.tipo, tipo);
+        if (!s.pronto())
+            QVERIFY2(s.messaggio.contains(percorso()) &&
+                         s.messaggio.contains(QStringLiteral("danneggiato")),
+                     qPrintable(s.messaggio));
+        QSqlDatabase::database(QStringLiteral("lettore"), false).close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("lettore"));
+    QCOMPARE(contenuto(percorso()), originale);
+    QCOMPARE(QDir(cartella->path()).entryList(QDir::Files), prima);
+}

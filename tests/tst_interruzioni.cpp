@@ -1,10 +1,12 @@
 // The recorder in whole processes: a game killed at any moment leaves a sound file with
-// every drop made before the kill but the one being written; two copies of the game
-// record into one file; a full disk, a read-only folder or file and an unreadable file
-// leave the game playing, say what is wrong, and the rows made meanwhile land once the
-// fault is cleared.
+// every drop made before the kill but the one being written, and the next game records
+// into it, with WAL and with a network home's rollback journal; two copies of the game
+// record into one file, and two creating it at once both record; a full disk, a read-only folder or
+// file and an unreadable file leave the game playing, say what is wrong, and the rows made
+// meanwhile land once the fault is cleared.
 #include "ArchivioDiProva.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -83,13 +85,23 @@ private slots:
         QVERIFY(cartella->isValid());
     }
 
+    void killedAtAnyMoment_data();
     void killedAtAnyMoment();
     void twoGamesAtOnce();
+    void twoGamesCreateTheStore();
     void faults_data();
     void faults();
 };
 
+void TestInterruzioni::killedAtAnyMoment_data() {
+    QTest::addColumn<QString>("giornale");
+    QTest::newRow("WAL") << QStringLiteral("wal");
+    // A network home's: a kill mid-write leaves a hot journal only a writer may roll back.
+    QTest::newRow("rollback journal") << QStringLiteral("delete");
+}
+
 void TestInterruzioni::killedAtAnyMoment() {
+    QFETCH(QString, giornale);
     // Each drop waits for the previous one's commit (--attendi): the queue then holds at
     // most the drop just made, the one a kill may take with it. NUMERILLO_UCCISIONI sets
     // how many kills (a longer run on the bench).
@@ -99,40 +111,67 @@ void TestInterruzioni::killedAtAnyMoment() {
     const quint32 seme = QRandomGenerator::global()->generate();
     qInfo("seed %u", seme);
     QRandomGenerator caso(seme);
-    QStringList tutte;
-    int persa = 0;
+    const QStringList modo{QStringLiteral("--giornale"), giornale};
+    const QString diario = percorso() + QStringLiteral("-journal");
+    QList<QStringList> perUccisione; // the drops each killed game printed
+    int caldi = 0;                   // kills that left a rollback journal behind
     for (int volta = 0; volta < volte; ++volta) {
-        auto p = giocatore({QStringLiteral("100000"), QStringLiteral("--attendi")});
+        auto p =
+            giocatore(QStringList{QStringLiteral("100000"), QStringLiteral("--attendi")} + modo);
         QVERIFY(p->waitForStarted());
         QTest::qSleep(static_cast<int>(caso.bounded(100, 1500)));
+        // With a rollback journal, the kill falls inside a write: the journal is there
+        // only while one is under way.
+        const QDeadlineTimer limite(3000);
+        while (giornale == QLatin1String("delete") && !QFileInfo::exists(diario) &&
+               !limite.hasExpired()) {
+        }
         p->kill();
         QVERIFY(p->waitForFinished(10000));
+        caldi += QFileInfo::exists(diario) ? 1 : 0;
         const Uscita u = leggi(p->readAllStandardOutput());
         if (!QFileInfo::exists(percorso())) {
             // Killed before the store was made: play had not begun.
             QVERIFY(u.gocce.isEmpty());
             continue;
         }
-        Lettura l(percorso());
-        QVERIFY(l.aperta());
-        QCOMPARE(l.valore(QStringLiteral("PRAGMA integrity_check")).toString(),
-                 QStringLiteral("ok"));
-        const QStringList scritte = l.colonna(QStringLiteral("SELECT id FROM gocce"));
-        for (int n = 0; n < u.gocce.size(); ++n) {
-            if (scritte.contains(u.gocce[n]))
+        // Not read here: the next game is the one that must find the file usable.
+        perUccisione << u.gocce;
+    }
+    // The game after the last kill records at once, as every game after a kill did.
+    const Uscita dopo = gioca(QStringList{QStringLiteral("3"), QStringLiteral("--attendi")} + modo);
+    QCOMPARE(dopo.gocce.size(), 3);
+    QVERIFY2(dopo.righe.contains(QStringLiteral("in-coda 0")), qPrintable(dopo.righe.join('\n')));
+    QVERIFY2(!dopo.stati.isEmpty() && dopo.stati.last().startsWith(QStringLiteral("0 ")),
+             qPrintable(dopo.stati.join('\n')));
+
+    Lettura l(percorso());
+    QVERIFY(l.aperta());
+    QCOMPARE(l.valore(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(l.valore(QStringLiteral("PRAGMA journal_mode")).toString(), giornale);
+    const QStringList scritte = l.colonna(QStringLiteral("SELECT id FROM gocce"));
+    int persa = 0, stampate = 0;
+    for (int volta = 0; volta < perUccisione.size(); ++volta) {
+        const QStringList &gocce = perUccisione[volta];
+        stampate += gocce.size();
+        for (int n = 0; n < gocce.size(); ++n) {
+            if (scritte.contains(gocce[n]))
                 continue;
-            QVERIFY2(n == u.gocce.size() - 1,
+            QVERIFY2(n == gocce.size() - 1,
                      qPrintable(QStringLiteral("kill %1: drop %2 of %3 missing")
                                     .arg(volta)
                                     .arg(n)
-                                    .arg(u.gocce.size())));
+                                    .arg(gocce.size())));
             ++persa;
         }
-        tutte << u.gocce;
     }
-    qInfo("%d kills, %lld drops printed, %d last drops lost", volte,
-          static_cast<long long>(tutte.size()), persa);
-    QVERIFY(!tutte.isEmpty());
+    for (const QString &g : dopo.gocce)
+        QVERIFY(scritte.contains(g));
+    qInfo("%d kills, %d drops printed, %d last drops lost, %d hot journals left", volte, stampate,
+          persa, caldi);
+    QVERIFY(stampate > 0);
+    if (giornale == QLatin1String("delete"))
+        QVERIFY(caldi > 0);
     // Never taken for damaged.
     QCOMPARE(QDir(dati()).entryList({QStringLiteral("*danneggiato*")}, QDir::Files).size(), 0);
 }
@@ -156,6 +195,28 @@ void TestInterruzioni::twoGamesAtOnce() {
         2);
     // Two tables finished, one by each.
     QCOMPARE(l.valore(QStringLiteral("SELECT count(*) FROM tabelle_finite")).toInt(), 2);
+}
+
+void TestInterruzioni::twoGamesCreateTheStore() {
+    // Two games started together on a PC with no store yet: whichever comes second finds
+    // the file being made, never "another program's file", and both record.
+    const int volte = 8;
+    for (int volta = 0; volta < volte; ++volta) {
+        for (const char *coda : {"", "-wal", "-shm", "-journal"})
+            QFile::remove(percorso() + QLatin1String(coda));
+        auto uno = giocatore({QStringLiteral("2"), QStringLiteral("--attendi")});
+        auto due = giocatore({QStringLiteral("2"), QStringLiteral("--attendi")});
+        QVERIFY(uno->waitForFinished(60000));
+        QVERIFY(due->waitForFinished(60000));
+        for (QProcess *p : {uno.get(), due.get()}) {
+            const Uscita u = leggi(p->readAllStandardOutput());
+            QVERIFY2(u.righe.contains(QStringLiteral("in-coda 0")) &&
+                         u.stati.last().startsWith(QStringLiteral("0 ")),
+                     qPrintable(QStringLiteral("round %1:\n").arg(volta) + u.righe.join('\n')));
+        }
+        Lettura l(percorso());
+        QCOMPARE(l.valore(QStringLiteral("SELECT count(*) FROM gocce")).toInt(), 4);
+    }
 }
 
 void TestInterruzioni::faults_data() {

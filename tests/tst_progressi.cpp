@@ -3,6 +3,7 @@
 // removed, the CSV export, the printout, and the line that says what is wrong with a bad
 // store.
 #include "Archivio.h"
+#include "ArchivioDanneggiato.h"
 #include "DisegnoProgressi.h"
 #include "ElencoBambini.h"
 #include "FakeProgressi.h"
@@ -297,6 +298,61 @@ private slots:
             QVERIFY(!p->isEnabled());
         QCOMPARE(finestra.griglia()->cella(7, 8)->accessibleName(),
                  QStringLiteral("7 X 8: nessuna prova"));
+    }
+
+    void archivioGrandeDanneggiato() {
+        // Too large for the opening's check: the damage shows only when the figures are
+        // read. It is said, with the path, and no empty history stands for the real one.
+        const QString grande = dir_.filePath(QStringLiteral("grande.sqlite"));
+        const QString connessione = QStringLiteral("grande");
+        QFile::remove(grande);
+        {
+            QVERIFY(apriArchivio(grande, connessione).pronto());
+            QVERIFY(scriviStoria(connessione));
+            QSqlDatabase::database(connessione).close();
+        }
+        QSqlDatabase::removeDatabase(connessione);
+        QVERIFY(danneggiaGrande(grande));
+        OpzioniArchivio opzioni;
+        opzioni.accesso = AccessoArchivio::Gestione;
+        const StatoArchivio stato = apriArchivio(grande, connessione, opzioni);
+        QVERIFY2(stato.pronto(), qPrintable(stato.messaggio));
+        {
+            Progressi finestra(stato, connessione, percorsoElenco(grande), &fake_->servizi);
+            finestra.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+            const QString riga = finestra.problema()->text();
+            QVERIFY2(riga.contains(QStringLiteral("danneggiato")) && riga.contains(grande) &&
+                         !riga.contains(QLatin1Char('\n')),
+                     qPrintable(riga));
+            for (int i = 0; i < finestra.sceltaBambino()->count(); ++i) {
+                finestra.sceltaBambino()->setCurrentIndex(i);
+                QVERIFY(finestra.problema()->isVisible());
+                QCOMPARE(finestra.problema()->text(), riga);
+                QCOMPARE(finestra.problema()->accessibleName(), riga);
+                QVERIFY(
+                    !voci(finestra.mancati()).contains(QStringLiteral("Nessun errore finora.")));
+                QVERIFY(
+                    !voci(finestra.giorni()).contains(QStringLiteral("Nessuna partita finora.")));
+            }
+            // The print says it too, and prints no empty sheet.
+            fake_->stampa.pdf = dir_.filePath(QStringLiteral("grande.pdf"));
+            QTest::mouseClick(finestra.pulsanteStampa(), Qt::LeftButton);
+            QCOMPARE(fake_->stampa.volte, 0);
+            QVERIFY(!QFileInfo::exists(fake_->stampa.pdf));
+            QCOMPARE(fake_->avviso.testi, QStringList{riga});
+            // The export too, and leaves nothing in the folder.
+            fake_->dialoghi.cartella = dir_.filePath(QStringLiteral("csv-grande"));
+            QTest::mouseClick(finestra.pulsanteEsporta(), Qt::LeftButton);
+            QCOMPARE(fake_->avviso.testi.size(), 2);
+            QCOMPARE(fake_->avviso.testi.last(), riga);
+            QVERIFY(fake_->dialoghi.informazioni.isEmpty());
+            QCOMPARE(QDir(fake_->dialoghi.cartella)
+                         .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList());
+        }
+        QSqlDatabase::database(connessione).close();
+        QSqlDatabase::removeDatabase(connessione);
     }
 
     void righeRifiutate_data() {

@@ -9,8 +9,11 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTextStream>
+#include <QUrl>
 #include <QVariant>
+#include <cstdio>
 
 namespace numerillo {
 
@@ -29,8 +32,19 @@ QString numero(const QVariant &v) {
     return QString::number(v.toLongLong());
 }
 
-bool prepara(QSqlQuery &q, const QString &sql, const std::optional<QString> &bambino,
-             QString &errore) {
+// The store's path, also when a read-only copy was opened by its URI.
+QString percorsoDi(const QSqlDatabase &db) {
+    const QString nome = db.databaseName();
+    return nome.startsWith(QLatin1String("file:")) ? QUrl(nome).toLocalFile() : nome;
+}
+
+// A failed read of the store as one line that says what is wrong and where.
+QString erroreLettura(const QSqlDatabase &db, const QSqlQuery &q) {
+    return messaggioLettura(percorsoDi(db), q.lastError().nativeErrorCode().toInt());
+}
+
+bool prepara(const QSqlDatabase &db, QSqlQuery &q, const QString &sql,
+             const std::optional<QString> &bambino, QString &errore) {
     q.setForwardOnly(true);
     if (q.prepare(sql)) {
         if (bambino)
@@ -38,7 +52,7 @@ bool prepara(QSqlQuery &q, const QString &sql, const std::optional<QString> &bam
         if (q.exec())
             return true;
     }
-    errore = QStringLiteral("Non riesco a leggere l'archivio: %1").arg(q.lastError().text());
+    errore = erroreLettura(db, q);
     return false;
 }
 
@@ -161,14 +175,34 @@ EsitoEsporta esportaCsv(const QString &connessione, const QString &cartella,
              .arg(dove),
          esito.tabelle},
     };
+    // Both files are written beside, then put in place together: a read that fails
+    // part-way (a damaged page) leaves no half export behind.
+    QTemporaryDir accanto(QDir(cartella).filePath(QStringLiteral(".numerillo-esporta-XXXXXX")));
+    if (!accanto.isValid()) {
+        esito.errore =
+            QStringLiteral("Non riesco a scrivere in %1: %2").arg(cartella, accanto.errorString());
+        return esito;
+    }
     for (const auto &f : files) {
         QSqlQuery q(db);
-        if (!prepara(q, f.sql, bambino, esito.errore))
+        if (!prepara(db, q, f.sql, bambino, esito.errore))
             return esito;
-        f.righe = scriviCsv(cartella, f.file, q, QStringLiteral("l'archivio"), esito.errore);
-        if (f.righe < 0)
+        f.righe = scriviCsv(accanto.path(), f.file, q, QStringLiteral("l'archivio"), esito.errore);
+        if (f.righe < 0) {
+            if (q.lastError().isValid())
+                esito.errore = erroreLettura(db, q);
             return esito;
-        esito.file << QDir(cartella).filePath(f.file.nome);
+        }
+    }
+    for (const auto &f : files) {
+        const QString fatto = QDir(cartella).filePath(f.file.nome);
+        // rename(2) replaces an earlier export in one step.
+        if (std::rename(QFile::encodeName(accanto.filePath(f.file.nome)).constData(),
+                        QFile::encodeName(fatto).constData()) != 0) {
+            esito.errore = QStringLiteral("Non riesco a scrivere %1.").arg(fatto);
+            return esito;
+        }
+        esito.file << fatto;
     }
     esito.riuscito = true;
     return esito;
@@ -184,7 +218,11 @@ int esportaDaRigaDiComando(const QString &cartella, QTextStream &out, QTextStrea
     const QString connessione = QStringLiteral("numerillo-esporta");
     EsitoEsporta esito;
     {
-        const StatoArchivio stato = apriArchivio(percorso, connessione);
+        // Read only: the export never migrates, recovers, sets aside or creates the store,
+        // and so works on a read-only copy too.
+        OpzioniArchivio opzioni;
+        opzioni.accesso = AccessoArchivio::Lettura;
+        const StatoArchivio stato = apriArchivio(percorso, connessione, opzioni);
         if (!stato.pronto()) {
             err << stato.messaggio << Qt::endl;
             return 1;

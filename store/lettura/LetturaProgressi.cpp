@@ -1,6 +1,9 @@
 #include "LetturaProgressi.h"
 
+#include "Archivio.h"
+
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 #include <array>
@@ -55,10 +58,32 @@ LetturaProgressi::LetturaProgressi(QString connessione) : connessione_(std::move
 
 namespace {
 
+// A failed read as the one line a grown-up is shown: a damaged file says so, with where
+// it is. Empty when the query went well, its rows included.
+QString erroreDi(const QSqlQuery &q, const QString &connessione) {
+    const QSqlError e = q.lastError();
+    if (!e.isValid())
+        return {};
+    return messaggioLettura(QSqlDatabase::database(connessione, false).databaseName(),
+                            e.nativeErrorCode().toInt());
+}
+
 // Runs `sql` with the child bound when there is one.
 bool esegui(QSqlQuery &q, const QString &sql, const std::optional<QString> &bambino,
-            QString &errore) {
-    return eseguiLettura(q, sql, {{":bambino", bambino ? QVariant(*bambino) : QVariant()}}, errore);
+            QString &errore, const QString &connessione) {
+    if (eseguiLettura(q, sql, {{":bambino", bambino ? QVariant(*bambino) : QVariant()}}, errore))
+        return true;
+    errore = erroreDi(q, connessione);
+    return false;
+}
+
+// The rows read by `leggi`, or nothing with `errore` set when a row could not be read
+// (a damaged page met part-way).
+template <typename Leggi>
+auto tutte(QSqlQuery &q, Leggi leggi, QString &errore, const QString &connessione) {
+    auto letto = leggi(q);
+    errore = erroreDi(q, connessione);
+    return errore.isEmpty() ? letto : decltype(letto){};
 }
 
 } // namespace
@@ -69,11 +94,12 @@ QList<Bambino> LetturaProgressi::bambini() const {
     if (!esegui(q,
                 QStringLiteral("SELECT id, nome, predefinito FROM bambini "
                                "ORDER BY predefinito DESC, nome COLLATE NOCASE, creato_ms"),
-                std::nullopt, errore_))
+                std::nullopt, errore_, connessione_))
         return {};
     while (q.next())
         elenco.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toInt() == 1});
-    return elenco;
+    errore_ = erroreDi(q, connessione_);
+    return errore_.isEmpty() ? elenco : QList<Bambino>{};
 }
 
 int LetturaProgressi::righeRifiutate() const {
@@ -82,7 +108,7 @@ int LetturaProgressi::righeRifiutate() const {
     // one at home says nothing of a server it no longer has.
     if (!esegui(q,
                 QStringLiteral("SELECT count(*) FROM rifiutate WHERE EXISTS (SELECT 1 FROM invio)"),
-                std::nullopt, errore_) ||
+                std::nullopt, errore_, connessione_) ||
         !q.next())
         return 0;
     return q.value(0).toInt();
@@ -101,9 +127,9 @@ Griglia LetturaProgressi::griglia(const std::optional<QString> &bambino) const {
                                  "GROUP BY bambino, prima, tabella, valore) "
                                  "GROUP BY tabella, valore");
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
-    if (!esegui(q, sql, bambino, errore_))
+    if (!esegui(q, sql, bambino, errore_, connessione_))
         return {};
-    return grigliaDaRighe(q);
+    return tutte(q, grigliaDaRighe, errore_, connessione_);
 }
 
 QList<PuntoPunteggio> LetturaProgressi::punteggi(const std::optional<QString> &bambino) const {
@@ -113,9 +139,9 @@ QList<PuntoPunteggio> LetturaProgressi::punteggi(const std::optional<QString> &b
             .arg(giornoDi("quando_ms"),
                  bambino ? QStringLiteral("WHERE bambino = :bambino") : QString());
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
-    if (!esegui(q, sql, bambino, errore_))
+    if (!esegui(q, sql, bambino, errore_, connessione_))
         return {};
-    return punteggiDaRighe(q);
+    return tutte(q, punteggiDaRighe, errore_, connessione_);
 }
 
 QList<Mancato> LetturaProgressi::piuMancati(const std::optional<QString> &bambino,
@@ -132,9 +158,9 @@ QList<Mancato> LetturaProgressi::piuMancati(const std::optional<QString> &bambin
                                   "GROUP BY tabella, fattore, valore ")) +
         QStringLiteral("ORDER BY volte DESC, tabella, fattore, valore LIMIT %1").arg(quanti);
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
-    if (!esegui(q, sql, bambino, errore_))
+    if (!esegui(q, sql, bambino, errore_, connessione_))
         return {};
-    return mancatiDaRighe(q);
+    return tutte(q, mancatiDaRighe, errore_, connessione_);
 }
 
 QList<GiornoGiocato> LetturaProgressi::tempoPerGiorno(const std::optional<QString> &bambino) const {
@@ -147,9 +173,9 @@ QList<GiornoGiocato> LetturaProgressi::tempoPerGiorno(const std::optional<QStrin
             .arg(giornoDi("s.inizio_ms"),
                  bambino ? QStringLiteral("WHERE s.bambino = :bambino") : QString());
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
-    if (!esegui(q, sql, bambino, errore_))
+    if (!esegui(q, sql, bambino, errore_, connessione_))
         return {};
-    return giorniDaRighe(q);
+    return tutte(q, giorniDaRighe, errore_, connessione_);
 }
 
 } // namespace numerillo

@@ -57,9 +57,8 @@ Progressi::Progressi(const StatoArchivio &stato, QString connessione, QString el
                             : QStringLiteral("%1 righe non accettate dal server della scuola")
                                   .arg(rifiutate);
     }
-    problema_->setText(messaggio);
-    problema_->setAccessibleName(messaggio);
-    problema_->setVisible(!pronto_ || !messaggio.isEmpty());
+    messaggio_ = messaggio;
+    mostraProblema(QString());
     QVBoxLayout *colonna = cornice.colonna();
 
     // The figures of the child chosen.
@@ -92,16 +91,27 @@ Progressi::Progressi(const StatoArchivio &stato, QString connessione, QString el
     aggiornaPulsanti();
 }
 
+void Progressi::mostraProblema(const QString &erroreLettura) {
+    // A failed read outranks what the opening said: it is what is wrong now.
+    const QString testo = erroreLettura.isEmpty() ? messaggio_ : erroreLettura;
+    problema_->setText(testo);
+    problema_->setAccessibleName(testo);
+    problema_->setVisible(!pronto_ || !testo.isEmpty());
+}
+
 void Progressi::riempiBambini(const std::optional<QString> &scegli) {
     const QSignalBlocker blocco(sceltaBambino_);
     sceltaBambino_->clear();
     sceltaBambino_->addItem(QStringLiteral("Tutti i bambini"));
-    if (pronto_)
-        for (const Bambino &b : LetturaProgressi(connessione_).bambini()) {
+    if (pronto_) {
+        const LetturaProgressi lettura(connessione_);
+        for (const Bambino &b : lettura.bambini()) {
             sceltaBambino_->addItem(b.nome, b.id);
             sceltaBambino_->setItemData(sceltaBambino_->count() - 1, b.predefinito,
                                         Qt::UserRole + 1);
         }
+        mostraProblema(lettura.errore());
+    }
     const int i = scegli ? sceltaBambino_->findData(*scegli) : 0;
     sceltaBambino_->setCurrentIndex(std::max(0, i));
 }
@@ -130,7 +140,14 @@ void Progressi::aggiorna() {
         return;
     }
     testata_->setText(QStringLiteral("Progressi di %1").arg(nomeScelto()));
-    figure_->mostra(leggiProgressi(LetturaProgressi(connessione_), bambinoScelto(), QuantiMancati));
+    const DatiProgressi dati =
+        leggiProgressi(LetturaProgressi(connessione_), bambinoScelto(), QuantiMancati);
+    mostraProblema(dati.errore);
+    // A store that could not be read is no empty history: nothing is shown as if it were.
+    if (dati.errore.isEmpty())
+        figure_->mostra(dati);
+    else
+        figure_->svuota();
 }
 
 void Progressi::aggiornaPulsanti() {
@@ -226,12 +243,19 @@ void Progressi::esporta() {
 }
 
 void Progressi::stampa() {
+    // Read first: a store that cannot be read prints no empty sheet.
+    const DatiProgressi letti =
+        leggiProgressi(LetturaProgressi(connessione_), bambinoScelto(), QuantiMancati);
+    if (!letti.errore.isEmpty()) {
+        mostraProblema(letti.errore);
+        figure_->svuota();
+        servizi_.avviso.errore(this, QStringLiteral("Stampa"), letti.errore);
+        return;
+    }
     QPrinter stampante(QPrinter::HighResolution);
     stampante.setDocName(QStringLiteral("Numerillo - Progressi di %1").arg(nomeScelto()));
     if (!servizi_.stampa.preparaStampante(this, stampante))
         return;
-    const DatiProgressi letti =
-        leggiProgressi(LetturaProgressi(connessione_), bambinoScelto(), QuantiMancati);
     const ProgressiDaStampare dati{nomeScelto(), letti.griglia, letti.punteggi, letti.mancati,
                                    letti.giorni};
     if (!stampaProgressi(stampante, dati, servizi_.orologio.adesso()))
@@ -242,7 +266,11 @@ void Progressi::stampa() {
 std::unique_ptr<Progressi> apriProgressi(ServiziProgressi *servizi) {
     const QString percorso = percorsoArchivio();
     const QString connessione = QStringLiteral("numerillo-progressi");
-    const StatoArchivio stato = apriArchivio(percorso, connessione);
+    // The view may run beside a game: it never migrates or sets aside the file the game
+    // writes.
+    OpzioniArchivio opzioni;
+    opzioni.accesso = AccessoArchivio::Gestione;
+    const StatoArchivio stato = apriArchivio(percorso, connessione, opzioni);
     return std::make_unique<Progressi>(stato, connessione, percorsoElenco(percorso), servizi);
 }
 

@@ -56,6 +56,9 @@ public:
 
 private:
     void riempiBambini(const std::optional<QString> &scegli);
+    // The line under the chooser: a read's error when there is one, else what the opening
+    // said.
+    void mostraProblema(const QString &erroreLettura);
     void aggiorna();
     void aggiornaPulsanti();
     QString nomeScelto() const;
@@ -64,6 +67,7 @@ private:
     QString elenco_;
     ServiziProgressi &servizi_;
     bool pronto_;
+    QString messaggio_; // what the opening said, or the rows the school's server refused
     QLabel *testata_;
     QComboBox *sceltaBambino_;
     QLabel *problema_;
