@@ -46,8 +46,8 @@ ScritturaRighe::ScritturaRighe(const QSqlDatabase &db)
           prepara(db, QStringLiteral("INSERT INTO bambini (id, nome, creato_ms, predefinito) "
                                      "VALUES (?, ?, ?, 0) ON CONFLICT (id) DO UPDATE "
                                      "SET nome = excluded.nome WHERE nome <> excluded.nome"))),
-      diClasse_(prepara(db, QStringLiteral("UPDATE bambini SET di_classe = 1 WHERE id = ? AND "
-                                           "di_classe = 0 AND predefinito = 0"))) {}
+      diClasse_(prepara(db, QStringLiteral("INSERT INTO bambini_di_classe (id) VALUES (?) "
+                                           "ON CONFLICT (id) DO NOTHING"))) {}
 
 QString ScritturaRighe::testoMezzo(Mezzo m) {
     switch (m) {

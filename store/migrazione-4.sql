@@ -35,8 +35,11 @@ CREATE TRIGGER conta_sbagliate_aggiunte AFTER INSERT ON gocce WHEN NEW.esatta = 
 CREATE TRIGGER conta_prime_tolte AFTER DELETE ON gocce WHEN OLD.prima = 1 BEGIN UPDATE prime_per_prodotto SET prove = prove - 1, giuste = giuste - OLD.esatta WHERE bambino = OLD.bambino AND tabella = OLD.tabella AND valore = OLD.valore; DELETE FROM prime_per_prodotto WHERE bambino = OLD.bambino AND tabella = OLD.tabella AND valore = OLD.valore AND prove <= 0; END;
 CREATE TRIGGER conta_sbagliate_tolte AFTER DELETE ON gocce WHEN OLD.esatta = 0 AND OLD.fattore IS NOT NULL BEGIN UPDATE sbagliate_per_prodotto SET volte = volte - 1 WHERE bambino = OLD.bambino AND tabella = OLD.tabella AND fattore = OLD.fattore AND valore = OLD.valore; DELETE FROM sbagliate_per_prodotto WHERE bambino = OLD.bambino AND tabella = OLD.tabella AND fattore = OLD.fattore AND valore = OLD.valore AND volte <= 0; END;
 
--- 1: a child of a school's class list, kept under the server's id. Children kept before
--- this version are marked when they next play from the class list.
-ALTER TABLE bambini ADD COLUMN di_classe INTEGER NOT NULL DEFAULT 0 CHECK (di_classe IN (0, 1));
+-- The children kept here from a school's class lists, under the server's ids (a table of
+-- its own: the rows of bambini keep their shape). Those kept before this version are
+-- marked when they next play from the class list.
+CREATE TABLE bambini_di_classe (
+    id TEXT PRIMARY KEY REFERENCES bambini(id) ON DELETE CASCADE
+) WITHOUT ROWID;
 
 PRAGMA user_version = 4;

@@ -66,8 +66,9 @@ namespace numerillo {
 
 bool scriviElencoDaArchivio(const QString &connessione, const QString &percorso) {
     QSqlQuery q(QSqlDatabase::database(connessione, false));
-    if (!q.exec(QStringLiteral("SELECT id, nome FROM bambini WHERE predefinito = 0 AND "
-                               "di_classe = 0 ORDER BY nome COLLATE NOCASE, creato_ms")))
+    if (!q.exec(QStringLiteral("SELECT id, nome FROM bambini b WHERE predefinito = 0 AND NOT "
+                               "EXISTS (SELECT 1 FROM bambini_di_classe c WHERE c.id = b.id) "
+                               "ORDER BY nome COLLATE NOCASE, creato_ms")))
         return false;
     QList<Bambino> bambini;
     while (q.next())
