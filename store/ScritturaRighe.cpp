@@ -138,17 +138,15 @@ bool ScritturaRighe::assicuraSessione(const InizioSessione &s) {
         rimosse_.insert(s.id);
     QString bambino = s.bambino;
     if (!bambino.isEmpty() && !s.nomeDaClasse.isEmpty() && !rimosse_.contains(s.id)) {
-        for (QSqlQuery *q : {&bambinoDiClasse_, &diClasse_}) {
-            q->bindValue(0, bambino);
-            if (q == &bambinoDiClasse_) {
-                q->bindValue(1, s.nomeDaClasse);
-                q->bindValue(2, s.inizioMs);
-            }
-            const bool ok = esegui(*q);
-            q->finish();
-            if (!ok)
-                return false;
-        }
+        bambinoDiClasse_.bindValue(0, bambino);
+        bambinoDiClasse_.bindValue(1, s.nomeDaClasse);
+        bambinoDiClasse_.bindValue(2, s.inizioMs);
+        diClasse_.bindValue(0, bambino);
+        const bool ok = esegui(bambinoDiClasse_) && esegui(diClasse_);
+        bambinoDiClasse_.finish();
+        diClasse_.finish();
+        if (!ok)
+            return false;
     }
     if (!bambino.isEmpty()) {
         esisteBambino_.bindValue(0, bambino);
