@@ -1,6 +1,7 @@
 // The grown-up's view on a large store: the queries of one child and the view's first
 // complete frame, each several times, printed as fastest, median and slowest.
 //   numerillo_progressi_bench genera FILE [bambini] [anni]  a store of made-up play
+//   numerillo_progressi_bench migra FILE                    the time of opening an older store
 //   numerillo_progressi_bench misura FILE [volte]           the figures (run under a display;
 //                                                           the frame is timed on core 0)
 //   numerillo_progressi_bench mostra FILE                   the window, for screenshots
@@ -252,6 +253,13 @@ int misura(const QString &programma, const QString &percorso, int volte) {
             prova(); // the first run reads the pages into the cache
             std::printf("%-22s %s\n", nome, qPrintable(spread(tempi(volte, prova))));
         }
+        // What choosing "Tutti i bambini" reads: every figure of every child together
+        // (target: under 500 ms on five years of play).
+        const auto tutti = [&] {
+            leggiProgressi(lettura, std::nullopt, 10);
+        };
+        tutti();
+        std::printf("%-22s %s\n", "Tutti i bambini", qPrintable(spread(tempi(volte, tutti))));
     }
     QSqlDatabase::removeDatabase(Connessione);
 
@@ -294,6 +302,17 @@ int main(int argc, char **argv) {
     if (percorso.isEmpty()) {
         std::fprintf(stderr, "usage: %s genera|misura|mostra|chi-gioca FILE [...]\n", argv[0]);
         return 2;
+    }
+    if (comando == QLatin1String("migra")) {
+        // The opening of a store written by an older version: its missing schema steps
+        // (the sums of version 4 are filled from every drop), timed once.
+        QCoreApplication app(argc, argv);
+        QElapsedTimer orologio;
+        orologio.start();
+        const StatoArchivio stato = apriArchivio(percorso, Connessione);
+        std::printf("opened and migrated in %.1f ms: %s\n", double(orologio.nsecsElapsed()) / 1e6,
+                    stato.pronto() ? "ready" : qPrintable(stato.messaggio));
+        return stato.pronto() ? 0 : 1;
     }
     if (comando == QLatin1String("genera")) {
         QCoreApplication app(argc, argv);

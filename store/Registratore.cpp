@@ -1,6 +1,7 @@
 #include "Registratore.h"
 
 #include "ScritturaRighe.h"
+#include "lettura/ElencoBambini.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -141,6 +142,8 @@ private:
                     // The default child, before any choice is made.
                     const int errore = scrittura_->assicuraBambino();
                     riuscito = errore == 0;
+                    if (riuscito)
+                        scriviElenco(nome);
                     const StatoArchivio s = riuscito ? aperto : statoDaErrore(percorso_, errore);
                     pubblica(s);
                     if (!riuscito) {
@@ -158,6 +161,9 @@ private:
             } else {
                 const int errore = scrittura_->scrivi(riga);
                 riuscito = errore == 0;
+                // Before the row leaves the queue: an empty queue means the list is done.
+                if (riuscito && std::holds_alternative<InizioSessione>(riga))
+                    scriviElenco(nome);
                 if (riuscito || rifiutata(errore)) {
                     if (!riuscito)
                         qWarning("numerillo: a row the store refuses was left out (SQLite %d)",
@@ -196,6 +202,16 @@ private:
         }
     }
 
+    // bambini.json from the store, each time it is opened (a crash after a change, a
+    // failed write or a store begun anew leave it behind) and at each new session.
+    void scriviElenco(const QString &nome) {
+        const bool scritto = scriviElencoDaArchivio(nome, percorsoElenco(percorso_));
+        if (!scritto && !elencoMancato_)
+            qWarning("numerillo: the list of children beside %s could not be written",
+                     qPrintable(percorso_));
+        elencoMancato_ = !scritto;
+    }
+
     void chiudiConnessione(const QString &nome) {
         scrittura_.reset();
         QSqlDatabase::database(nome, false).close();
@@ -225,6 +241,7 @@ private:
     qint64 scritte_ = 0;
     bool ferma_ = false;
     bool rinuncia_ = false;
+    bool elencoMancato_ = false; // the last write of bambini.json failed: said once
 };
 
 namespace {

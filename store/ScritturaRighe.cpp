@@ -45,7 +45,9 @@ ScritturaRighe::ScritturaRighe(const QSqlDatabase &db)
       bambinoDiClasse_(
           prepara(db, QStringLiteral("INSERT INTO bambini (id, nome, creato_ms, predefinito) "
                                      "VALUES (?, ?, ?, 0) ON CONFLICT (id) DO UPDATE "
-                                     "SET nome = excluded.nome WHERE nome <> excluded.nome"))) {}
+                                     "SET nome = excluded.nome WHERE nome <> excluded.nome"))),
+      diClasse_(prepara(db, QStringLiteral("INSERT INTO bambini_di_classe (id) VALUES (?) "
+                                           "ON CONFLICT (id) DO NOTHING"))) {}
 
 QString ScritturaRighe::testoMezzo(Mezzo m) {
     switch (m) {
@@ -115,16 +117,34 @@ int ScritturaRighe::assicuraBambino() {
 }
 
 bool ScritturaRighe::assicuraSessione(const InizioSessione &s) {
-    if (scritte_.contains(s.id) || nuove_.contains(s.id))
+    if (nuove_.contains(s.id))
         return true;
-    // The child chosen, if it is still kept; otherwise the default child.
+    // The session as the file holds it now, never as remembered: a grown-up may have
+    // removed its child (and with it the session) since its last row. Its next rows then
+    // begin it again, under the default child.
+    bambinoDiSessione_.bindValue(0, s.id);
+    if (!esegui(bambinoDiSessione_))
+        return false;
+    if (bambinoDiSessione_.next()) {
+        nuove_.insert(s.id, bambinoDiSessione_.value(0).toString());
+        bambinoDiSessione_.finish();
+        return true;
+    }
+    bambinoDiSessione_.finish();
+    // The child chosen, if it is still kept; otherwise the default child. A class's child
+    // is made again only where the session never was: one removed while playing stays
+    // removed.
+    if (scritte_.contains(s.id))
+        rimosse_.insert(s.id);
     QString bambino = s.bambino;
-    if (!bambino.isEmpty() && !s.nomeDaClasse.isEmpty()) {
+    if (!bambino.isEmpty() && !s.nomeDaClasse.isEmpty() && !rimosse_.contains(s.id)) {
         bambinoDiClasse_.bindValue(0, bambino);
         bambinoDiClasse_.bindValue(1, s.nomeDaClasse);
         bambinoDiClasse_.bindValue(2, s.inizioMs);
-        const bool ok = esegui(bambinoDiClasse_);
+        diClasse_.bindValue(0, bambino);
+        const bool ok = esegui(bambinoDiClasse_) && esegui(diClasse_);
         bambinoDiClasse_.finish();
+        diClasse_.finish();
         if (!ok)
             return false;
     }
@@ -146,12 +166,7 @@ bool ScritturaRighe::assicuraSessione(const InizioSessione &s) {
     if (!esegui(sessione_))
         return false;
     sessione_.finish();
-    // Already in the file from an earlier connection: its child stands.
-    bambinoDiSessione_.bindValue(0, s.id);
-    if (!esegui(bambinoDiSessione_) || !bambinoDiSessione_.next())
-        return false;
-    nuove_.insert(s.id, bambinoDiSessione_.value(0).toString());
-    bambinoDiSessione_.finish();
+    nuove_.insert(s.id, bambino);
     return true;
 }
 

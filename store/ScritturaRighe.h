@@ -5,6 +5,7 @@
 #include "Righe.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <functional>
@@ -32,8 +33,9 @@ private:
 
     QSqlDatabase db_;
     QSqlQuery goccia_, tabella_, sessione_, fine_, bambinoDiSessione_, esisteBambino_, predefinito_,
-        nuovoBambino_, bambinoDiClasse_;
-    QHash<QString, QString> scritte_; // sessions already in this file, and their child
+        nuovoBambino_, bambinoDiClasse_, diClasse_;
+    QHash<QString, QString> scritte_; // sessions committed by this writer, and their child
+    QSet<QString> rimosse_;           // of those, the ones a removal took away
     QHash<QString, QString> nuove_;   // those added by the transaction under way
     int errore_ = 0;                  // the code of the statement that failed
 };

@@ -92,12 +92,13 @@ void TestArchivio::newFile() {
     QCOMPARE(modo(cartella->filePath(QStringLiteral("a/b"))), 0700u);
     QCOMPARE(modo(dentro), 0600u);
     Lettura l(dentro);
-    QCOMPARE(
-        l.colonna(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                 "ORDER BY name")),
-        (QStringList{QStringLiteral("bambini"), QStringLiteral("da_inviare"),
-                     QStringLiteral("gocce"), QStringLiteral("invio"), QStringLiteral("rifiutate"),
-                     QStringLiteral("sessioni"), QStringLiteral("tabelle_finite")}));
+    QCOMPARE(l.colonna(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                      "ORDER BY name")),
+             (QStringList{QStringLiteral("bambini"), QStringLiteral("bambini_di_classe"),
+                          QStringLiteral("da_inviare"), QStringLiteral("gocce"),
+                          QStringLiteral("invio"), QStringLiteral("prime_per_prodotto"),
+                          QStringLiteral("rifiutate"), QStringLiteral("sbagliate_per_prodotto"),
+                          QStringLiteral("sessioni"), QStringLiteral("tabelle_finite")}));
     QCOMPARE(l.valore(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
 }
 

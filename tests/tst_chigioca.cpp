@@ -1,15 +1,20 @@
 // "Chi gioca?": one big button per child, chosen with the mouse, a finger or the keyboard,
 // named for screen readers; closing it chooses nobody.
 #include "ChiGioca.h"
+#include "StoriaProva.h"
 
 #include <QLabel>
 #include <QPointingDevice>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 using namespace numerillo;
+
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
@@ -217,8 +222,41 @@ private slots:
             QVERIFY(f);
             QTest::mouseClick(static_cast<ChiGioca *>(f)->pulsanti()[1], Qt::LeftButton);
         });
-        QCOMPARE(chiediChiGioca(Bambini, nullptr), std::optional<QString>("id-luca"));
-        QCOMPARE(chiediChiGioca({}, nullptr), std::nullopt);
+        // No store to check against (none yet): the list stands.
+        QTemporaryDir cartella;
+        const QString senzaArchivio = cartella.filePath(QStringLiteral("progressi.sqlite"));
+        QCOMPARE(chiediChiGioca(Bambini, nullptr, senzaArchivio),
+                 std::optional<QString>("id-luca"));
+        QCOMPARE(chiediChiGioca({}, nullptr, senzaArchivio), std::nullopt);
+    }
+
+    // bambini.json behind the store: a child it names but the store no longer keeps
+    // plays as the default child; one it keeps is chosen as ever.
+    void sceltoMaNonInArchivio_data() {
+        QTest::addColumn<int>("pulsante");
+        QTest::addColumn<std::optional<QString>>("scelto");
+        QTest::newRow("kept") << 0 << std::optional<QString>("id-anna");
+        QTest::newRow("removed") << 1 << std::optional<QString>();
+    }
+    void sceltoMaNonInArchivio() {
+        QFETCH(int, pulsante);
+        QFETCH(std::optional<QString>, scelto);
+        test::schemaArchivio();
+        QTemporaryDir cartella;
+        const QString archivio = cartella.filePath(QStringLiteral("progressi.sqlite"));
+        {
+            QVERIFY(apriArchivio(archivio, QStringLiteral("prova")).pronto());
+            QSqlQuery q(QSqlDatabase::database(QStringLiteral("prova")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO bambini VALUES ('id-anna', 'Anna', 1, 0)")));
+        }
+        QSqlDatabase::database(QStringLiteral("prova")).close();
+        QSqlDatabase::removeDatabase(QStringLiteral("prova"));
+        QTimer::singleShot(0, [pulsante] {
+            auto *f = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(f);
+            QTest::mouseClick(static_cast<ChiGioca *>(f)->pulsanti()[pulsante], Qt::LeftButton);
+        });
+        QCOMPARE(chiediChiGioca(Bambini, nullptr, archivio), scelto);
     }
 };
 

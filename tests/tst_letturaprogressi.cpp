@@ -156,6 +156,30 @@ private slots:
         QCOMPARE(LetturaProgressi(Connessione).tempoPerGiorno(bambino), giorni);
     }
 
+    // A game is counted on the day it began, all of it, also when it ended after local
+    // midnight: one closed at 00:40, one cut short whose last drop came at 01:15.
+    void tempoOltreMezzanotte() {
+        QSqlQuery q(QSqlDatabase::database(Connessione));
+        const QString notte = QStringLiteral("cccccccc-cccc-4ccc-8ccc-cccccccccccc");
+        QVERIFY(
+            q.exec(QStringLiteral("INSERT INTO bambini VALUES ('%1', 'Notte', 0, 0)").arg(notte)));
+        // Rome is UTC+1: 23:50 on the 15th to 00:40 on the 16th; 23:30 on the 16th to
+        // 01:15 on the 17th.
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO sessioni VALUES ('n1', '%1', %2, %3), "
+                                      "('n2', '%1', %4, NULL)")
+                           .arg(notte)
+                           .arg(ms(1, 22, 50))
+                           .arg(ms(1, 23, 40))
+                           .arg(ms(2, 22, 30))));
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO gocce VALUES ('ng1', 'n2', '%1', %2, 2, 3, "
+                                      "6, 1, 'mouse', 900, 1)")
+                           .arg(notte)
+                           .arg(ms(3, 0, 15))));
+        const QDate d15(2026, 12, 15), d16(2026, 12, 16);
+        QCOMPARE(LetturaProgressi(Connessione).tempoPerGiorno(notte),
+                 (QList<GiornoGiocato>{{d15, 50 * 60000, 1}, {d16, 105 * 60000, 1}}));
+    }
+
     void durata_data() {
         QTest::addColumn<qint64>("ms");
         QTest::addColumn<QString>("testo");

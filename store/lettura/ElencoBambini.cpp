@@ -9,6 +9,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
+#include <QVariant>
 
 namespace numerillo {
 
@@ -26,11 +30,16 @@ bool scriviElenco(const QString &percorso, const QList<Bambino> &bambini) {
     // Children's names: the folder and the file for the user alone, also when this is the
     // first thing the program writes there.
     creaCartellaPrivata(QFileInfo(percorso).absolutePath());
+    const QByteArray testo = QJsonDocument(radice).toJson(QJsonDocument::Indented);
+    // Written again at every session: a list already right is left alone.
+    if (QFile attuale(percorso); attuale.open(QIODevice::ReadOnly) &&
+                                 attuale.size() == testo.size() && attuale.readAll() == testo)
+        return true;
     QSaveFile file(percorso);
     if (!file.open(QIODevice::WriteOnly) ||
         !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
-    file.write(QJsonDocument(radice).toJson(QJsonDocument::Indented));
+    file.write(testo);
     return file.commit();
 }
 
@@ -49,6 +58,46 @@ QList<Bambino> leggiElenco(const QString &percorso) {
             bambini.append({id, nome, false});
     }
     return bambini;
+}
+
+} // namespace numerillo
+
+namespace numerillo {
+
+bool scriviElencoDaArchivio(const QString &connessione, const QString &percorso) {
+    QSqlQuery q(QSqlDatabase::database(connessione, false));
+    if (!q.exec(QStringLiteral("SELECT id, nome FROM bambini b WHERE predefinito = 0 AND NOT "
+                               "EXISTS (SELECT 1 FROM bambini_di_classe c WHERE c.id = b.id) "
+                               "ORDER BY nome COLLATE NOCASE, creato_ms")))
+        return false;
+    QList<Bambino> bambini;
+    while (q.next())
+        bambini.append({q.value(0).toString(), q.value(1).toString(), false});
+    return scriviElenco(percorso, bambini);
+}
+
+std::optional<bool> bambinoNellArchivio(const QString &percorsoArchivio, const QString &id) {
+    if (!QFileInfo(percorsoArchivio).isFile())
+        return std::nullopt;
+    const QString nome =
+        QStringLiteral("numerillo-elenco-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    std::optional<bool> esito;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        db.setDatabaseName(percorsoArchivio);
+        // Only read: the writer may hold the store; a short wait for its lock is enough.
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=500"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("SELECT count(*) FROM bambini WHERE id = ?"));
+            q.addBindValue(id);
+            if (q.exec() && q.next())
+                esito = q.value(0).toInt() > 0;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return esito;
 }
 
 } // namespace numerillo

@@ -161,11 +161,7 @@ EsitoBambini GestioneBambini::rimuovi(const QString &id) {
 }
 
 bool GestioneBambini::aggiornaElenco() {
-    const LetturaProgressi lettura(connessione_);
-    const QList<Bambino> bambini = lettura.bambini();
-    if (!lettura.errore().isEmpty())
-        return false;
-    return scriviElenco(elenco_, bambini);
+    return scriviElencoDaArchivio(connessione_, elenco_);
 }
 
 } // namespace numerillo

@@ -115,17 +115,13 @@ int LetturaProgressi::righeRifiutate() const {
 }
 
 Griglia LetturaProgressi::griglia(const std::optional<QString> &bambino) const {
-    // The tile of a first drop is its own product: valore = tabella x its factor. Every
-    // child together is summed child by child, in the order of the index gocce_prime, so
-    // that no sort of millions of rows is needed.
+    // The tile of a first drop is its own product: valore = tabella x its factor. The sums
+    // per child and product are kept by the store with each drop written or removed: at
+    // most 110 rows a child, whatever the years of play.
     const QString sql =
-        bambino ? QStringLiteral("SELECT tabella, valore, COUNT(*), SUM(esatta) FROM gocce "
-                                 "WHERE bambino = :bambino AND prima = 1 GROUP BY tabella, valore")
-                : QStringLiteral("SELECT tabella, valore, SUM(n), SUM(g) FROM ("
-                                 "SELECT tabella, valore, COUNT(*) AS n, SUM(esatta) AS g "
-                                 "FROM gocce WHERE prima = 1 "
-                                 "GROUP BY bambino, prima, tabella, valore) "
-                                 "GROUP BY tabella, valore");
+        QStringLiteral("SELECT tabella, valore, SUM(prove), SUM(giuste) FROM prime_per_prodotto "
+                       "%1 GROUP BY tabella, valore")
+            .arg(bambino ? QStringLiteral("WHERE bambino = :bambino") : QString());
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
     if (!esegui(q, sql, bambino, errore_, connessione_))
         return {};
@@ -146,17 +142,13 @@ QList<PuntoPunteggio> LetturaProgressi::punteggi(const std::optional<QString> &b
 
 QList<Mancato> LetturaProgressi::piuMancati(const std::optional<QString> &bambino,
                                             int quanti) const {
-    // Every child together: summed child by child in the order of gocce_sbagliate.
+    // From the sums of wrong drops per child and product, kept like the grid's.
     const QString sql =
-        (bambino ? QStringLiteral("SELECT tabella, fattore, valore, COUNT(*) AS volte FROM gocce "
-                                  "WHERE bambino = :bambino AND esatta = 0 AND fattore IS NOT NULL "
-                                  "GROUP BY tabella, fattore, valore ")
-                 : QStringLiteral("SELECT tabella, fattore, valore, SUM(n) AS volte FROM ("
-                                  "SELECT tabella, fattore, valore, COUNT(*) AS n FROM gocce "
-                                  "WHERE esatta = 0 AND fattore IS NOT NULL "
-                                  "GROUP BY bambino, esatta, tabella, fattore, valore) "
-                                  "GROUP BY tabella, fattore, valore ")) +
-        QStringLiteral("ORDER BY volte DESC, tabella, fattore, valore LIMIT %1").arg(quanti);
+        QStringLiteral("SELECT tabella, fattore, valore, SUM(volte) AS n "
+                       "FROM sbagliate_per_prodotto %1 GROUP BY tabella, fattore, valore "
+                       "ORDER BY n DESC, tabella, fattore, valore LIMIT %2")
+            .arg(bambino ? QStringLiteral("WHERE bambino = :bambino") : QString())
+            .arg(quanti);
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
     if (!esegui(q, sql, bambino, errore_, connessione_))
         return {};

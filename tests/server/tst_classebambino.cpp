@@ -64,8 +64,9 @@ QString uuid(int tipo, int n) {
         .arg(n, 12, 10, QLatin1Char('0'));
 }
 
-// Eight days of play from a fixed seed: sessions in the afternoon and some begun at 23:20
-// UTC (past midnight in Rome), some closed, some cut short (no end), one without a drop.
+// Eight days of play from a fixed seed: sessions in the afternoon, some begun at 23:20
+// UTC (past midnight in Rome) and some at 22:55 UTC (23:55 in Rome, played past
+// midnight), some closed, some cut short (no end), one without a drop.
 Righe giocate() {
     std::mt19937 caso(20261217);
     const auto fino = [&](int n) {
@@ -75,7 +76,8 @@ Righe giocate() {
     const qint64 base = 1765929600000; // 2025-12-17 00:00 UTC
     int nGoccia = 0, nTabella = 0;
     for (int d = 0; d < 8; ++d) {
-        for (const qint64 ora : {qint64(15) * 3600000, qint64(23) * 3600000 + 20 * 60000}) {
+        for (const qint64 ora : {qint64(15) * 3600000, qint64(23) * 3600000 + 20 * 60000,
+                                 qint64(22) * 3600000 + 55 * 60000}) {
             const int s = int(r.sessioni.size());
             Righe::Sessione sessione{uuid(1, s), base + d * 86400000LL + ora, std::nullopt};
             if (s % 3 != 2)
@@ -100,6 +102,25 @@ Righe giocate() {
         }
     }
     return r;
+}
+
+// Time per day worked out from the rows themselves: each session on the local day it
+// began, from its start to its end, else its last drop, else nothing.
+QList<GiornoGiocato> giorniAttesi(const Righe &r) {
+    QMap<QDate, GiornoGiocato> giorni;
+    for (const Righe::Sessione &s : r.sessioni) {
+        qint64 fine = s.fine.value_or(s.inizio);
+        if (!s.fine)
+            for (const Righe::Goccia &g : r.gocce)
+                if (g.sessione == s.id)
+                    fine = std::max(fine, g.quando);
+        const QDate giorno = QDateTime::fromMSecsSinceEpoch(s.inizio).toLocalTime().date();
+        GiornoGiocato &d = giorni[giorno];
+        d.giorno = giorno;
+        d.durataMs += fine - s.inizio;
+        ++d.sessioni;
+    }
+    return giorni.values();
 }
 
 QString sql(const std::optional<int> &v) {
@@ -316,6 +337,8 @@ private slots:
         QCOMPARE(server.punteggi, pc.punteggi);
         QCOMPARE(server.mancati, pc.mancati);
         QCOMPARE(server.giorni, pc.giorni);
+        // Both count a game on the day it began, also when it ended after midnight.
+        QCOMPARE(server.giorni, giorniAttesi(righe));
         // The rows really span days that UTC and Rome count apart.
         QCOMPARE(pc.giorni.size(), 9);
         QCOMPARE(pc.mancati.size(), 10);

@@ -1,5 +1,7 @@
 #include "ChiGioca.h"
 
+#include "ElencoBambini.h"
+
 #include "Carta.h"
 #include "Immagini.h"
 
@@ -354,12 +356,18 @@ QList<GruppoChiGioca> senzaDoppioni(const QList<GruppoChiGioca> &gruppi) {
     return tutti;
 }
 
-std::optional<QString> chiediChiGioca(const QList<Bambino> &bambini, QWidget *genitore) {
+std::optional<QString> chiediChiGioca(const QList<Bambino> &bambini, QWidget *genitore,
+                                      const QString &archivio) {
     if (bambini.isEmpty())
         return std::nullopt;
     ChiGioca finestra(bambini, genitore);
     finestra.exec();
-    return finestra.scelto();
+    const std::optional<QString> scelto = finestra.scelto();
+    // bambini.json may be behind the store (a child removed, a store begun anew): a child
+    // the store no longer keeps plays as "Senza nome", without his name in the title.
+    if (scelto && bambinoNellArchivio(archivio, *scelto) == false)
+        return std::nullopt;
+    return scelto;
 }
 
 } // namespace numerillo

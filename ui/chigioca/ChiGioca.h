@@ -5,6 +5,8 @@
 // first, then the name.
 #pragma once
 
+#include "Archivio.h"
+
 #include "LetturaProgressi.h"
 
 #include <QDialog>
@@ -65,9 +67,11 @@ private:
     int colonne_ = 1;
 };
 
-// Shows the window and waits: the chosen child's id, or nothing when it was closed (the
-// game then plays as the default child).
-std::optional<QString> chiediChiGioca(const QList<Bambino> &bambini, QWidget *genitore);
+// Shows the window and waits: the chosen child's id, or nothing when it was closed or the
+// store at `archivio` no longer keeps the child chosen (the game then plays as the default
+// child).
+std::optional<QString> chiediChiGioca(const QList<Bambino> &bambini, QWidget *genitore,
+                                      const QString &archivio = percorsoArchivio());
 
 // Every child once, by id: the first group that names a child keeps it.
 QList<GruppoChiGioca> senzaDoppioni(const QList<GruppoChiGioca> &gruppi);

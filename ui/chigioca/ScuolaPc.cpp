@@ -1,5 +1,7 @@
 #include "ScuolaPc.h"
 
+#include "ElencoBambini.h"
+
 #include "Registratore.h"
 
 #include <QSet>
@@ -52,8 +54,9 @@ std::optional<SceltaBambino> ScuolaPc::chiediChiGioca(const QList<Bambino> &loca
         for (const BambinoElenco &b : classe.bambini)
             if (b.id == *id)
                 return SceltaBambino{b.id, b.nome, true};
+    // One of this PC's own children, if the store still keeps him (see chiediChiGioca).
     for (const Bambino &b : locali)
-        if (b.id == *id)
+        if (b.id == *id && bambinoNellArchivio(archivio_, b.id) != false)
             return SceltaBambino{b.id, b.nome, false};
     return std::nullopt;
 }
