@@ -68,6 +68,15 @@ QString erroreDi(const QSqlQuery &q, const QString &connessione) {
                             e.nativeErrorCode().toInt());
 }
 
+// Whether the store keeps the sums per child and product (version 4 on). The view reads a
+// store as it finds it, and a store that no game has opened since the update is older.
+bool conSomme(const QString &connessione) {
+    QSqlQuery q(QSqlDatabase::database(connessione, false));
+    return q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = "
+                                 "'sbagliate_per_prodotto'")) &&
+           q.next();
+}
+
 // Runs `sql` with the child bound when there is one.
 bool esegui(QSqlQuery &q, const QString &sql, const std::optional<QString> &bambino,
             QString &errore, const QString &connessione) {
@@ -118,10 +127,21 @@ Griglia LetturaProgressi::griglia(const std::optional<QString> &bambino) const {
     // The tile of a first drop is its own product: valore = tabella x its factor. The sums
     // per child and product are kept by the store with each drop written or removed: at
     // most 110 rows a child, whatever the years of play.
+    // An older store counts its drops: every child together child by child, in the order
+    // of the index gocce_prime, so that no sort of millions of rows is needed.
     const QString sql =
-        QStringLiteral("SELECT tabella, valore, SUM(prove), SUM(giuste) FROM prime_per_prodotto "
-                       "%1 GROUP BY tabella, valore")
-            .arg(bambino ? QStringLiteral("WHERE bambino = :bambino") : QString());
+        conSomme(connessione_)
+            ? QStringLiteral("SELECT tabella, valore, SUM(prove), SUM(giuste) FROM "
+                             "prime_per_prodotto %1 GROUP BY tabella, valore")
+                  .arg(bambino ? QStringLiteral("WHERE bambino = :bambino") : QString())
+        : bambino
+            ? QStringLiteral("SELECT tabella, valore, COUNT(*), SUM(esatta) FROM gocce "
+                             "WHERE bambino = :bambino AND prima = 1 GROUP BY tabella, valore")
+            : QStringLiteral("SELECT tabella, valore, SUM(n), SUM(g) FROM ("
+                             "SELECT tabella, valore, COUNT(*) AS n, SUM(esatta) AS g "
+                             "FROM gocce WHERE prima = 1 "
+                             "GROUP BY bambino, prima, tabella, valore) "
+                             "GROUP BY tabella, valore");
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
     if (!esegui(q, sql, bambino, errore_, connessione_))
         return {};
@@ -143,12 +163,21 @@ QList<PuntoPunteggio> LetturaProgressi::punteggi(const std::optional<QString> &b
 QList<Mancato> LetturaProgressi::piuMancati(const std::optional<QString> &bambino,
                                             int quanti) const {
     // From the sums of wrong drops per child and product, kept like the grid's.
+    const QString da =
+        conSomme(connessione_)
+            ? QStringLiteral("SELECT tabella, fattore, valore, SUM(volte) AS n "
+                             "FROM sbagliate_per_prodotto %1 GROUP BY tabella, fattore, valore ")
+                  .arg(bambino ? QStringLiteral("WHERE bambino = :bambino") : QString())
+        : bambino ? QStringLiteral("SELECT tabella, fattore, valore, COUNT(*) AS n FROM gocce "
+                                   "WHERE bambino = :bambino AND esatta = 0 AND fattore IS NOT "
+                                   "NULL GROUP BY tabella, fattore, valore ")
+                  : QStringLiteral("SELECT tabella, fattore, valore, SUM(c) AS n FROM ("
+                                   "SELECT tabella, fattore, valore, COUNT(*) AS c FROM gocce "
+                                   "WHERE esatta = 0 AND fattore IS NOT NULL "
+                                   "GROUP BY bambino, esatta, tabella, fattore, valore) "
+                                   "GROUP BY tabella, fattore, valore ");
     const QString sql =
-        QStringLiteral("SELECT tabella, fattore, valore, SUM(volte) AS n "
-                       "FROM sbagliate_per_prodotto %1 GROUP BY tabella, fattore, valore "
-                       "ORDER BY n DESC, tabella, fattore, valore LIMIT %2")
-            .arg(bambino ? QStringLiteral("WHERE bambino = :bambino") : QString())
-            .arg(quanti);
+        da + QStringLiteral("ORDER BY n DESC, tabella, fattore, valore LIMIT %1").arg(quanti);
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
     if (!esegui(q, sql, bambino, errore_, connessione_))
         return {};
