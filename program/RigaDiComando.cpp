@@ -1,5 +1,7 @@
 #include "RigaDiComando.h"
 
+#include "EsportaCsv.h"
+
 namespace numerillo {
 
 RigaDiComando leggiRigaDiComando(const QStringList &argomenti) {
@@ -13,6 +15,16 @@ RigaDiComando leggiRigaDiComando(const QStringList &argomenti) {
         const QString &a = argomenti[i];
         if (!a.startsWith(QLatin1String("--")))
             continue; // Qt's options take one dash
+        // The export's separator goes before or after --esporta.
+        if (a == QLatin1String("--separatore")) {
+            const std::optional<QChar> s =
+                i + 1 < argomenti.size() ? leggiSeparatore(argomenti[i + 1]) : std::nullopt;
+            if (!s)
+                return errore(QStringLiteral("numerillo: --separatore vuole \";\", \",\" o tab"));
+            r.separatore = s;
+            ++i;
+            continue;
+        }
         if (r.modo != RigaDiComando::Modo::Gioco)
             return errore(QStringLiteral("numerillo: una cosa alla volta: %1 non va con %2")
                               .arg(a, argomenti[i - 1]));
@@ -32,6 +44,8 @@ RigaDiComando leggiRigaDiComando(const QStringList &argomenti) {
                               .arg(a));
         }
     }
+    if (r.separatore && r.modo != RigaDiComando::Modo::Esporta)
+        return errore(QStringLiteral("numerillo: --separatore va con --esporta CARTELLA"));
     return r;
 }
 

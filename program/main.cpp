@@ -45,11 +45,14 @@ bool displayDisponibile() {
 }
 
 // --esporta: the kept progress into CSV files, without a window, for a teacher's scripts.
-int esporta(int argc, char *argv[], const QString &cartella) {
+int esporta(int argc, char *argv[], const numerillo::RigaDiComando &riga) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return numerillo::esportaDaRigaDiComando(cartella, out, err);
+    numerillo::OpzioniEsporta opzioni;
+    if (riga.separatore)
+        opzioni.separatore = *riga.separatore;
+    return numerillo::esportaDaRigaDiComando(riga.cartella, out, err, opzioni);
 }
 
 } // namespace
@@ -64,7 +67,7 @@ int main(int argc, char *argv[]) {
         return 2;
     }
     if (riga.modo == numerillo::RigaDiComando::Modo::Esporta)
-        return esporta(argc, argv, riga.cartella);
+        return esporta(argc, argv, riga);
     // The class lives on the school's server: without one there is nothing to show.
     const QString server = riga.modo == numerillo::RigaDiComando::Modo::Classe
                                ? numerillo::impostazioneServer()

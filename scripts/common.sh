@@ -16,6 +16,7 @@ PACKAGES=(
     pulseaudio pulseaudio-utils
     xvfb xauth x11-apps imagemagick time
     poppler-utils # pdftotext reads the printed report back in the tests
+    libreoffice-calc-nogui # Calc reads the CSV exports back in Italian in the tests
     libebur128-dev
     appstream # appstreamcli checks the metadata in the tests
     orca speech-dispatcher xdotool at-spi2-core gir1.2-atspi-2.0 python3 # what a blind child hears, in the tests

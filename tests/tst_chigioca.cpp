@@ -3,6 +3,7 @@
 #include "ChiGioca.h"
 #include "StoriaProva.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPointingDevice>
 #include <QPushButton>
@@ -66,6 +67,50 @@ private slots:
                                     .arg(p->sizeHint().width())
                                     .arg(finestra.width())
                                     .arg(finestra.screen()->availableGeometry().width())));
+    }
+
+    // An "&" is shown as typed, not taken for a shortcut mark; a name wider than the screen
+    // is cut with "…" and its button stays on the screen; a screen reader hears both whole;
+    // the mouse chooses them as any other.
+    void nomiComeScritti_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<bool>("tagliato");
+        QTest::newRow("e commerciale") << QStringLiteral("Marco & Giulia") << false;
+        QTest::newRow("lettera dopo &") << QStringLiteral("Ana&Bea") << false;
+        QTest::newRow("lunghissimo")
+            << QStringLiteral("Maria Francesca & Anna ").repeated(8) + QStringLiteral("fine")
+            << true;
+    }
+    void nomiComeScritti() {
+        QFETCH(QString, nome);
+        QFETCH(bool, tagliato);
+        ChiGioca finestra(QList<Bambino>{{QStringLiteral("id-1"), nome, false},
+                                         {QStringLiteral("id-2"), QStringLiteral("Ugo"), false}});
+        finestra.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+        QPushButton *pulsante = finestra.pulsanti().at(0);
+        // What the button draws: "&&" is one "&", a lone "&" marks a shortcut and vanishes.
+        const QString mostrato =
+            QString(pulsante->text()).replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+        QVERIFY2(!mostrato.contains(QLatin1Char('&')), qPrintable(pulsante->text()));
+        QVERIFY(QKeySequence::mnemonic(pulsante->text()).isEmpty());
+        const QString visibile = QString(mostrato).replace(QChar(1), QLatin1Char('&'));
+        if (tagliato) {
+            QVERIFY2(visibile.endsWith(QChar(0x2026)), qPrintable(visibile));
+            QVERIFY(nome.startsWith(visibile.chopped(1)));
+        } else {
+            QCOMPARE(visibile, nome);
+        }
+        const QRect schermo = finestra.screen()->availableGeometry();
+        QVERIFY2(finestra.width() <= schermo.width(),
+                 qPrintable(QString::number(finestra.width())));
+        QVERIFY(pulsante->width() >= pulsante->sizeHint().width());
+        QVERIFY(pulsante->mapTo(&finestra, QPoint(pulsante->width(), 0)).x() <= finestra.width());
+        QAccessibleInterface *accessibile = QAccessible::queryAccessibleInterface(pulsante);
+        QVERIFY(accessibile);
+        QCOMPARE(accessibile->text(QAccessible::Name), nome);
+        QTest::mouseClick(pulsante, Qt::LeftButton);
+        QCOMPARE(finestra.scelto(), std::optional<QString>(QStringLiteral("id-1")));
     }
 
     // Thirty children: the window stays on the screen, no two buttons overlap, and the

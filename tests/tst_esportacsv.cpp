@@ -24,15 +24,15 @@ namespace {
 const QString Connessione = QStringLiteral("prova");
 
 // The file's rows as Python's csv module reads them (the BOM taken off by utf-8-sig).
-QList<QStringList> righeCsv(const QString &percorso) {
+QList<QStringList> righeCsv(const QString &percorso, QChar separatore = QLatin1Char(',')) {
     QProcess p;
     p.start(QStringLiteral("python3"),
             {QStringLiteral("-c"),
              QStringLiteral("import csv, json, sys\n"
                             "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
                             "    sys.stdout.buffer.write(json.dumps(list(csv.reader(f, "
-                            "strict=True))).encode())\n"),
-             percorso});
+                            "delimiter=sys.argv[2], strict=True))).encode())\n"),
+             percorso, QString(separatore)});
     if (!p.waitForFinished(30000) || p.exitCode() != 0) {
         qWarning("python3: %s", p.readAllStandardError().constData());
         return {};
@@ -68,6 +68,8 @@ class TestEsportaCsv : public QObject {
 
 private slots:
     void initTestCase() {
+        // The files below are read with commas, whatever the machine's language.
+        QLocale::setDefault(QLocale::c());
         schemaArchivio();
         fusoDiRoma();
         if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
@@ -91,6 +93,25 @@ private slots:
                                     << "\"Anna \"\"Nina\"\"\"";
         QTest::newRow("a capo") << "Anna\r\nNina"
                                 << "\"Anna\r\nNina\"";
+        QTest::newRow("punto e virgola") << "Anna; Nina"
+                                         << "\"Anna; Nina\"";
+        // What a spreadsheet would run: a quote mark first, inside the quotes.
+        QTest::newRow("uguale") << "=1+1"
+                                << "\"'=1+1\"";
+        QTest::newRow("più") << "+39 333"
+                             << "\"'+39 333\"";
+        QTest::newRow("meno") << "-Anna"
+                              << "\"'-Anna\"";
+        QTest::newRow("chiocciola") << "@SUM(A1)"
+                                    << "\"'@SUM(A1)\"";
+        QTest::newRow("tab") << "\t=1"
+                             << "\"'\t=1\"";
+        QTest::newRow("ritorno") << "\r=1"
+                                 << "\"'\r=1\"";
+        QTest::newRow("collegamento") << "=HYPERLINK(\"http://x\",\"y\")"
+                                      << "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"";
+        QTest::newRow("segno dentro") << "Anna-Maria = 3"
+                                      << "Anna-Maria = 3";
     }
     void campo() {
         QFETCH(QString, testo);
@@ -152,6 +173,32 @@ private slots:
                                            "85", "600000", "s3", IdAnna},
                                           {NomeLuca, "2026-12-15T08:04:00.000Z", "2", "11", "0",
                                            "11", "100", "600000", "s4", IdLuca}}));
+    }
+
+    // Each separator splits the same cells; the header too.
+    void separatori_data() {
+        QTest::addColumn<QChar>("separatore");
+        QTest::newRow("punto e virgola") << QChar(';');
+        QTest::newRow("tab") << QChar('\t');
+    }
+    void separatori() {
+        QFETCH(QChar, separatore);
+        const EsitoEsporta virgola =
+            esportaCsv(Connessione, dir_.filePath(QStringLiteral("virgola")), std::nullopt);
+        OpzioniEsporta opzioni;
+        opzioni.separatore = separatore;
+        const EsitoEsporta altro =
+            esportaCsv(Connessione, dir_.filePath(QStringLiteral("sep-") + QTest::currentDataTag()),
+                       std::nullopt, opzioni);
+        QVERIFY2(virgola.riuscito && altro.riuscito, qPrintable(virgola.errore + altro.errore));
+        for (int i = 0; i < 2; ++i) {
+            const QList<QStringList> attese = righeCsv(virgola.file[i]);
+            QVERIFY(attese.size() > 1);
+            QCOMPARE(righeCsv(altro.file[i], separatore), attese);
+            QVERIFY(leggi(altro.file[i])
+                        .startsWith("\xEF\xBB\xBF" + QByteArray("bambino") +
+                                    QString(separatore).toUtf8()));
+        }
     }
 
     void cartellaImpossibile() {

@@ -13,10 +13,14 @@
 #include "StoriaProva.h"
 #include "TestoPdf.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -238,6 +242,106 @@ private slots:
                  QStringList{QStringLiteral("Scritti in %1:\ngocce.csv (18 righe) e "
                                             "tabelle.csv (3 righe).")
                                  .arg(QDir::toNativeSeparators(fake_->dialoghi.cartella))});
+    }
+
+    // A second export into the same folder asks first; "Annulla" leaves the earlier files
+    // as they were.
+    void esportaDiNuovo_data() {
+        QTest::addColumn<bool>("sostituisci");
+        QTest::newRow("sostituiti") << true;
+        QTest::newRow("lasciati") << false;
+    }
+    void esportaDiNuovo() {
+        QFETCH(bool, sostituisci);
+        fake_->dialoghi.cartella = dir_.filePath(QStringLiteral("csv-") + QTest::currentDataTag());
+        QVERIFY(QDir().mkpath(fake_->dialoghi.cartella));
+        QFile prima(fake_->dialoghi.cartella + QStringLiteral("/tabelle.csv"));
+        QVERIFY(prima.open(QIODevice::WriteOnly));
+        prima.write("di ieri\r\n");
+        prima.close();
+        fake_->dialoghi.conferma_ = sostituisci;
+        QTest::mouseClick(finestra_->pulsanteEsporta(), Qt::LeftButton);
+        QCOMPARE(fake_->dialoghi.pulsantiSi, QStringList{QStringLiteral("Sostituisci")});
+        QVERIFY(fake_->dialoghi.conferme[0].contains(QStringLiteral("gocce.csv e tabelle.csv")));
+        QVERIFY(prima.open(QIODevice::ReadOnly));
+        const QByteArray ora = prima.readAll();
+        QCOMPARE(ora == "di ieri\r\n", !sostituisci);
+        QCOMPARE(QFileInfo::exists(fake_->dialoghi.cartella + QStringLiteral("/gocce.csv")),
+                 sostituisci);
+        QCOMPARE(fake_->dialoghi.informazioni.size(), sostituisci ? 1 : 0);
+    }
+
+    // "&" in a name stays on the removal's button as typed; a long name is cut there, whole
+    // for a screen reader.
+    void togliNomeComeScritto_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("e commerciale") << QStringLiteral("Marco & Giulia");
+        QTest::newRow("lungo, 40 lettere")
+            << QStringLiteral("WMWMWMWMWM & MWMWMWMWMW WMWMWMWMWM MWMWM");
+    }
+    void togliNomeComeScritto() {
+        QFETCH(QString, nome);
+        fake_->dialoghi.nome = nome;
+        QTest::mouseClick(finestra_->pulsanteAggiungi(), Qt::LeftButton);
+        fake_->dialoghi.conferma_ = false;
+        QTest::mouseClick(finestra_->pulsanteRimuovi(), Qt::LeftButton);
+        const QString si = QStringLiteral("Togli %1 e i suoi progressi").arg(nome);
+        QCOMPARE(fake_->dialoghi.pulsantiSi, QStringList{si});
+
+        // The button the real dialog shows for those words.
+        QMessageBox domanda;
+        QPushButton *pulsante = pulsanteConferma(domanda, si);
+        QVERIFY(QKeySequence::mnemonic(pulsante->text()).isEmpty());
+        const QString visibile =
+            QString(pulsante->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
+        QVERIFY(pulsante->fontMetrics().horizontalAdvance(visibile) <= 420);
+        if (pulsante->fontMetrics().horizontalAdvance(si) <= 420)
+            QCOMPARE(visibile, si);
+        else
+            QVERIFY2(visibile.endsWith(QChar(0x2026)) && si.startsWith(visibile.chopped(1)),
+                     qPrintable(visibile));
+        QAccessibleInterface *accessibile = QAccessible::queryAccessibleInterface(pulsante);
+        QVERIFY(accessibile);
+        QCOMPARE(accessibile->text(QAccessible::Name), si);
+    }
+
+    // A name too long for the sheet is cut with "…" within the page's width.
+    void stampaNomeLungo() {
+        // The longest name a grown-up can give.
+        const QString nome = QStringLiteral("Mariafrancesca WMWMWMWMWMWMWMWMWM Ultimo");
+        QCOMPARE(nome.size(), 40);
+        fake_->dialoghi.nome = nome;
+        QTest::mouseClick(finestra_->pulsanteAggiungi(), Qt::LeftButton);
+        fake_->stampa.pdf = dir_.filePath(QStringLiteral("lungo.pdf"));
+        QTest::mouseClick(finestra_->pulsanteStampa(), Qt::LeftButton);
+        QCOMPARE(fake_->stampa.volte, 1);
+        QString errore;
+        const QStringList righe = righePdf(fake_->stampa.pdf, &errore);
+        QVERIFY2(!righe.isEmpty(), qPrintable(errore));
+        QVERIFY2(righe[0].startsWith(QStringLiteral("Numerillo - Progressi di Mariafrancesca")) &&
+                     righe[0].endsWith(QChar(0x2026)) &&
+                     !righe[0].contains(QStringLiteral("Ultimo")),
+                 qPrintable(righe[0]));
+        // Every word on the page, the title's included, inside it.
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"),
+                 fake_->stampa.pdf, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(30000) && p.exitCode() == 0);
+        const QString xml = QString::fromUtf8(p.readAllStandardOutput());
+        const QRegularExpressionMatch pagina =
+            QRegularExpression(QStringLiteral("<page width=\"([0-9.]+)\"")).match(xml);
+        QVERIFY(pagina.hasMatch());
+        const double largo = pagina.captured(1).toDouble();
+        int parole = 0;
+        auto it =
+            QRegularExpression(QStringLiteral("<word [^>]*xMax=\"([0-9.]+)\"")).globalMatch(xml);
+        while (it.hasNext()) {
+            const double destra = it.next().captured(1).toDouble();
+            QVERIFY2(destra <= largo, qPrintable(QStringLiteral("%1 > %2").arg(destra).arg(largo)));
+            ++parole;
+        }
+        QVERIFY(parole >= 10);
     }
 
     void stampa() {

@@ -1,5 +1,5 @@
-// The command line: the game by default, the grown-up's view, the export into a folder,
-// and a one-line Italian error for anything else.
+// The command line: the game by default, the grown-up's view, the export into a folder
+// with the separator chosen, and a one-line Italian error for anything else.
 #include "RigaDiComando.h"
 
 #include <QtTest>
@@ -19,9 +19,12 @@ void TestRigaDiComando::casi_data() {
     QTest::addColumn<QStringList>("argomenti");
     QTest::addColumn<int>("modo");
     QTest::addColumn<QString>("cartella");
-    const auto riga = [](const char *nome, QStringList a, Modo m, const char *cartella = "") {
+    QTest::addColumn<QString>("separatore"); // empty: the language's
+    const auto riga = [](const char *nome, QStringList a, Modo m, const char *cartella = "",
+                         const char *separatore = "") {
         a.prepend(QStringLiteral("numerillo"));
-        QTest::newRow(nome) << a << int(m) << QString::fromUtf8(cartella);
+        QTest::newRow(nome) << a << int(m) << QString::fromUtf8(cartella)
+                            << QString::fromUtf8(separatore);
     };
     riga("nothing", {}, Modo::Gioco);
     riga("Qt's own option", {"-platform", "xcb"}, Modo::Gioco);
@@ -34,15 +37,25 @@ void TestRigaDiComando::casi_data() {
     riga("export with an empty folder", {"--esporta", ""}, Modo::Errore);
     riga("two modes", {"--progressi", "--esporta", "x"}, Modo::Errore);
     riga("unknown option", {"--aiuto"}, Modo::Errore);
+    riga("semicolon", {"--esporta", "x", "--separatore", ";"}, Modo::Esporta, "x", ";");
+    riga("comma first", {"--separatore", ",", "--esporta", "x"}, Modo::Esporta, "x", ",");
+    riga("tab", {"--esporta", "x", "--separatore", "tab"}, Modo::Esporta, "x", "\t");
+    riga("separator of no kind", {"--esporta", "x", "--separatore", "|"}, Modo::Errore, "x");
+    riga("separator missing", {"--esporta", "x", "--separatore"}, Modo::Errore, "x");
+    riga("separator without an export", {"--separatore", ";"}, Modo::Errore);
+    riga("separator with the view", {"--progressi", "--separatore", ";"}, Modo::Errore);
 }
 
 void TestRigaDiComando::casi() {
     QFETCH(QStringList, argomenti);
     QFETCH(int, modo);
     QFETCH(QString, cartella);
+    QFETCH(QString, separatore);
     const RigaDiComando r = leggiRigaDiComando(argomenti);
     QCOMPARE(int(r.modo), modo);
     QCOMPARE(r.cartella, cartella);
+    if (r.modo != Modo::Errore)
+        QCOMPARE(r.separatore ? QString(*r.separatore) : QString(), separatore);
     QCOMPARE(r.errore.isEmpty(), r.modo != Modo::Errore);
     QVERIFY(!r.errore.contains(QLatin1Char('\n')));
 }

@@ -8,26 +8,28 @@
 namespace numerillo {
 
 EsitoEsporta esportaClasse(const QString &connessione, const QString &classe,
-                           const QString &cartella) {
+                           const QString &cartella, const OpzioniEsporta &opzioni) {
     EsitoEsporta esito;
     if (!QDir().mkpath(cartella)) {
         esito.errore = QStringLiteral("Non riesco a creare la cartella %1.").arg(cartella);
         return esito;
     }
     QSqlDatabase db = QSqlDatabase::database(connessione, false);
+    const QStringList percorsi = percorsiEsporta(cartella, opzioni);
     const struct {
         const FileCsv &file;
+        QString percorso;
         QString sql;
         qint64 &righe;
     } files[] = {
-        {fileGocce(),
+        {fileGocce(), percorsi[0],
          QStringLiteral("SELECT b.nome, g.quando_ms, g.tabella, g.fattore, g.valore, g.esatta, "
                         "g.prima, g.mezzo, g.durata_ms, g.sessione::text, g.bambino::text "
                         "FROM numerillo.gocce g JOIN numerillo.bambini b ON b.id = g.bambino "
                         "JOIN numerillo.iscritti i ON i.bambino = g.bambino "
                         "WHERE i.classe = :classe ORDER BY g.quando_ms, g.id"),
          esito.gocce},
-        {fileTabelle(),
+        {fileTabelle(), percorsi[1],
          QStringLiteral("SELECT b.nome, t.quando_ms, t.tabella, t.tentativi, t.errori, t.esatti, "
                         "t.decimi, t.durata_ms, t.sessione::text, t.bambino::text "
                         "FROM numerillo.tabelle_finite t "
@@ -50,10 +52,11 @@ EsitoEsporta esportaClasse(const QString &connessione, const QString &classe,
                 QStringLiteral("Non riesco a leggere il server: %1").arg(q.lastError().text());
             return esito;
         }
-        f.righe = scriviCsv(cartella, f.file, q, QStringLiteral("il server"), esito.errore);
+        f.righe = scriviCsv(f.percorso, f.file, q, opzioni.separatore, QStringLiteral("il server"),
+                            esito.errore);
         if (f.righe < 0)
             return esito;
-        esito.file << QDir(cartella).filePath(f.file.nome);
+        esito.file << f.percorso;
     }
     esito.riuscito = true;
     return esito;

@@ -135,11 +135,12 @@ void LavoroClasse::leggi(const QString &classe, int quantiMancati,
 }
 
 void LavoroClasse::esporta(const QString &classe, const QString &cartella,
+                           const OpzioniEsporta &opzioni,
                            std::function<void(const EsitoEsporta &)> fatto) {
-    inFilo([classe, cartella, fatto = std::move(fatto)](Condiviso &c) {
+    inFilo([classe, cartella, opzioni, fatto = std::move(fatto)](Condiviso &c) {
         EsitoEsporta esito;
         if (c.collega(nullptr))
-            esito = esportaClasse(c.nome, classe, cartella);
+            esito = esportaClasse(c.nome, classe, cartella, opzioni);
         else
             esito.errore = QStringLiteral("Non riesco a collegarmi al server della scuola.");
         c.rispondi([fatto, esito] { fatto(esito); });

@@ -40,7 +40,7 @@ public:
              fatto);
     void leggi(const QString &classe, int quantiMancati,
                std::function<void(const DatiClasse &)> fatto);
-    void esporta(const QString &classe, const QString &cartella,
+    void esporta(const QString &classe, const QString &cartella, const OpzioniEsporta &opzioni,
                  std::function<void(const EsitoEsporta &)> fatto);
     // One child's figures, as the PC's own view shows them; `visibile` false when the
     // server does not show the child to this login.

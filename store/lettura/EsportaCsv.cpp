@@ -59,23 +59,73 @@ bool prepara(const QSqlDatabase &db, QSqlQuery &q, const QString &sql,
 } // namespace
 
 QString riassuntoEsporta(const QString &cartella, const EsitoEsporta &esito) {
+    const auto nome = [&esito](int i, const FileCsv &f) {
+        return i < esito.file.size() ? QFileInfo(esito.file[i]).fileName() : f.nome;
+    };
     return QStringLiteral("Scritti in %1:\n%2 (%3 righe) e %4 (%5 righe).")
-        .arg(QDir::toNativeSeparators(cartella), fileGocce().nome)
+        .arg(QDir::toNativeSeparators(cartella), nome(0, fileGocce()))
         .arg(esito.gocce)
-        .arg(fileTabelle().nome)
+        .arg(nome(1, fileTabelle()))
         .arg(esito.tabelle);
 }
 
+QChar separatoreDi(const QLocale &locale) {
+    return locale.decimalPoint() == QStringLiteral(",") ? QLatin1Char(';') : QLatin1Char(',');
+}
+
+std::optional<QChar> leggiSeparatore(const QString &testo) {
+    if (testo == QLatin1String(",") || testo == QLatin1String(";"))
+        return testo.front();
+    if (testo == QLatin1String("tab") || testo == QLatin1String("\t"))
+        return QLatin1Char('\t');
+    return std::nullopt;
+}
+
+bool esportazionePrecedente(const QString &cartella) {
+    const QDir dir(cartella);
+    return QFileInfo::exists(dir.filePath(fileGocce().nome)) ||
+           QFileInfo::exists(dir.filePath(fileTabelle().nome));
+}
+
+QString domandaSostituisci(const QString &cartella) {
+    return QStringLiteral("In %1 ci sono già i file di un'esportazione precedente (%2 e %3).\n\n"
+                          "Sostituirli con quelli nuovi?")
+        .arg(QDir::toNativeSeparators(cartella), fileGocce().nome, fileTabelle().nome);
+}
+
+QStringList percorsiEsporta(const QString &cartella, const OpzioniEsporta &opzioni) {
+    const QDir dir(cartella);
+    const QStringList nomi{fileGocce().nome, fileTabelle().nome};
+    const auto percorsi = [&](const QString &suffisso) {
+        QStringList p;
+        for (const QString &n : nomi)
+            p << dir.filePath(suffisso.isEmpty() ? n
+                                                 : QFileInfo(n).completeBaseName() + suffisso +
+                                                       QStringLiteral(".csv"));
+        return p;
+    };
+    if (opzioni.sostituisci || !esportazionePrecedente(cartella))
+        return percorsi(QString());
+    for (int n = 2;; ++n) {
+        const QStringList p = percorsi(QStringLiteral(" (%1)").arg(n));
+        if (!QFileInfo::exists(p[0]) && !QFileInfo::exists(p[1]))
+            return p;
+    }
+}
+
 QString campoCsv(const QString &testo) {
-    static const QString Speciali = QStringLiteral(",\"\r\n");
-    bool quota = false;
+    static const QString Formula = QStringLiteral("=+-@\t\r");
+    static const QString Speciali = QStringLiteral(",;\t\"\r\n");
+    const bool formula = !testo.isEmpty() && Formula.contains(testo.front());
+    bool quota = formula;
     for (const QChar c : testo)
         quota = quota || Speciali.contains(c);
     if (!quota)
         return testo;
     QString doppio = testo;
     doppio.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + doppio + QLatin1Char('"');
+    return QLatin1Char('"') + (formula ? QStringLiteral("'") : QString()) + doppio +
+           QLatin1Char('"');
 }
 
 const FileCsv &fileGocce() {
@@ -98,16 +148,15 @@ const FileCsv &fileTabelle() {
     return file;
 }
 
-qint64 scriviCsv(const QString &cartella, const FileCsv &formato, QSqlQuery &q,
+qint64 scriviCsv(const QString &percorso, const FileCsv &formato, QSqlQuery &q, QChar separatore,
                  const QString &fonte, QString &errore) {
-    const QString percorso = QDir(cartella).filePath(formato.nome);
     QSaveFile file(percorso);
     if (!file.open(QIODevice::WriteOnly)) {
         errore = QStringLiteral("Non riesco a scrivere %1: %2").arg(percorso, file.errorString());
         return -1;
     }
     QByteArray blocco("\xEF\xBB\xBF");
-    blocco += formato.intestazione.toUtf8() + "\r\n";
+    blocco += QString(formato.intestazione).replace(QLatin1Char(','), separatore).toUtf8() + "\r\n";
     qint64 righe = 0;
     QStringList campi;
     while (q.next()) {
@@ -126,7 +175,7 @@ qint64 scriviCsv(const QString &cartella, const FileCsv &formato, QSqlQuery &q,
                 break;
             }
         }
-        blocco += campi.join(QLatin1Char(',')).toUtf8() + "\r\n";
+        blocco += campi.join(separatore).toUtf8() + "\r\n";
         ++righe;
         if (blocco.size() > 1 << 16) {
             file.write(blocco);
@@ -147,7 +196,7 @@ qint64 scriviCsv(const QString &cartella, const FileCsv &formato, QSqlQuery &q,
 }
 
 EsitoEsporta esportaCsv(const QString &connessione, const QString &cartella,
-                        const std::optional<QString> &bambino) {
+                        const std::optional<QString> &bambino, const OpzioniEsporta &opzioni) {
     EsitoEsporta esito;
     if (!QDir().mkpath(cartella)) {
         esito.errore = QStringLiteral("Non riesco a creare la cartella %1.").arg(cartella);
@@ -155,19 +204,21 @@ EsitoEsporta esportaCsv(const QString &connessione, const QString &cartella,
     }
     QSqlDatabase db = QSqlDatabase::database(connessione, false);
     const QString dove = bambino ? QStringLiteral("WHERE g.bambino = :bambino") : QString();
+    const QStringList percorsi = percorsiEsporta(cartella, opzioni);
     const struct {
         const FileCsv &file;
+        QString percorso;
         QString sql;
         qint64 &righe;
     } files[] = {
-        {fileGocce(),
+        {fileGocce(), percorsi[0],
          QStringLiteral("SELECT b.nome, g.quando_ms, g.tabella, g.fattore, g.valore, "
                         "g.esatta, g.prima, g.mezzo, g.durata_ms, g.sessione, g.bambino "
                         "FROM gocce g JOIN bambini b ON b.id = g.bambino %1 "
                         "ORDER BY g.quando_ms, g.id")
              .arg(dove),
          esito.gocce},
-        {fileTabelle(),
+        {fileTabelle(), percorsi[1],
          QStringLiteral("SELECT b.nome, g.quando_ms, g.tabella, g.tentativi, g.errori, "
                         "g.esatti, g.decimi, g.durata_ms, g.sessione, g.bambino "
                         "FROM tabelle_finite g JOIN bambini b ON b.id = g.bambino %1 "
@@ -187,7 +238,8 @@ EsitoEsporta esportaCsv(const QString &connessione, const QString &cartella,
         QSqlQuery q(db);
         if (!prepara(db, q, f.sql, bambino, esito.errore))
             return esito;
-        f.righe = scriviCsv(accanto.path(), f.file, q, QStringLiteral("l'archivio"), esito.errore);
+        f.righe = scriviCsv(accanto.filePath(f.file.nome), f.file, q, opzioni.separatore,
+                            QStringLiteral("l'archivio"), esito.errore);
         if (f.righe < 0) {
             if (q.lastError().isValid())
                 esito.errore = erroreLettura(db, q);
@@ -195,20 +247,21 @@ EsitoEsporta esportaCsv(const QString &connessione, const QString &cartella,
         }
     }
     for (const auto &f : files) {
-        const QString fatto = QDir(cartella).filePath(f.file.nome);
-        // rename(2) replaces an earlier export in one step.
+        // rename(2) puts each file in place in one step (over an earlier export only when
+        // the person chose to replace it).
         if (std::rename(QFile::encodeName(accanto.filePath(f.file.nome)).constData(),
-                        QFile::encodeName(fatto).constData()) != 0) {
-            esito.errore = QStringLiteral("Non riesco a scrivere %1.").arg(fatto);
+                        QFile::encodeName(f.percorso).constData()) != 0) {
+            esito.errore = QStringLiteral("Non riesco a scrivere %1.").arg(f.percorso);
             return esito;
         }
-        esito.file << fatto;
+        esito.file << f.percorso;
     }
     esito.riuscito = true;
     return esito;
 }
 
-int esportaDaRigaDiComando(const QString &cartella, QTextStream &out, QTextStream &err) {
+int esportaDaRigaDiComando(const QString &cartella, QTextStream &out, QTextStream &err,
+                           const OpzioniEsporta &opzioni) {
     const QString percorso = percorsoArchivio();
     if (!QFileInfo::exists(percorso)) {
         err << QStringLiteral("Non c'è ancora nessun archivio dei progressi in %1.").arg(percorso)
@@ -227,7 +280,9 @@ int esportaDaRigaDiComando(const QString &cartella, QTextStream &out, QTextStrea
             err << stato.messaggio << Qt::endl;
             return 1;
         }
-        esito = esportaCsv(connessione, cartella, std::nullopt);
+        OpzioniEsporta nuovi = opzioni;
+        nuovi.sostituisci = false; // a script run twice keeps both exports
+        esito = esportaCsv(connessione, cartella, std::nullopt, nuovi);
         QSqlDatabase::database(connessione, false).close();
     }
     QSqlDatabase::removeDatabase(connessione);

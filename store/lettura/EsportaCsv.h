@@ -1,11 +1,16 @@
 // The kept progress as CSV files a spreadsheet opens as they are: gocce.csv (one drop a
-// row) and tabelle.csv (one finished table a row). RFC 4180: comma-separated, CRLF line
-// ends, fields quoted when they hold a comma, a quote or a line break; UTF-8 with a byte
-// order mark, so that spreadsheets on Windows read accented names right; times ISO 8601 in
-// UTC ("2026-12-17T10:30:45.123Z"); numbers as plain integers.
+// row) and tabelle.csv (one finished table a row). RFC 4180 with the separator the user's
+// spreadsheets expect (";" where the decimal separator is a comma, as in Italian; "," where
+// it is a point), CRLF line ends, fields quoted when they hold a separator, a quote or a
+// line break; UTF-8 with a byte order mark, so that spreadsheets on Windows read accented
+// names right; times ISO 8601 in UTC ("2026-12-17T10:30:45.123Z"); numbers as plain
+// integers. Text that a spreadsheet would take for a formula is written with a leading
+// quote mark, so that a name never runs as one.
 #pragma once
 
+#include <QChar>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -26,7 +31,28 @@ struct EsitoEsporta {
 // What a grown-up is told of an export that went well: where, and how many rows.
 QString riassuntoEsporta(const QString &cartella, const EsitoEsporta &esito);
 
-// One CSV field, quoted when it must be.
+// The separator the spreadsheets of `locale` split a CSV file on: ';' where numbers are
+// written with a decimal comma (a comma would split them), ',' elsewhere.
+QChar separatoreDi(const QLocale &locale = QLocale());
+
+// "," ";" or "tab" (also a tab itself), as given on the command line; nothing otherwise.
+std::optional<QChar> leggiSeparatore(const QString &testo);
+
+struct OpzioniEsporta {
+    QChar separatore = separatoreDi();
+    // Earlier gocce.csv and tabelle.csv in the folder are replaced (the grown-up said so);
+    // otherwise the new pair takes the first free names "gocce (2).csv", "tabelle (2).csv".
+    bool sostituisci = false;
+};
+
+// True when `cartella` holds a file of an earlier export under the plain names.
+bool esportazionePrecedente(const QString &cartella);
+// What a window asks before replacing them.
+QString domandaSostituisci(const QString &cartella);
+
+// One CSV field, quoted when it must be. Text beginning with =, +, -, @, a tab or a
+// carriage return gets a leading ' inside the quotes: spreadsheets would otherwise run it
+// as a formula (a quoted field is no protection).
 QString campoCsv(const QString &testo);
 
 // How each column of an exported file is written: text quoted when it must be, a number
@@ -43,18 +69,25 @@ struct FileCsv {
 const FileCsv &fileGocce();
 const FileCsv &fileTabelle();
 
+// The paths the two files are written to in `cartella`: the plain names, unless an earlier
+// export is there and is not to be replaced; then both with the first suffix " (N)" free
+// for the two, so that the pair keeps one number.
+QStringList percorsiEsporta(const QString &cartella, const OpzioniEsporta &opzioni);
+
 // Writes the rows of the executed query `q`, whose columns are those of `file`, into
-// `cartella`: whole or not at all. The rows written, or -1 with `errore` set (`fonte`
-// names what was being read: "l'archivio", "il server").
-qint64 scriviCsv(const QString &cartella, const FileCsv &file, QSqlQuery &q, const QString &fonte,
-                 QString &errore);
+// `percorso`, fields split by `separatore`: whole or not at all. The rows written, or -1
+// with `errore` set (`fonte` names what was being read: "l'archivio", "il server").
+qint64 scriviCsv(const QString &percorso, const FileCsv &file, QSqlQuery &q, QChar separatore,
+                 const QString &fonte, QString &errore);
 
 // Writes both files into `cartella` (made if missing), for one child or all of them.
 EsitoEsporta esportaCsv(const QString &connessione, const QString &cartella,
-                        const std::optional<QString> &bambino);
+                        const std::optional<QString> &bambino, const OpzioniEsporta &opzioni = {});
 
 // For the command line: exports every child from the user's store into `cartella`,
 // printing the files written on `out`; an error is one line on `err` and a non-zero result.
-int esportaDaRigaDiComando(const QString &cartella, QTextStream &out, QTextStream &err);
+// An earlier export there is never replaced: the new files take new names.
+int esportaDaRigaDiComando(const QString &cartella, QTextStream &out, QTextStream &err,
+                           const OpzioniEsporta &opzioni = {});
 
 } // namespace numerillo

@@ -187,7 +187,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(aperto, 30000);
             QVERIFY(server.sospendi(true));
             lavoro->esporta(QStringLiteral("00000000-0000-0000-0000-000000000000"), cartella.path(),
-                            [&](const EsitoEsporta &) { risposto = true; });
+                            {}, [&](const EsitoEsporta &) { risposto = true; });
         } else {
             lavoro->apri(
                 [&](bool, const QList<ClasseServer> &, const QString &) { risposto = true; });

@@ -6,6 +6,7 @@
 #include "ClasseProva.h"
 #include "Connessione.h"
 #include "FakeProgressi.h"
+#include "FoglioCalc.h"
 #include "GrigliaClasse.h"
 #include "GrigliaProdotti.h"
 #include "LetturaClasse.h"
@@ -247,6 +248,64 @@ private slots:
         QCOMPARE(tabelle[1],
                  (QStringList{"Anna", "2025-12-17T10:01:00.000Z", "7", "12", "1", "11", "92",
                               "60000", "aaaaaaaa-0000-4000-8000-0000000005a1", Anna}));
+
+        // Into the same folder again: asked first; "Annulla" writes nothing.
+        finti.dialoghi.conferma_ = false;
+        QTest::mouseClick(finestra->pulsanteEsporta(), Qt::LeftButton);
+        QCOMPARE(finti.dialoghi.pulsantiSi, QStringList{QStringLiteral("Sostituisci")});
+        QVERIFY(finestra->pulsanteEsporta()->isEnabled());
+        QTest::qWait(200);
+        QCOMPARE(finti.dialoghi.informazioni.size(), 1);
+        finti.dialoghi.conferma_ = true;
+    }
+
+    // The class's export as LibreOffice Calc opens it in Italian: a name that looks like a
+    // formula stays text behind its quote mark, accents stay, numbers are numbers.
+    void calcLeggeLaClasse() {
+        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        QVERIFY2(!soffice.isEmpty(), "soffice not found (Debian package libreoffice-calc-nogui)");
+        const QString formula = QStringLiteral("=HYPERLINK(\"http://x\",\"y\")");
+        bool ok = false;
+        server.psql(QStringLiteral("SET ROLE numerillo_tecnico; UPDATE numerillo.bambini SET nome "
+                                   "= '=HYPERLINK(\"http://x\",\"y\")' WHERE id = '%1'")
+                        .arg(Anna),
+                    QStringLiteral("tecnico"), &ok);
+        QVERIFY(ok);
+        const auto ripristina = qScopeGuard([this] {
+            server.psql(QStringLiteral("SET ROLE numerillo_tecnico; UPDATE numerillo.bambini SET "
+                                       "nome = 'Anna' WHERE id = '%1'")
+                            .arg(Anna));
+        });
+        OpzioniEsporta opzioni;
+        opzioni.separatore = QLatin1Char(';');
+        const EsitoEsporta esito = esportaClasse(
+            QStringLiteral("a"), ClasseA, cartella.filePath(QStringLiteral("calc")), opzioni);
+        QVERIFY2(esito.riuscito, qPrintable(esito.errore));
+        const QString fuori = cartella.filePath(QStringLiteral("calc-fods"));
+        QVERIFY(test::convertiInCalc(soffice, esito.file, fuori,
+                                     cartella.filePath(QStringLiteral("casa-soffice"))));
+        const FileCsv *formati[] = {&fileGocce(), &fileTabelle()};
+        for (int f = 0; f < 2; ++f) {
+            const QList<QList<test::Cella>> celle = test::celleFods(
+                fuori + QLatin1Char('/') + QFileInfo(esito.file[f]).completeBaseName() +
+                QStringLiteral(".fods"));
+            QCOMPARE(celle.size(), (f == 0 ? esito.gocce : esito.tabelle) + 1);
+            QCOMPARE(celle[0].size(), formati[f]->colonne.size());
+            QStringList nomi;
+            for (qsizetype r = 1; r < celle.size(); ++r) {
+                nomi << celle[r][0].testo;
+                for (qsizetype c = 0; c < celle[r].size(); ++c) {
+                    QVERIFY(!celle[r][c].formula);
+                    if (!celle[r][c].testo.isEmpty())
+                        QCOMPARE(celle[r][c].tipo, formati[f]->colonne[c] == ColonnaCsv::Numero
+                                                       ? QStringLiteral("float")
+                                                       : QStringLiteral("string"));
+                }
+            }
+            QVERIFY2(nomi.contains(QLatin1Char('\'') + formula), qPrintable(nomi.join('|')));
+            if (f == 0)
+                QVERIFY2(nomi.contains(NomeZoe), qPrintable(nomi.join('|')));
+        }
     }
 
     // Drops that arrive later move the sums; a row sent twice counts once.

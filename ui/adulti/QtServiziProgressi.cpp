@@ -1,6 +1,7 @@
 #include "ServiziProgressi.h"
 
 #include "QtProspettoServices.h"
+#include "TestoNome.h"
 
 #include <QFileDialog>
 #include <QInputDialog>
@@ -10,6 +11,8 @@
 namespace numerillo {
 
 namespace {
+
+constexpr int LarghezzaPulsante = 420;
 
 class QtDialoghiProgressi final : public DialoghiProgressi {
 public:
@@ -26,7 +29,7 @@ public:
     bool conferma(QWidget *genitore, const QString &titolo, const QString &testo,
                   const QString &si) override {
         QMessageBox domanda(QMessageBox::Warning, titolo, testo, QMessageBox::NoButton, genitore);
-        QPushButton *sì = domanda.addButton(si, QMessageBox::DestructiveRole);
+        QPushButton *sì = pulsanteConferma(domanda, si);
         QPushButton *no = domanda.addButton(QStringLiteral("Annulla"), QMessageBox::RejectRole);
         domanda.setDefaultButton(no);
         domanda.setEscapeButton(no);
@@ -44,6 +47,13 @@ public:
 };
 
 } // namespace
+
+QPushButton *pulsanteConferma(QMessageBox &domanda, const QString &si) {
+    QPushButton *pulsante = domanda.addButton(QString(), QMessageBox::DestructiveRole);
+    pulsante->setText(testoNome(si, pulsante->fontMetrics(), LarghezzaPulsante));
+    pulsante->setAccessibleName(si);
+    return pulsante;
+}
 
 ServiziProgressi &serviziProgressiQt() {
     static QtDialoghiProgressi dialoghi;

@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+class QMessageBox;
+class QPushButton;
 class QWidget;
 
 namespace numerillo {
@@ -32,6 +34,10 @@ struct ServiziProgressi {
     OrologioService &orologio;
     AvvisoService &avviso;
 };
+
+// The "yes" button of a confirmation, its words (they hold a child's name) as typed, cut
+// when wider than a button should be, and whole for a screen reader.
+QPushButton *pulsanteConferma(QMessageBox &domanda, const QString &si);
 
 // The Qt services, made at first use and kept for the rest of the run.
 ServiziProgressi &serviziProgressiQt();

@@ -53,8 +53,12 @@ bool stampaProgressi(QPrinter &stampante, const ProgressiDaStampare &dati,
         y += m.lineSpacing();
     };
 
-    riga(QStringLiteral("Numerillo - Progressi di %1").arg(dati.nome), arial(24, true),
-         QColor(0x00, 0x00, 0x80));
+    // A long name is cut to the page's width rather than run off its edge.
+    const QFont titolo = arial(24, true);
+    riga(QFontMetricsF(titolo).elidedText(
+             QStringLiteral("Numerillo - Progressi di %1").arg(dati.nome), Qt::ElideRight,
+             LarghezzaLogica),
+         titolo, QColor(0x00, 0x00, 0x80));
     riga(QStringLiteral("Stampato il ") + dataStampa(quando), arial(14));
     y += 12;
 

@@ -4,6 +4,7 @@
 
 #include "Carta.h"
 #include "Immagini.h"
+#include "TestoNome.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -168,8 +169,14 @@ void ChiGioca::setAvviso(const QString &testo) {
 
 QPushButton *ChiGioca::nuovoPulsante(const QString &testo, const QString &descrizione,
                                      QWidget *dove) {
-    auto *pulsante = new QPushButton(testo, dove);
+    auto *pulsante = new QPushButton(dove);
     pulsante->setStyleSheet(QString::fromLatin1(StilePulsante));
+    // The name as typed; one wider than the row is cut, and a screen reader still reads it
+    // whole.
+    QFont grande(QStringLiteral("Arial"));
+    grande.setPixelSize(30);
+    grande.setBold(true);
+    pulsante->setText(testoNome(testo, QFontMetrics(grande), larghezzaTesto_));
     pulsante->setAccessibleName(testo);
     pulsante->setAccessibleDescription(descrizione);
     pulsante->setAutoDefault(true);
@@ -221,6 +228,8 @@ void ChiGioca::costruisci() {
     const int spazio =
         std::min(LarghezzaMassima, schermo ? schermo->availableGeometry().width() - 160 : 640);
     colonne_ = std::clamp(spazio / std::max(1, largo), 1, colonne_);
+    // A name wider than the whole row is cut to it (less the button's padding and border).
+    larghezzaTesto_ = std::max(120, spazio - 2 * 34 - 18 - 16);
     for (int i = 0; i < quanti; ++i) {
         QPushButton *pulsante =
             nuovoPulsante(testi[i],

@@ -65,6 +65,7 @@ private:
     QLabel *avviso_ = nullptr;
     QScrollArea *area_ = nullptr;
     int colonne_ = 1;
+    int larghezzaTesto_ = 640; // the widest a button's text may be, in pixels
 };
 
 // Shows the window and waits: the chosen child's id, or nothing when it was closed or the

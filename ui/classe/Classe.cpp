@@ -393,8 +393,16 @@ void Classe::esporta() {
         servizi_.dialoghi.chiediCartella(this, QStringLiteral("Cartella dove scrivere i file CSV"));
     if (cartella.isEmpty())
         return;
+    OpzioniEsporta opzioni;
+    if (esportazionePrecedente(cartella)) {
+        if (!servizi_.dialoghi.conferma(this, QStringLiteral("Esporta CSV"),
+                                        domandaSostituisci(cartella),
+                                        QStringLiteral("Sostituisci")))
+            return;
+        opzioni.sostituisci = true;
+    }
     esporta_->setEnabled(false);
-    lavoro_->esporta(classe, cartella, [this, cartella](const EsitoEsporta &esito) {
+    lavoro_->esporta(classe, cartella, opzioni, [this, cartella](const EsitoEsporta &esito) {
         aggiornaPulsanti();
         if (!esito.riuscito) {
             servizi_.avviso.errore(this, QStringLiteral("Esporta CSV"), esito.errore);

@@ -233,7 +233,15 @@ void Progressi::esporta() {
         servizi_.dialoghi.chiediCartella(this, QStringLiteral("Cartella dove scrivere i file CSV"));
     if (cartella.isEmpty())
         return;
-    const EsitoEsporta esito = esportaCsv(connessione_, cartella, bambinoScelto());
+    OpzioniEsporta opzioni;
+    if (esportazionePrecedente(cartella)) {
+        if (!servizi_.dialoghi.conferma(this, QStringLiteral("Esporta CSV"),
+                                        domandaSostituisci(cartella),
+                                        QStringLiteral("Sostituisci")))
+            return;
+        opzioni.sostituisci = true;
+    }
+    const EsitoEsporta esito = esportaCsv(connessione_, cartella, bambinoScelto(), opzioni);
     if (!esito.riuscito) {
         servizi_.avviso.errore(this, QStringLiteral("Esporta CSV"), esito.errore);
         return;
