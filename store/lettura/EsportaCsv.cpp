@@ -273,9 +273,9 @@ int esportaDaRigaDiComando(const QString &cartella, QTextStream &out, QTextStrea
     {
         // Read only: the export never migrates, recovers, sets aside or creates the store,
         // and so works on a read-only copy too.
-        OpzioniArchivio opzioni;
-        opzioni.accesso = AccessoArchivio::Lettura;
-        const StatoArchivio stato = apriArchivio(percorso, connessione, opzioni);
+        OpzioniArchivio lettura;
+        lettura.accesso = AccessoArchivio::Lettura;
+        const StatoArchivio stato = apriArchivio(percorso, connessione, lettura);
         if (!stato.pronto()) {
             err << stato.messaggio << Qt::endl;
             return 1;
