@@ -178,6 +178,31 @@ private slots:
             QVERIFY(scriviStoria(Vista));
             chiudiVista();
         }
+        // The view reads a store no game has brought up to date as it finds it, counting
+        // the drops: every figure the same as from the sums once the game has migrated it.
+        const auto cifre = [] {
+            const LetturaProgressi lettura(Vista);
+            QStringList tutte;
+            for (const std::optional<QString> &chi :
+                 {std::optional<QString>(), std::optional<QString>(IdAnna)}) {
+                const Griglia g = lettura.griglia(chi);
+                for (const CellaGriglia &c : g.celle)
+                    tutte << QStringLiteral("%1/%2").arg(c.prove).arg(c.giuste);
+                for (const Mancato &m : lettura.piuMancati(chi, 20))
+                    tutte << testoMancato(m);
+            }
+            return lettura.errore().isEmpty() ? tutte : QStringList{lettura.errore()};
+        };
+        QStringList primaDellaMigrazione;
+        {
+            OpzioniArchivio vista;
+            vista.accesso = AccessoArchivio::Gestione;
+            QVERIFY(apriArchivio(percorso(), Vista, vista).pronto());
+            QCOMPARE(righe(QSqlDatabase::database(Vista), QStringLiteral("PRAGMA user_version")),
+                     QStringList{QStringLiteral("3")});
+            primaDellaMigrazione = cifre();
+            chiudiVista();
+        }
         QVERIFY(apriVista());
         QSqlDatabase db = QSqlDatabase::database(Vista);
         QCOMPARE(righe(db, QStringLiteral("PRAGMA user_version")),
@@ -192,6 +217,7 @@ private slots:
         QCOMPARE(lettura.griglia(std::nullopt).a(2, 3), (CellaGriglia{3, 3}));
         QCOMPARE(testoMancato(lettura.piuMancati(std::nullopt, 1).value(0)),
                  QStringLiteral("7 X 8: dato 49 tre volte"));
+        QCOMPARE(cifre(), primaDellaMigrazione);
     }
 
     // "Togli" while that child plays: the rest of his game goes to "Senza nome", none of

@@ -6,6 +6,7 @@
 #include "Archivio.h"
 #include "EsportaCsv.h"
 #include "FoglioCalc.h"
+#include "RigheCsv.h"
 #include "StoriaProva.h"
 
 #include <QJsonArray>
@@ -35,30 +36,6 @@ const QList<QPair<QString, QString>> Nomi{
     {"cccccccc-0000-4000-8000-000000000006", "\t=2*3"},
     {"cccccccc-0000-4000-8000-000000000007", "Marco & Giulia; Zoë Niccolò 😀"},
 };
-
-// The file's rows as Python's csv module splits them on `separatore`.
-QList<QStringList> righeCsv(const QString &percorso, QChar separatore) {
-    QProcess p;
-    p.start(QStringLiteral("python3"),
-            {QStringLiteral("-c"),
-             QStringLiteral("import csv, json, sys\n"
-                            "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
-                            "    sys.stdout.buffer.write(json.dumps(list(csv.reader(f, "
-                            "delimiter=sys.argv[2], strict=True))).encode())\n"),
-             percorso, QString(separatore)});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        qWarning("python3: %s", p.readAllStandardError().constData());
-        return {};
-    }
-    QList<QStringList> righe;
-    for (const QJsonValue &r : QJsonDocument::fromJson(p.readAllStandardOutput()).array()) {
-        QStringList campi;
-        for (const QJsonValue &c : r.toArray())
-            campi << c.toString();
-        righe << campi;
-    }
-    return righe;
-}
 
 bool sembraFormula(const QString &nome) {
     return !nome.isEmpty() && QStringLiteral("=+-@\t\r").contains(nome.front());

@@ -2,6 +2,7 @@
 // rows of the hand-made history, names with commas, quotes, accents and an emoji intact.
 #include "Archivio.h"
 #include "EsportaCsv.h"
+#include "RigheCsv.h"
 #include "StoriaProva.h"
 
 #include <QJsonArray>
@@ -22,30 +23,6 @@ Q_DECLARE_METATYPE(Opzione)
 namespace {
 
 const QString Connessione = QStringLiteral("prova");
-
-// The file's rows as Python's csv module reads them (the BOM taken off by utf-8-sig).
-QList<QStringList> righeCsv(const QString &percorso, QChar separatore = QLatin1Char(',')) {
-    QProcess p;
-    p.start(QStringLiteral("python3"),
-            {QStringLiteral("-c"),
-             QStringLiteral("import csv, json, sys\n"
-                            "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
-                            "    sys.stdout.buffer.write(json.dumps(list(csv.reader(f, "
-                            "delimiter=sys.argv[2], strict=True))).encode())\n"),
-             percorso, QString(separatore)});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        qWarning("python3: %s", p.readAllStandardError().constData());
-        return {};
-    }
-    QList<QStringList> righe;
-    for (const QJsonValue &r : QJsonDocument::fromJson(p.readAllStandardOutput()).array()) {
-        QStringList campi;
-        for (const QJsonValue &c : r.toArray())
-            campi << c.toString();
-        righe << campi;
-    }
-    return righe;
-}
 
 QByteArray leggi(const QString &percorso) {
     QFile f(percorso);

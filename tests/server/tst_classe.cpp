@@ -10,6 +10,7 @@
 #include "GrigliaClasse.h"
 #include "GrigliaProdotti.h"
 #include "LetturaClasse.h"
+#include "RigheCsv.h"
 #include "ServerProva.h"
 
 #include <QComboBox>
@@ -28,34 +29,9 @@
 
 using namespace numerillo;
 using namespace numerillo::prova;
+using numerillo::test::righeCsv;
 
-namespace {
-
-// The file's rows as Python's csv module reads them (the BOM taken off by utf-8-sig).
-QList<QStringList> righeCsv(const QString &percorso) {
-    QProcess p;
-    p.start(QStringLiteral("python3"),
-            {QStringLiteral("-c"),
-             QStringLiteral("import csv, json, sys\n"
-                            "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
-                            "    sys.stdout.buffer.write(json.dumps(list(csv.reader(f, "
-                            "strict=True))).encode())\n"),
-             percorso});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        qWarning("python3: %s", p.readAllStandardError().constData());
-        return {};
-    }
-    QList<QStringList> righe;
-    for (const QJsonValue &r : QJsonDocument::fromJson(p.readAllStandardOutput()).array()) {
-        QStringList campi;
-        for (const QJsonValue &c : r.toArray())
-            campi << c.toString();
-        righe << campi;
-    }
-    return righe;
-}
-
-} // namespace
+namespace {} // namespace
 
 class TestClasse : public QObject {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "BambinoClasse.h"
 #include "Connessione.h"
 #include "Cornice.h"
+#include "DoveEsportare.h"
 #include "GrigliaClasse.h"
 #include "GrigliaProdotti.h"
 #include "StampaClasse.h"
@@ -389,18 +390,11 @@ void Classe::esporta() {
     const QString classe = classeScelta();
     if (classe.isEmpty())
         return;
-    const QString cartella =
-        servizi_.dialoghi.chiediCartella(this, QStringLiteral("Cartella dove scrivere i file CSV"));
-    if (cartella.isEmpty())
+    const std::optional<DoveEsportare> dove = chiediDoveEsportare(servizi_.dialoghi, this);
+    if (!dove)
         return;
-    OpzioniEsporta opzioni;
-    if (esportazionePrecedente(cartella)) {
-        if (!servizi_.dialoghi.conferma(this, QStringLiteral("Esporta CSV"),
-                                        domandaSostituisci(cartella),
-                                        QStringLiteral("Sostituisci")))
-            return;
-        opzioni.sostituisci = true;
-    }
+    const QString &cartella = dove->cartella;
+    const OpzioniEsporta &opzioni = dove->opzioni;
     esporta_->setEnabled(false);
     lavoro_->esporta(classe, cartella, opzioni, [this, cartella](const EsitoEsporta &esito) {
         aggiornaPulsanti();

@@ -1,6 +1,7 @@
 #include "Progressi.h"
 
 #include "Cornice.h"
+#include "DoveEsportare.h"
 #include "ElencoBambini.h"
 #include "EsportaCsv.h"
 #include "GestioneBambini.h"
@@ -229,18 +230,11 @@ void Progressi::rimuoviBambino() {
 }
 
 void Progressi::esporta() {
-    const QString cartella =
-        servizi_.dialoghi.chiediCartella(this, QStringLiteral("Cartella dove scrivere i file CSV"));
-    if (cartella.isEmpty())
+    const std::optional<DoveEsportare> dove = chiediDoveEsportare(servizi_.dialoghi, this);
+    if (!dove)
         return;
-    OpzioniEsporta opzioni;
-    if (esportazionePrecedente(cartella)) {
-        if (!servizi_.dialoghi.conferma(this, QStringLiteral("Esporta CSV"),
-                                        domandaSostituisci(cartella),
-                                        QStringLiteral("Sostituisci")))
-            return;
-        opzioni.sostituisci = true;
-    }
+    const QString &cartella = dove->cartella;
+    const OpzioniEsporta &opzioni = dove->opzioni;
     const EsitoEsporta esito = esportaCsv(connessione_, cartella, bambinoScelto(), opzioni);
     if (!esito.riuscito) {
         servizi_.avviso.errore(this, QStringLiteral("Esporta CSV"), esito.errore);
