@@ -52,6 +52,7 @@ struct Giro {
     double cpuMaxUs = 0;          // the slowest call's processor time: what the call itself
                                   // cost, without the time the process was not running
     bool esatto = false;
+    int finitiMale = 0; // PCs that did not end with exit code 0 (a crash, a timeout)
 };
 
 bool codaAccesa(QSqlDatabase &db) {
@@ -178,10 +179,13 @@ bool giro(int quanti, int gocce, int passoMs, bool wal, bool senzaInvio, int poo
                      (wal ? QStringList{QStringLiteral("--wal")} : QStringList{}));
         processi.push_back(std::move(p));
     }
-    bool tutti = true;
+    bool tutti = true; // every PC ran to its end
     std::vector<double> mediane;
     for (auto &p : processi) {
-        tutti = p->waitForFinished(30 * 60 * 1000) && p->exitCode() == 0 && tutti;
+        const bool finito = p->waitForFinished(30 * 60 * 1000);
+        tutti = finito && tutti;
+        if (!finito || p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0)
+            ++risultato.finitiMale;
         const QList<QByteArray> tempi = p->readAllStandardOutput().trimmed().split(' ');
         if (tempi.size() == 3) {
             mediane.push_back(tempi[0].toDouble());
@@ -194,6 +198,8 @@ bool giro(int quanti, int gocce, int passoMs, bool wal, bool senzaInvio, int poo
         risultato.chiamataMedianaUs = mediane[mediane.size() / 2];
     }
     // Exactly once: the server's ids of each PC's rows are the PC's ids, table by table.
+    // A PC that ends badly after its queue emptied has still sent every row: the rows are
+    // checked whatever its exit.
     risultato.esatto = tutti;
     if (senzaInvio)
         return true;
@@ -317,7 +323,9 @@ int main(int argc, char *argv[]) {
                     i + 1, g.esatto ? "every row once" : "ROWS LOST OR DOUBLED", g.righeAlSecondo,
                     g.p50, g.p95, g.chiamataMedianaUs, g.chiamataMaxUs, g.cpuMaxUs);
         std::fflush(stdout);
-        esatto = esatto && g.esatto;
+        if (g.finitiMale > 0)
+            std::printf("run %d: %d PCs did not end well\n", i + 1, g.finitiMale);
+        esatto = esatto && g.esatto && g.finitiMale == 0;
         righe.push_back(g.righeAlSecondo);
         p50.push_back(g.p50);
         p95.push_back(g.p95);
