@@ -1,5 +1,6 @@
 #include "Registratore.h"
 
+#include "FineFilo.h"
 #include "ScritturaRighe.h"
 #include "lettura/ElencoBambini.h"
 
@@ -56,6 +57,7 @@ public:
           opzioni_(std::move(opzioni)) {
         stato_.tipo = StatoArchivio::Tipo::InApertura;
         stato_.percorso = percorso_;
+        fine_.segui(*this);
     }
     ~Scrivano() override { ferma(); }
 
@@ -83,6 +85,7 @@ public:
         }
         sveglia_.wakeOne();
         wait();
+        fine_.attendi();
     }
 
     StatoArchivio stato() const {
@@ -239,6 +242,7 @@ private:
     std::deque<Riga> righe_;
     StatoArchivio stato_;
     qint64 scritte_ = 0;
+    FineFilo fine_;
     bool ferma_ = false;
     bool rinuncia_ = false;
     bool elencoMancato_ = false; // the last write of bambini.json failed: said once

@@ -1,15 +1,42 @@
 // The recorder under the real window: every drop made by mouse, keyboard or finger and
 // every finished table is a row of the store, in order and field for field; rows made
 // before the store opens wait and land; a child is always there; two copies of the game
-// write to one file side by side.
+// write to one file side by side; the recorder's thread is wholly gone once it closes.
 #include "ArchivioDiProva.h"
+#include "FineFilo.h"
 #include "ScritturaRighe.h"
 
+#include <QDir>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <unistd.h>
 
 using namespace numerillo;
 using namespace numerillo::test;
+
+namespace {
+
+// The system threads of this process, as the kernel lists them.
+QSet<QString> filiDelProcesso() {
+    const QStringList fili =
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return {fili.begin(), fili.end()};
+}
+
+// The threads that were not there before: an idle thread of Qt's own ending meanwhile
+// is no matter.
+QSet<QString> nuovi(const QSet<QString> &prima) {
+    return filiDelProcesso() - prima;
+}
+
+// Thread-local data whose destructor takes its time, as a library's may at a thread's end.
+struct FineLenta {
+    ~FineLenta() { ::usleep(50000); }
+};
+thread_local FineLenta fineLenta;
+
+} // namespace
 
 class TestRegistratore : public QObject {
     Q_OBJECT
@@ -42,6 +69,8 @@ private slots:
     void childOfClass();
     void twoCopiesAtOnce();
     void defaultPathIsPrivate();
+    void threadGoneAfterWait();
+    void writerGoneAtClose();
 };
 
 void TestRegistratore::dropsAreRows_data() {
@@ -325,4 +354,42 @@ void TestRegistratore::defaultPathIsPrivate() {
 }
 
 QTEST_MAIN(TestRegistratore)
+void TestRegistratore::threadGoneAfterWait() {
+    // wait() returns while the system thread still runs its thread-local destructors: a
+    // program quitting then would run its exit handlers beside them.
+    const QSet<QString> prima = filiDelProcesso();
+    for (const bool attesa : {false, true}) {
+        std::unique_ptr<QThread> filo(QThread::create([] { (void)&fineLenta; }));
+        FineFilo fine;
+        fine.segui(*filo);
+        filo->start();
+        QVERIFY(filo->wait(10000));
+        if (attesa)
+            fine.attendi();
+        // Without the wait, what a program must not quit on.
+        QCOMPARE(nuovi(prima).size(), attesa ? 0 : 1);
+        fine.attendi();
+    }
+}
+
+void TestRegistratore::writerGoneAtClose() {
+    // The game's last object going leaves no writer thread behind, round after round.
+    const QSet<QString> prima = filiDelProcesso();
+    for (int giro = 0; giro < 30; ++giro) {
+        {
+            Registratore r(percorso());
+            r.avvia();
+            Goccia g;
+            g.tabella = 3;
+            g.fattore = giro % 11;
+            g.valore = 3 * (giro % 11);
+            g.esatta = true;
+            g.prima = true;
+            r.goccia(g);
+            QVERIFY(r.chiudi(5000));
+        }
+        QCOMPARE(nuovi(prima), QSet<QString>());
+    }
+}
+
 #include "tst_registratore.moc"

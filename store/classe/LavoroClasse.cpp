@@ -62,6 +62,7 @@ LavoroClasse::LavoroClasse(QString conninfo, QObject *genitore)
       filo_(new QThread), ospite_(new QObject) {
     ospite_->moveToThread(filo_);
     connect(filo_, &QThread::finished, ospite_, &QObject::deleteLater);
+    fine_.segui(*filo_);
     filo_->start();
 }
 
@@ -76,6 +77,7 @@ LavoroClasse::~LavoroClasse() {
         ospite_, [c = condiviso_] { c->lascia(); }, Qt::QueuedConnection);
     filo_->quit();
     if (filo_->wait(QDeadlineTimer(AttesaChiusuraMs))) {
+        fine_.attendi();
         delete filo_;
         return;
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "EsportaClasse.h"
+#include "FineFilo.h"
 #include "GestioneClasse.h"
 #include "LetturaClasse.h"
 
@@ -67,6 +68,7 @@ private:
     // Both on the heap: let go, never destroyed, when the thread outlasts the closing
     // wait (a QThread destroyed while running aborts the program).
     QThread *filo_;
+    FineFilo fine_;
     QObject *ospite_; // lives on filo_: requests are queued to it
 };
 

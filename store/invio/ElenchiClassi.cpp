@@ -102,8 +102,8 @@ ElenchiClassi::ElenchiClassi(const QString &conninfo, const QString &percorsoCop
     : QObject(parent), conninfo_(conninfo), percorsoCopia_(percorsoCopia) {}
 
 ElenchiClassi::~ElenchiClassi() {
-    if (filo_)
-        filo_->wait();
+    if (filo_ && filo_->wait())
+        fine_.attendi();
 }
 
 ElenchiPc ElenchiClassi::copia() const {
@@ -127,6 +127,7 @@ void ElenchiClassi::aggiorna() {
             Qt::QueuedConnection);
     });
     filo_->setParent(this);
+    fine_.segui(*filo_);
     filo_->start(QThread::LowPriority);
 }
 

@@ -2,6 +2,8 @@
 // their children, with a copy kept in the user's data folder for when the server is away.
 #pragma once
 
+#include "FineFilo.h"
+
 #include <QList>
 #include <QMetaType>
 #include <QObject>
@@ -58,6 +60,7 @@ private:
     const QString conninfo_;
     const QString percorsoCopia_;
     QThread *filo_ = nullptr; // the fetch in flight, owned by this object
+    FineFilo fine_;
 };
 
 } // namespace numerillo

@@ -15,6 +15,7 @@ Invio::Invio(const QString &percorso, const QString &conninfo, OpzioniInvio opzi
     filo_->setObjectName(QStringLiteral("numerillo-invio"));
     postino_ = new Postino(legame_, percorso, conninfo, opzioni);
     postino_->moveToThread(filo_);
+    fine_.segui(*filo_);
     connect(filo_, &QThread::finished, postino_, &QObject::deleteLater);
     filo_->start(QThread::LowPriority);
     QMetaObject::invokeMethod(postino_, &Postino::avvia, Qt::QueuedConnection);
@@ -26,6 +27,7 @@ Invio::~Invio() {
     filo_->requestInterruption();
     filo_->quit();
     if (filo_->wait(QDeadlineTimer(attesaUscita_))) {
+        fine_.attendi();
         delete filo_;
         return;
     }

@@ -6,6 +6,8 @@
 // version 3) with the server's reason, and every other row still goes.
 #pragma once
 
+#include "FineFilo.h"
+
 #include <QObject>
 #include <QString>
 #include <QThread>
@@ -58,6 +60,7 @@ private:
     // On the heap: a thread still in a send when the wait runs out is let go, never
     // destroyed (a QThread destroyed while running aborts the program).
     QThread *filo_ = nullptr;
+    FineFilo fine_;
     Postino *postino_ = nullptr; // lives in filo_, deleted there when it finishes
     std::shared_ptr<LegameInvio> legame_;
     const std::chrono::milliseconds attesaUscita_;
