@@ -403,7 +403,8 @@ std::vector<PassoArchivio> passiArchivio() {
     // Version 1 is the whole first schema; each later one a migration from the one before.
     return {{1, leggiScript(QStringLiteral("schema-1.sql"))},
             {2, leggiScript(QStringLiteral("migrazione-2.sql"))},
-            {3, leggiScript(QStringLiteral("migrazione-3.sql"))}};
+            {3, leggiScript(QStringLiteral("migrazione-3.sql"))},
+            {4, leggiScript(QStringLiteral("migrazione-ripasso.sql"))}};
 }
 
 QString percorsoArchivio() {

@@ -19,9 +19,13 @@ QString percorsoElenco(const QString &percorsoArchivio) {
 bool scriviElenco(const QString &percorso, const QList<Bambino> &bambini) {
     QJsonArray elenco;
     for (const Bambino &b : bambini)
-        if (!b.predefinito)
-            elenco.append(
-                QJsonObject{{QStringLiteral("id"), b.id}, {QStringLiteral("nome"), b.nome}});
+        if (!b.predefinito) {
+            QJsonObject o{{QStringLiteral("id"), b.id}, {QStringLiteral("nome"), b.nome}};
+            // Written only when on, so the list of a child without it stays as it was.
+            if (b.ripasso)
+                o.insert(QStringLiteral("ripasso"), true);
+            elenco.append(o);
+        }
     const QJsonObject radice{{QStringLiteral("versione"), 1}, {QStringLiteral("bambini"), elenco}};
     // Children's names: the folder and the file for the user alone, also when this is the
     // first thing the program writes there.
@@ -46,7 +50,7 @@ QList<Bambino> leggiElenco(const QString &percorso) {
         const QString id = o.value(QStringLiteral("id")).toString();
         const QString nome = o.value(QStringLiteral("nome")).toString();
         if (!id.isEmpty() && !nome.trimmed().isEmpty())
-            bambini.append({id, nome, false});
+            bambini.append({id, nome, false, o.value(QStringLiteral("ripasso")).toBool()});
     }
     return bambini;
 }

@@ -67,12 +67,14 @@ QList<Bambino> LetturaProgressi::bambini() const {
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
     QList<Bambino> elenco;
     if (!esegui(q,
-                QStringLiteral("SELECT id, nome, predefinito FROM bambini "
+                QStringLiteral("SELECT id, nome, predefinito, "
+                               "id IN (SELECT bambino FROM ripasso_bambini) FROM bambini "
                                "ORDER BY predefinito DESC, nome COLLATE NOCASE, creato_ms"),
                 std::nullopt, errore_))
         return {};
     while (q.next())
-        elenco.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toInt() == 1});
+        elenco.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toInt() == 1,
+                       q.value(3).toInt() == 1});
     return elenco;
 }
 
@@ -111,7 +113,10 @@ QList<PuntoPunteggio> LetturaProgressi::punteggi(const std::optional<QString> &b
         QStringLiteral("SELECT %1 AS giorno, tabella, COUNT(*), AVG(decimi) FROM tabelle_finite "
                        "%2 GROUP BY giorno, tabella ORDER BY giorno, tabella")
             .arg(giornoDi("quando_ms"),
-                 bambino ? QStringLiteral("WHERE bambino = :bambino") : QString());
+                 // A review board is no table's: the chart by table leaves it out.
+                 bambino ? QStringLiteral("WHERE id NOT IN (SELECT id FROM ripassi_finiti) "
+                                          "AND bambino = :bambino")
+                         : QStringLiteral("WHERE id NOT IN (SELECT id FROM ripassi_finiti)"));
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
     if (!esegui(q, sql, bambino, errore_))
         return {};
