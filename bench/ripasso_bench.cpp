@@ -17,7 +17,7 @@
 // try at the start of day 30 and day 60 (mean and spread over the children), and the day
 // each child first reaches 90 %.
 //
-// numerillo_ripasso_bench [--bambini 200] [--giorni 60] [--archivio PROGRESSI.sqlite]
+// numerillo_ripasso_bench [--bambini 200] [--giorni 60] [--soglia -0.5] [--archivio FILE]
 // With --archivio (a store made by numerillo_genera_archivio) it also times choosing a
 // board for the child with the most drops there: reading, fitting and choosing.
 #include "MemoriaProdotti.h"
@@ -44,12 +44,12 @@ namespace {
 struct ParametriAllievo {
     double a = 0.177;      // the decay's floor
     double c = 0.217;      // how much a product's activation speeds its new trace's decay
-    double soglia = -0.95; // tau: activation at which recall is 50 %
+    double soglia = -0.5;  // tau: activation at which recall is 50 %
     double rumore = 0.255; // s
     double h = 0.025;      // share of time away from the game that counts
 };
 
-constexpr double SecondiPerGoccia = 4.0;
+constexpr double SecondiPerGoccia = 6.0;
 constexpr double SecondiPerTavola = 6.0; // dealing and the score
 constexpr double SecondiAlGiorno = 15 * 60;
 constexpr int64_t InizioMs = 1'780'000'000'000;
@@ -122,9 +122,8 @@ struct Esito {
     double msPerTavola = 0;      // the scheduler's choice, mean
 };
 
-Esito simula(Modo modo, int bambini, int giorni, uint64_t seme) {
+Esito simula(Modo modo, int bambini, int giorni, uint64_t seme, const ParametriAllievo &par) {
     Esito e;
-    const ParametriAllievo par;
     QElapsedTimer cronometro;
     qint64 nsScelta = 0;
     int64_t scelte = 0;
@@ -266,22 +265,25 @@ void cronometraArchivio(const QString &percorso) {
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     int bambini = 200, giorni = 60;
+    ParametriAllievo par;
     QString archivio;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--bambini"))
             bambini = std::max(10, std::atoi(argv[i + 1]));
         else if (!std::strcmp(argv[i], "--giorni"))
             giorni = std::max(60, std::atoi(argv[i + 1]));
+        else if (!std::strcmp(argv[i], "--soglia"))
+            par.soglia = std::atof(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--archivio"))
             archivio = QString::fromLocal8Bit(argv[i + 1]);
     }
     std::printf("%d simulated children (ACT-R activation learners), %d days, 15 minutes a day\n",
                 bambini, giorni);
-    const Esito ordine = simula(Modo::InOrdine, bambini, giorni, 1000);
+    const Esito ordine = simula(Modo::InOrdine, bambini, giorni, 1000, par);
     stampa("tables in order", ordine, giorni);
-    const Esito caso = simula(Modo::ACaso, bambini, giorni, 1000);
+    const Esito caso = simula(Modo::ACaso, bambini, giorni, 1000, par);
     stampa("random tables", caso, giorni);
-    const Esito ripasso = simula(Modo::Ripasso, bambini, giorni, 1000);
+    const Esito ripasso = simula(Modo::Ripasso, bambini, giorni, 1000, par);
     stampa("review boards", ripasso, giorni);
     std::printf("the scheduler's choice of a board in play: %.3f ms on average\n",
                 ripasso.msPerTavola);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 namespace numerillo {
@@ -129,11 +130,17 @@ std::array<Prodotto, RigheRipasso> MemoriaProdotti::tavola(int64_t oraMs) const 
             nuovi.push_back(i);
     }
     std::stable_sort(provati.begin(), provati.end());
-    // The best known, kept for the end of the board.
+    // The best known, kept for the end of the board: those not just tried first, so that
+    // they change from one board to the next.
+    std::vector<std::tuple<bool, double, int>> noti; // just tried, -recall, product
+    for (const auto &[r, i] : provati)
+        if (r >= par_.soglia)
+            noti.emplace_back(oraMs - stati_[i].ultimaMs < par_.pausaMs, -r, i);
+    std::stable_sort(noti.begin(), noti.end());
     std::vector<int> facili;
-    for (auto it = provati.rbegin();
-         it != provati.rend() && int(facili.size()) < par_.facili && it->first >= par_.soglia; ++it)
-        facili.push_back(it->second);
+    for (const auto &[appena, r, i] : noti)
+        if (int(facili.size()) < par_.facili)
+            facili.push_back(i);
 
     std::array<bool, NumProdotti> preso{};
     for (const int i : facili)
@@ -150,7 +157,15 @@ std::array<Prodotto, RigheRipasso> MemoriaProdotti::tavola(int64_t oraMs) const 
             prendi(i);
     for (const int i : nuovi)
         prendi(i);
-    for (const auto &[r, i] : provati)
+    // The rest by their recall a day on, those tried in the last minutes after the others.
+    const int64_t domani = oraMs + int64_t(par_.orizzonteGiorni * MsAlGiorno);
+    std::vector<std::tuple<bool, double, int>> deboli; // just tried, recall tomorrow, product
+    for (const auto &[r, i] : provati) {
+        const StatoProdotto &s = stati_[i];
+        deboli.emplace_back(oraMs - s.ultimaMs < par_.pausaMs, richiamoCon(s, domani, fattore_), i);
+    }
+    std::stable_sort(deboli.begin(), deboli.end());
+    for (const auto &[appena, r, i] : deboli)
         prendi(i);
     scelti.insert(scelti.end(), facili.begin(), facili.end());
 

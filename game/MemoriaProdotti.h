@@ -52,6 +52,11 @@ struct ParametriMemoria {
     double oblioCaduta = 1.26;
     double soglia = 0.9; // a product is due once its predicted recall falls below this
     int facili = 3;      // well-known products kept on a board, when the child has them
+    // Past the products due, a board takes those whose recall will have fallen lowest a
+    // day later (the weakest), leaving out for a while those just tried: seeing a product
+    // again a minute later teaches little.
+    double orizzonteGiorni = 1.0;
+    int64_t pausaMs = 10 * 60'000;
 };
 
 // One product's state after the tries so far.
@@ -83,10 +88,11 @@ public:
     int dovuti(int64_t oraMs) const;
     bool dovuto(const Prodotto &p, int64_t oraMs) const;
 
-    // The 11 products of a review board at `oraMs`, in the order they were chosen: tried
-    // products lowest predicted recall first, then never-tried ones in table order, then
-    // those coming due soonest; the last few places go to the best-known products, so that
-    // a child who has some always finds them. Never one product twice.
+    // The 11 products of a review board at `oraMs`, in the order they were chosen: the
+    // products due, lowest predicted recall first; then never-tried ones in table order;
+    // then the weakest (lowest recall a day later), those just tried last; the last few
+    // places go to the best-known products, so that a child who has some always finds
+    // them. Never one product twice.
     std::array<Prodotto, RigheRipasso> tavola(int64_t oraMs) const;
 
 private:
