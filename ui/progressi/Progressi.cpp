@@ -4,10 +4,12 @@
 #include "ElencoBambini.h"
 #include "EsportaCsv.h"
 #include "GestioneBambini.h"
+#include "GrigliaProdotti.h"
 #include "RipassoBambini.h"
 #include "StampaProgressi.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -138,6 +140,7 @@ void Progressi::aggiorna() {
     }
     testata_->setText(QStringLiteral("Progressi di %1").arg(nomeScelto()));
     figure_->mostra(leggiProgressi(LetturaProgressi(connessione_), bambinoScelto(), QuantiMancati));
+    mostraRipasso();
 }
 
 void Progressi::aggiornaPulsanti() {
@@ -253,6 +256,27 @@ void Progressi::stampa() {
                                QStringLiteral("La stampa non è riuscita."));
 }
 
+void Progressi::mostraRipasso() {
+    const std::optional<QString> id = bambinoScelto();
+    RipassoBambini ripasso(connessione_, elenco_);
+    if (!id || !ripasso.attivo(*id).value_or(false))
+        return;
+    // Due today: predicted recall below the threshold by the end of the day.
+    MemoriaProdotti memoria;
+    memoria.carica(ripasso.prove(*id));
+    const qint64 fineGiorno =
+        QDateTime(QDate::currentDate().addDays(1), QTime(0, 0)).toMSecsSinceEpoch() - 1;
+    QList<int> dovuti;
+    for (int i = 0; i < NumProdotti; ++i)
+        if (memoria.dovuto(Prodotto::daIndice(i), fineGiorno))
+            dovuti << i;
+    figure_->griglia()->segnaRipasso(dovuti);
+    testata_->setText(testata_->text() +
+                      (dovuti.size() == 1
+                           ? QStringLiteral(": 1 prodotto da ripassare oggi")
+                           : QStringLiteral(": %1 prodotti da ripassare oggi").arg(dovuti.size())));
+}
+
 void Progressi::cambiaRipasso() {
     const std::optional<QString> id = bambinoScelto();
     if (!id)
@@ -262,6 +286,7 @@ void Progressi::cambiaRipasso() {
         servizi_.avviso.errore(
             this, QStringLiteral("Ripasso"),
             QStringLiteral("Non riesco a cambiare il ripasso: %1").arg(ripasso.errore()));
+    aggiorna();
     aggiornaPulsanti();
 }
 

@@ -61,6 +61,8 @@ private:
     void riempiBambini(const std::optional<QString> &scegli);
     void aggiorna();
     void aggiornaPulsanti();
+    // For a child with Ripasso on: the products due today, marked and counted.
+    void mostraRipasso();
     QString nomeScelto() const;
 
     QString connessione_;
