@@ -20,6 +20,7 @@
 // numerillo_ripasso_bench [--bambini 200] [--giorni 60] [--soglia -0.5] [--archivio FILE]
 // With --archivio (a store made by numerillo_genera_archivio) it also times choosing a
 // board for the child with the most drops there: reading, fitting and choosing.
+#include "Archivio.h"
 #include "MemoriaProdotti.h"
 #include "RipassoBambini.h"
 
@@ -258,6 +259,27 @@ void cronometraArchivio(const QString &percorso) {
     std::printf("choosing a board from %s: %zu first tries of the child; open + read + fit + "
                 "choose: median %.1f ms, worst %.1f ms (7 runs)\n",
                 qPrintable(percorso), prove, ms[ms.size() / 2], ms.back());
+    // The model alone, on the history already read.
+    std::vector<Prova> storia;
+    {
+        const StatoArchivio stato = apriArchivio(percorso, QStringLiteral("c"));
+        if (stato.pronto())
+            storia = RipassoBambini(QStringLiteral("c"), {}).prove(bambino);
+        QSqlDatabase::database(QStringLiteral("c"), false).close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("c"));
+    std::vector<double> adatta;
+    for (int giro = 0; giro < 7; ++giro) {
+        QElapsedTimer t;
+        t.start();
+        MemoriaProdotti m;
+        m.carica(storia);
+        (void)m.tavola(QDateTime::currentMSecsSinceEpoch());
+        adatta.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(adatta.begin(), adatta.end());
+    std::printf("of which fit + choose on the history in memory: median %.1f ms\n",
+                adatta[adatta.size() / 2]);
 }
 
 } // namespace

@@ -11,4 +11,8 @@ CREATE TABLE ripassi_finiti (
     id TEXT PRIMARY KEY REFERENCES tabelle_finite(id) ON DELETE CASCADE
 );
 
+-- A child's first tries with their times, read whole when a child with Ripasso starts to
+-- play: from this index alone, without visiting the drops themselves.
+CREATE INDEX gocce_ripasso ON gocce (bambino, quando_ms, tabella, valore, esatta) WHERE prima = 1;
+
 PRAGMA user_version = 4;

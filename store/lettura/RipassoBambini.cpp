@@ -50,7 +50,9 @@ std::vector<Prova> RipassoBambini::prove(const QString &bambino) const {
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
     q.setForwardOnly(true);
     // The tile's own product is its table and value: the factor is the value / the table.
+    // From the index `gocce_ripasso` alone, in its order: a few thousand drops a year.
     q.prepare(QStringLiteral("SELECT tabella, valore, quando_ms, esatta FROM gocce "
+                             "INDEXED BY gocce_ripasso "
                              "WHERE bambino = ? AND prima = 1 ORDER BY quando_ms"));
     q.addBindValue(bambino);
     std::vector<Prova> prove;
