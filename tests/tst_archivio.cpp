@@ -95,6 +95,7 @@ void TestArchivio::newFile() {
                                  "ORDER BY name")),
         (QStringList{QStringLiteral("bambini"), QStringLiteral("da_inviare"),
                      QStringLiteral("gocce"), QStringLiteral("invio"), QStringLiteral("rifiutate"),
+                     QStringLiteral("ripassi_finiti"), QStringLiteral("ripasso_bambini"),
                      QStringLiteral("sessioni"), QStringLiteral("tabelle_finite")}));
     QCOMPARE(l.valore(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
 }

@@ -167,7 +167,7 @@ private slots:
     }
 
     // A try added during play moves the model at once.
-    void aggiuntaComeRicarica() {
+    void aggiuntaInGioco() {
         const std::vector<Prova> storia{prova(7, 8, Oggi - 5 * Giorno, true)};
         MemoriaProdotti m;
         m.carica(storia);
