@@ -5,6 +5,7 @@
 #include "StrCasuUnico.h"
 #include "Testi.h"
 
+#include <QDateTime>
 #include <algorithm>
 #include <cmath>
 
@@ -20,6 +21,9 @@ GiocoTabelle::GiocoTabelle(const GeometriaTabelle &geometria, StatoProgramma &pr
                            Casuale &caso, SuonoCue &suoni, QLocale locale)
     : geometria_(geometria), programma_(programma), caso_(caso), suoni_(suoni),
       locale_(std::move(locale)) {
+    adessoMs = [] {
+        return QDateTime::currentMSecsSinceEpoch();
+    };
     icone.UltimaIcona = 0;
     LblTab.fill(QStringLiteral("10"));
     for (int k = 0; k < NumRighe; ++k)
@@ -65,20 +69,47 @@ void GiocoTabelle::portaInAttesa(int i) {
     LblVal[i].r = posizioneAttesa(i);
 }
 
+Prodotto GiocoTabelle::prodottoRiga(int k) const {
+    return TavolaRipasso ? righeRipasso.at(k) : Prodotto{NumTab, k};
+}
+
 void GiocoTabelle::NuovaTabellina() {
+    TavolaRipasso = false;
+    distribuisci();
+}
+
+void GiocoTabelle::NuovaTavolaRipasso() {
+    if (!ripasso_) {
+        NuovaTabellina();
+        return;
+    }
+    const std::array<Prodotto, RigheRipasso> scelti = ripasso_->tavola(adessoMs());
+    // Shown in table order, so that the rows read as a child expects them.
+    std::array<Prodotto, NumRighe> righe{};
+    std::copy(scelti.begin(), scelti.end(), righe.begin());
+    std::sort(righe.begin(), righe.end(),
+              [](const Prodotto &a, const Prodotto &b) { return a.indice() < b.indice(); });
+    righeRipasso = righe;
+    TavolaRipasso = true;
+    distribuisci();
+}
+
+void GiocoTabelle::distribuisci() {
     annullaTrascinamento();
+    coperta_.fill(false);
     provata_.fill(false);
     inizioMs_.reset();
     pannelloPunteggio = false;
     Image5Visibile = false;
     for (Indice = 0; Indice < NumRighe; ++Indice) {
         const int k = Indice;
-        LblTab[k] = QString::number(NumTab);
+        const Prodotto riga = prodottoRiga(k);
+        LblTab[k] = QString::number(riga.tabella);
         LblTab[k + 11] = QStringLiteral("X");
-        LblTab[k + 22] = QString::number(k);
+        LblTab[k + 22] = QString::number(riga.fattore);
         LblTab[k + 33] = QStringLiteral("=");
         LblRis[k].Caption = QStringLiteral("  ");
-        LblRis[k].Tag = QString::number(NumTab * k);
+        LblRis[k].Tag = QString::number(riga.valore());
         LblVal[k].Tag = Libera;
         portaInAttesa(k);
     }
@@ -94,10 +125,10 @@ void GiocoTabelle::NuovaTabellina() {
 
     for (int p = 0; p < NumTessere; ++p) {
         const int t = mescolata.mid(3 * p, 3).trimmed().toInt();
-        LblVal[t].Caption = QString::number(NumTab * p);
+        LblVal[t].Caption = QString::number(prodottoRiga(p).valore());
     }
-    Prospetto += rigaIntestazione(NumTab);
-    LblNrTab = QString::number(NumTab);
+    Prospetto += TavolaRipasso ? rigaIntestazioneRipasso() : rigaIntestazione(NumTab);
+    LblNrTab = TavolaRipasso ? QStringLiteral("R") : QString::number(NumTab);
 }
 
 void GiocoTabelle::azzeraContatori() {
@@ -169,8 +200,8 @@ void GiocoTabelle::Punteggio() {
     Prospetto += bloccoEsito(Tentativi, Errori, Esatti, LblPunti);
     if (registro_) {
         const int64_t ora = orologio_.elapsed();
-        registro_->tabellaFinita(
-            {NumTab, Tentativi, Errori, Esatti, decimi, ora - inizioMs_.value_or(ora)});
+        registro_->tabellaFinita({NumTab, Tentativi, Errori, Esatti, decimi,
+                                  ora - inizioMs_.value_or(ora), TavolaRipasso});
     }
 }
 
@@ -187,7 +218,7 @@ void GiocoTabelle::premiTessera(int i, Mezzo mezzo) {
         inizioMs_ = presaMs_;
     for (Indice = 0; Indice < NumRighe; ++Indice) {
         const Etichettabile &casella = LblRis[Indice];
-        if (casella.Tag == LblVal[IdxTrascina].Caption) {
+        if (casella.Tag == LblVal[IdxTrascina].Caption && !coperta_[Indice]) {
             ZonaY1 = arrotonda(casella.r.Top);
             ZonaY2 = arrotonda(casella.r.Top + casella.r.Height);
             ZonaX1 = arrotonda(casella.r.Left);
@@ -237,11 +268,21 @@ void GiocoTabelle::rilasciaTessera(int i) {
         return;
     Trascinando = false;
     RigaTastiera = -1;
-    const bool centrata =
+    bool centrata =
         ZonaX1 <= PosMouseX && PosMouseX <= ZonaX2 && ZonaY1 <= PosMouseY && PosMouseY <= ZonaY2;
+    if (!centrata) {
+        if (const std::optional<int32_t> altra = altraRigaGiusta()) {
+            const Rett &c = LblRis[*altra].r;
+            ZonaY1 = arrotonda(c.Top);
+            ZonaX1 = arrotonda(c.Left);
+            casellaGiusta_ = *altra;
+            centrata = true;
+        }
+    }
     ++Tentativi;
     Etichettabile &tessera = LblVal[IdxTrascina];
     if (centrata) {
+        coperta_[casellaGiusta_] = true;
         suoni_.suona(Cue::Esatto);
         tessera.r.Top = static_cast<float>(ZonaY1);
         tessera.r.Left = static_cast<float>(ZonaX1);
@@ -252,14 +293,27 @@ void GiocoTabelle::rilasciaTessera(int i) {
         portaInAttesa(IdxTrascina);
         ++Errori;
     }
+    // The tile's own product: the row it belongs on (on a review board, any free row of
+    // its value is its own).
+    const Prodotto propria = prodottoRiga(casellaGiusta_);
+    const bool prima = !provata_[IdxTrascina];
     if (registro_) {
         const int32_t valore = tessera.Caption.trimmed().toInt();
-        // Slots touch at their edges: a right drop is on its own slot.
-        const std::optional<int32_t> fattore =
-            centrata ? std::optional<int32_t>(casellaGiusta_) : casellaSotto();
-        registro_->goccia({NumTab, fattore, valore, centrata, MezzoTrascina,
-                           orologio_.elapsed() - presaMs_, !provata_[IdxTrascina]});
+        // Slots touch at their edges: a right drop is on its own slot. A drop is kept
+        // under the tile's own table; on a review board a wrong drop keeps the factor of
+        // the row it fell on only when that row is of the same table.
+        std::optional<int32_t> fattore;
+        if (centrata) {
+            fattore = propria.fattore;
+        } else if (const std::optional<int32_t> sotto = casellaSotto()) {
+            if (prodottoRiga(*sotto).tabella == propria.tabella)
+                fattore = prodottoRiga(*sotto).fattore;
+        }
+        registro_->goccia({propria.tabella, fattore, valore, centrata, MezzoTrascina,
+                           orologio_.elapsed() - presaMs_, prima});
     }
+    if (ripasso_ && prima)
+        ripasso_->aggiungi({propria, adessoMs(), centrata});
     provata_[IdxTrascina] = true;
     LblErrori = QString::number(Errori);
     LblEsatto = QString::number(Esatti);
@@ -272,6 +326,20 @@ void GiocoTabelle::rilasciaTessera(int i) {
     }
     if (Completa)
         Punteggio();
+}
+
+std::optional<int32_t> GiocoTabelle::altraRigaGiusta() const {
+    if (!TavolaRipasso)
+        return std::nullopt;
+    const QString &valore = LblVal[IdxTrascina].Caption;
+    for (int k = 0; k < NumRighe; ++k) {
+        const Rett &c = LblRis[k].r;
+        if (LblRis[k].Tag == valore && !coperta_[k] && arrotonda(c.Left) <= PosMouseX &&
+            PosMouseX <= arrotonda(c.Left + c.Width) && arrotonda(c.Top) <= PosMouseY &&
+            PosMouseY <= arrotonda(c.Top + c.Height))
+            return k;
+    }
+    return std::nullopt;
 }
 
 void GiocoTabelle::annullaTrascinamento() {
@@ -297,6 +365,12 @@ Effetto GiocoTabelle::clickIcona(int indice) {
         ResetTentativi();
         break;
     case 1: {
+        // For a child with Ripasso on the icon deals a review board, and draws nothing.
+        if (ripasso_) {
+            marcatoreVisibile = false;
+            NuovaTavolaRipasso();
+            break;
+        }
         // Single precision as the rule has it, kept below 1 so the table is never 11.
         const float r = std::min(static_cast<float>(caso_.uniforme()), std::nextafter(1.0F, 0.0F));
         NumTab = static_cast<int32_t>(std::floor(r * 10.0F + 1.0F));
@@ -323,6 +397,8 @@ Effetto GiocoTabelle::clickIcona(int indice) {
         TxtProspettoTesto.clear();
         TxtProspettoCourier = false;
         TxtProspettoTesto += testoIstruzioni();
+        if (ripasso_)
+            TxtProspettoTesto += testoIstruzioniRipasso();
         TxtProspettoVisibile = true;
         LarghezzaFinestra = LarghezzaAperta;
         break;

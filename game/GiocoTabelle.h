@@ -6,6 +6,7 @@
 
 #include "Cue.h"
 #include "EvidenziaIcone.h"
+#include "MemoriaProdotti.h"
 #include "Registro.h"
 #include "StatoProgramma.h"
 #include "Twips.h"
@@ -15,6 +16,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace numerillo {
 
@@ -59,6 +61,9 @@ public:
     void avvio();
 
     void NuovaTabellina();
+    // A review board in place of a table: the 11 products the child's memory model puts
+    // first, dealt and played as a table is. Only for a child with Ripasso on.
+    void NuovaTavolaRipasso();
     void Reset();
     void ResetTentativi();
     // The overlap switch after the player changed it to `spuntato`.
@@ -92,6 +97,15 @@ public:
 
     // Told of every judged drop and finished table; may be null.
     void setRegistro(Registro *registro) { registro_ = registro; }
+    // The child's memory model when Ripasso is on for him, else null (the default): the
+    // random-table icon then deals review boards, and every first try teaches the model.
+    void setRipasso(MemoriaProdotti *memoria) { ripasso_ = memoria; }
+    bool ripassoAttivo() const { return ripasso_ != nullptr; }
+    // The wall clock the model reads, in ms since 1970; replaceable for tests.
+    std::function<int64_t()> adessoMs;
+
+    // The table and factor of row k of what is dealt.
+    Prodotto prodottoRiga(int k) const;
 
     // Game state.
     int32_t NumTab = 0;
@@ -101,6 +115,8 @@ public:
     Mezzo MezzoTrascina = Mezzo::Mouse;
     int32_t RigaTastiera = -1; // the slot a tile carried by keyboard is over, or -1
     bool Completa = false;
+    bool TavolaRipasso = false;                    // a review board is dealt
+    std::array<Prodotto, NumRighe> righeRipasso{}; // its rows
     std::array<std::array<int32_t, 2>, NumTessere> PosCasa{};
     int32_t ZonaX1 = 0;
     int32_t ZonaX2 = 0;
@@ -143,6 +159,10 @@ public:
 
 private:
     void azzeraContatori();
+    void distribuisci();
+    // The free row the tile under way belongs on under the pointer: on a review board a
+    // tile is right on any free row of its value (tiles of one value look the same).
+    std::optional<int32_t> altraRigaGiusta() const;
     void portaInAttesa(int i);
     // The slot under the pointer, if any.
     std::optional<int32_t> casellaSotto() const;
@@ -153,6 +173,8 @@ private:
     SuonoCue &suoni_;
     QLocale locale_;
     Registro *registro_ = nullptr;
+    MemoriaProdotti *ripasso_ = nullptr;
+    std::array<bool, NumRighe> coperta_{}; // rows a tile lies on since dealing
     QElapsedTimer orologio_;
     int32_t casellaGiusta_ = 0;              // the slot of the tile under way
     int64_t presaMs_ = 0;                    // when the tile under way was picked up

@@ -27,6 +27,10 @@ QString rigaIntestazione(int32_t tabella) {
     return QStringLiteral("- Tabellina del ") + QString::number(tabella) + FineRiga;
 }
 
+QString rigaIntestazioneRipasso() {
+    return QStringLiteral("- Ripasso") + FineRiga;
+}
+
 QString bloccoEsito(int32_t tentativi, int32_t errori, int32_t esatti, const QString &cifra) {
     return QStringLiteral("    Tentativi...") + QString::number(tentativi) + FineRiga +
            QStringLiteral("    Errori......") + QString::number(errori) + FineRiga +

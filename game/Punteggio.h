@@ -26,6 +26,8 @@ float larghezzaBarra(float larghezzaScala, int32_t esatti, int32_t tentativi);
 
 // The header line of a dealt table.
 QString rigaIntestazione(int32_t tabella);
+// The header line of a dealt review board.
+QString rigaIntestazioneRipasso();
 
 // The block that closes a finished table, ending with two empty lines.
 QString bloccoEsito(int32_t tentativi, int32_t errori, int32_t esatti, const QString &cifra);

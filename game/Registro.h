@@ -28,6 +28,7 @@ struct TabellaFinita {
     int32_t esatti = 0;
     int32_t decimi = 0;   // the score in tenths: 78 for 7,8
     int64_t durataMs = 0; // from the first pick-up after dealing to the last drop
+    bool ripasso = false; // a review board: `tabella` is then the table chosen before it
 };
 
 class Registro {

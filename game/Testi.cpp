@@ -29,4 +29,14 @@ QString testoIstruzioni() {
     return testo;
 }
 
+QString testoIstruzioniRipasso() {
+    QString testo = FineRiga;
+    testo += QStringLiteral("Ripasso: il pulsante della tabellina a caso propone le ");
+    testo += QStringLiteral("moltiplicazioni di tutte le tabelline che stai per dimenticare, ");
+    testo += QStringLiteral("insieme ad alcune nuove e ad alcune che conosci bene. Due ");
+    testo +=
+        QStringLiteral("risultati uguali vanno bene su ciascuna delle loro caselle.") + FineRiga;
+    return testo;
+}
+
 } // namespace numerillo

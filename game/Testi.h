@@ -7,5 +7,10 @@ namespace numerillo {
 
 // The instructions shown in the side panel: five paragraphs, ending with a line break.
 QString testoIstruzioni();
+// The paragraph added to them for a child with Ripasso on, ending with a line break.
+QString testoIstruzioniRipasso();
+// The random-table icon's tooltip for a child with Ripasso on.
+inline const QString SuggerimentoRipasso =
+    QStringLiteral("  Ripassa le moltiplicazioni che stai per dimenticare  ");
 
 } // namespace numerillo

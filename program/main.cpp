@@ -11,6 +11,7 @@
 #include "QtServices.h"
 #include "Registratore.h"
 #include "RigaDiComando.h"
+#include "RipassoBambini.h"
 #include "SceltaPiattaforma.h"
 #include "ScuolaPc.h"
 #include "SuonoDifferito.h"
@@ -152,6 +153,14 @@ int main(int argc, char *argv[]) {
         registratore.setBambino(scelto->id, scelto->daClasse ? scelto->nome : QString());
         tabelle.setWindowTitle(tabelle.windowTitle() + QStringLiteral(" - ") + scelto->nome);
     }
+    // A child with Ripasso on plays review boards from his own memory model, read from the
+    // store once, now; for every other child nothing of this happens.
+    std::unique_ptr<numerillo::MemoriaProdotti> memoria;
+    if (scelto)
+        for (const numerillo::Bambino &b : bambini)
+            if (b.id == scelto->id && b.ripasso)
+                memoria = numerillo::caricaMemoria(numerillo::percorsoArchivio(), b.id);
+    tabelle.gioco().setRipasso(memoria.get());
     if (scuola)
         scuola->segui(registratore);
     if (!tabelle.carica())
@@ -167,6 +176,7 @@ int main(int argc, char *argv[]) {
     const int esito = app.exec();
     // The session's end and any rows still queued, waited for at most two seconds.
     tabelle.gioco().setRegistro(nullptr);
+    tabelle.gioco().setRipasso(nullptr);
     registratore.chiudi();
     return esito;
 }

@@ -563,12 +563,20 @@ std::vector<PassoArchivio> passiArchivio() {
     return {{1, leggiScript(QStringLiteral("schema-1.sql"))},
             {2, leggiScript(QStringLiteral("migrazione-2.sql"))},
             {3, leggiScript(QStringLiteral("migrazione-3.sql"))},
-            {4, leggiScript(QStringLiteral("migrazione-4.sql"))}};
+            {4, leggiScript(QStringLiteral("migrazione-4.sql"))},
+            {5, leggiScript(QStringLiteral("migrazione-5.sql"))}};
 }
 
 QString percorsoArchivio() {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
            QStringLiteral("/progressi.sqlite");
+}
+
+bool conTabella(const QString &connessione, const QString &tabella) {
+    QSqlQuery q(QSqlDatabase::database(connessione, false));
+    q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+    q.addBindValue(tabella);
+    return q.exec() && q.next();
 }
 
 StatoArchivio statoDaErrore(const QString &percorso, int codiceSqlite) {

@@ -8,7 +8,7 @@
 
 namespace numerillo {
 
-inline constexpr int VersioneArchivio = 4;
+inline constexpr int VersioneArchivio = 5;
 inline constexpr int IdApplicazioneArchivio = 0x4E554D52; // "NUMR"
 
 struct StatoArchivio {
@@ -83,6 +83,10 @@ StatoArchivio apriArchivio(const QString &percorso, const QString &connessione,
 // The state for an SQLite result code met while writing (SQLITE_FULL, SQLITE_BUSY...),
 // with its message.
 StatoArchivio statoDaErrore(const QString &percorso, int codiceSqlite);
+
+// Whether the store open as `connessione` has the table `tabella`. Readers meet stores as
+// they find them, and one that no game has opened since an update is older.
+bool conTabella(const QString &connessione, const QString &tabella);
 
 // One line, in Italian and with the path, for an SQLite result code met while reading a
 // store already open (the grown-ups' view, its print, the export).

@@ -220,8 +220,16 @@ bool ScritturaRighe::scriviRiga(const Riga &riga) {
     tabella_.bindValue(7, t.esatti);
     tabella_.bindValue(8, t.decimi);
     tabella_.bindValue(9, static_cast<qint64>(t.durataMs));
-    const bool ok = esegui(tabella_);
+    bool ok = esegui(tabella_);
     tabella_.finish();
+    // A review board is named as one in the same transaction.
+    if (ok && t.ripasso) {
+        QSqlQuery q(db_);
+        q.prepare(QStringLiteral("INSERT INTO ripassi_finiti (id) VALUES (?) "
+                                 "ON CONFLICT (id) DO NOTHING"));
+        q.addBindValue(r.id);
+        ok = esegui(q);
+    }
     return ok;
 }
 

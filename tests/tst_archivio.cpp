@@ -97,7 +97,8 @@ void TestArchivio::newFile() {
              (QStringList{QStringLiteral("bambini"), QStringLiteral("bambini_di_classe"),
                           QStringLiteral("da_inviare"), QStringLiteral("gocce"),
                           QStringLiteral("invio"), QStringLiteral("prime_per_prodotto"),
-                          QStringLiteral("rifiutate"), QStringLiteral("sbagliate_per_prodotto"),
+                          QStringLiteral("rifiutate"), QStringLiteral("ripassi_finiti"),
+                          QStringLiteral("ripasso_bambini"), QStringLiteral("sbagliate_per_prodotto"),
                           QStringLiteral("sessioni"), QStringLiteral("tabelle_finite")}));
     QCOMPARE(l.valore(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
 }

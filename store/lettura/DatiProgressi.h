@@ -14,6 +14,7 @@ struct Bambino {
     QString id;
     QString nome;
     bool predefinito = false;
+    bool ripasso = false; // review boards in place of random tables
     friend bool operator==(const Bambino &, const Bambino &) = default;
 };
 

@@ -23,9 +23,13 @@ QString percorsoElenco(const QString &percorsoArchivio) {
 bool scriviElenco(const QString &percorso, const QList<Bambino> &bambini) {
     QJsonArray elenco;
     for (const Bambino &b : bambini)
-        if (!b.predefinito)
-            elenco.append(
-                QJsonObject{{QStringLiteral("id"), b.id}, {QStringLiteral("nome"), b.nome}});
+        if (!b.predefinito) {
+            QJsonObject o{{QStringLiteral("id"), b.id}, {QStringLiteral("nome"), b.nome}};
+            // Written only when on, so the list of a child without it stays as it was.
+            if (b.ripasso)
+                o.insert(QStringLiteral("ripasso"), true);
+            elenco.append(o);
+        }
     const QJsonObject radice{{QStringLiteral("versione"), 1}, {QStringLiteral("bambini"), elenco}};
     // Children's names: the folder and the file for the user alone, also when this is the
     // first thing the program writes there.
@@ -55,7 +59,7 @@ QList<Bambino> leggiElenco(const QString &percorso) {
         const QString id = o.value(QStringLiteral("id")).toString();
         const QString nome = o.value(QStringLiteral("nome")).toString();
         if (!id.isEmpty() && !nome.trimmed().isEmpty())
-            bambini.append({id, nome, false});
+            bambini.append({id, nome, false, o.value(QStringLiteral("ripasso")).toBool()});
     }
     return bambini;
 }
@@ -66,13 +70,19 @@ namespace numerillo {
 
 bool scriviElencoDaArchivio(const QString &connessione, const QString &percorso) {
     QSqlQuery q(QSqlDatabase::database(connessione, false));
-    if (!q.exec(QStringLiteral("SELECT id, nome FROM bambini b WHERE predefinito = 0 AND NOT "
+    // A store no game has opened since the update has no Ripasso yet: nobody has it on.
+    const QString ripasso = conTabella(connessione, QStringLiteral("ripasso_bambini"))
+                                ? QStringLiteral("b.id IN (SELECT bambino FROM ripasso_bambini)")
+                                : QStringLiteral("0");
+    if (!q.exec(QStringLiteral("SELECT id, nome, %1 FROM bambini b WHERE predefinito = 0 AND NOT "
                                "EXISTS (SELECT 1 FROM bambini_di_classe c WHERE c.id = b.id) "
-                               "ORDER BY nome COLLATE NOCASE, creato_ms")))
+                               "ORDER BY nome COLLATE NOCASE, creato_ms")
+                    .arg(ripasso)))
         return false;
     QList<Bambino> bambini;
     while (q.next())
-        bambini.append({q.value(0).toString(), q.value(1).toString(), false});
+        bambini.append(
+            {q.value(0).toString(), q.value(1).toString(), false, q.value(2).toInt() == 1});
     return scriviElenco(percorso, bambini);
 }
 

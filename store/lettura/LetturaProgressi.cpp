@@ -68,13 +68,15 @@ QString erroreDi(const QSqlQuery &q, const QString &connessione) {
                             e.nativeErrorCode().toInt());
 }
 
-// Whether the store keeps the sums per child and product (version 4 on). The view reads a
-// store as it finds it, and a store that no game has opened since the update is older.
+// Whether the store keeps the sums per child and product (version 4 on).
 bool conSomme(const QString &connessione) {
-    QSqlQuery q(QSqlDatabase::database(connessione, false));
-    return q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = "
-                                 "'sbagliate_per_prodotto'")) &&
-           q.next();
+    return conTabella(connessione, QStringLiteral("sbagliate_per_prodotto"));
+}
+
+// Whether the store knows Ripasso (version 5 on); before, no child has it on and no board
+// is a review board.
+bool conRipasso(const QString &connessione) {
+    return conTabella(connessione, QStringLiteral("ripassi_finiti"));
 }
 
 // Runs `sql` with the child bound when there is one.
@@ -101,12 +103,16 @@ QList<Bambino> LetturaProgressi::bambini() const {
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
     QList<Bambino> elenco;
     if (!esegui(q,
-                QStringLiteral("SELECT id, nome, predefinito FROM bambini "
-                               "ORDER BY predefinito DESC, nome COLLATE NOCASE, creato_ms"),
+                QStringLiteral("SELECT id, nome, predefinito, %1 FROM bambini "
+                               "ORDER BY predefinito DESC, nome COLLATE NOCASE, creato_ms")
+                    .arg(conRipasso(connessione_)
+                             ? QStringLiteral("id IN (SELECT bambino FROM ripasso_bambini)")
+                             : QStringLiteral("0")),
                 std::nullopt, errore_, connessione_))
         return {};
     while (q.next())
-        elenco.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toInt() == 1});
+        elenco.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toInt() == 1,
+                       q.value(3).toInt() == 1});
     errore_ = erroreDi(q, connessione_);
     return errore_.isEmpty() ? elenco : QList<Bambino>{};
 }
@@ -153,7 +159,12 @@ QList<PuntoPunteggio> LetturaProgressi::punteggi(const std::optional<QString> &b
         QStringLiteral("SELECT %1 AS giorno, tabella, COUNT(*), AVG(decimi) FROM tabelle_finite "
                        "%2 GROUP BY giorno, tabella ORDER BY giorno, tabella")
             .arg(giornoDi("quando_ms"),
-                 bambino ? QStringLiteral("WHERE bambino = :bambino") : QString());
+                 // A review board is no table's: the chart by table leaves it out.
+                 QStringLiteral("WHERE %1 AND %2")
+                     .arg(conRipasso(connessione_)
+                              ? QStringLiteral("id NOT IN (SELECT id FROM ripassi_finiti)")
+                              : QStringLiteral("1"),
+                          bambino ? QStringLiteral("bambino = :bambino") : QStringLiteral("1")));
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
     if (!esegui(q, sql, bambino, errore_, connessione_))
         return {};

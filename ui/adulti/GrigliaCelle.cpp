@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace numerillo {
 
@@ -22,9 +23,26 @@ void CellaFigura::mostra(const CellaGriglia &c, const QString &nome) {
     update();
 }
 
+void CellaFigura::setSegnata(bool segnata) {
+    if (segnata_ == segnata)
+        return;
+    segnata_ = segnata;
+    update();
+}
+
 void CellaFigura::paintEvent(QPaintEvent *) {
     QPainter pittore(this);
     disegnaCella(pittore, rect(), cella_, hasFocus());
+    if (segnata_) {
+        // A dark triangle in the top-right corner: seen on every colour of the scale.
+        const QRectF r = rect();
+        const qreal lato = std::min(r.width(), r.height()) * 0.35;
+        const QPointF punti[] = {r.topRight(), r.topRight() - QPointF(lato, 0),
+                                 r.topRight() + QPointF(0, lato)};
+        pittore.setPen(Qt::NoPen);
+        pittore.setBrush(QColor(0x00, 0x00, 0x80));
+        pittore.drawPolygon(punti, 3);
+    }
 }
 
 void CellaFigura::focusInEvent(QFocusEvent *evento) {

@@ -19,6 +19,9 @@ public:
     CellaFigura(int riga, int colonna, QWidget *genitore);
     // What the cell shows, and its name for screen readers and tooltip.
     void mostra(const CellaGriglia &c, const QString &nome);
+    // A product due for review (Ripasso) bears a mark in its corner.
+    void setSegnata(bool segnata);
+    bool segnata() const { return segnata_; }
     const CellaGriglia &cella() const { return cella_; }
     int riga() const { return riga_; }
     int colonna() const { return colonna_; }
@@ -32,6 +35,7 @@ private:
     int riga_;
     int colonna_;
     CellaGriglia cella_;
+    bool segnata_ = false;
 };
 
 class GrigliaCelle : public QWidget {

@@ -35,8 +35,20 @@ GrigliaProdotti::GrigliaProdotti(QWidget *genitore)
 
 void GrigliaProdotti::mostra(const Griglia &g) {
     for (int t = 1; t <= 10; ++t)
-        for (int f = 0; f <= 10; ++f)
+        for (int f = 0; f <= 10; ++f) {
             cella(t, f)->mostra(g.a(t, f), nomeCella(t, f, g.a(t, f)));
+            cella(t, f)->setSegnata(false);
+        }
+}
+
+void GrigliaProdotti::segnaRipasso(const QList<int> &dovuti) {
+    for (const int i : dovuti) {
+        CellaFigura *c = cella(i / 11 + 1, i % 11);
+        c->setSegnata(true);
+        const QString nome = c->accessibleName() + QStringLiteral(", da ripassare");
+        c->setAccessibleName(nome);
+        c->setToolTip(nome);
+    }
 }
 
 } // namespace numerillo

@@ -24,6 +24,8 @@ class GrigliaProdotti final : public GrigliaCelle {
 public:
     explicit GrigliaProdotti(QWidget *genitore = nullptr);
     void mostra(const Griglia &g);
+    // Marks the products due for review (Ripasso), by Prodotto index; none when empty.
+    void segnaRipasso(const QList<int> &dovuti);
 };
 
 } // namespace numerillo

@@ -71,11 +71,15 @@ NomiTabelle nomiAccessibili(const GiocoTabelle &g) {
                                     QStringLiteral(", sopra ") + n.caselle[g.RigaTastiera];
     n.aiutoPortata = QStringLiteral("Frecce su e giù per spostarla, Spazio per posarla, "
                                     "Esc per rimetterla a posto");
-    n.finestra = QStringLiteral("Numerillo, tabellina del %1: porta ogni risultato sulla sua "
-                                "moltiplicazione")
-                     .arg(g.LblTab[0].trimmed());
-    n.NrTab = voceTabelle(QStringLiteral("Label6")).a.testo.trimmed() + QLatin1Char(' ') +
-              g.LblNrTab.trimmed();
+    n.finestra = g.TavolaRipasso
+                     ? QStringLiteral("Numerillo, ripasso: porta ogni risultato sulla sua "
+                                      "moltiplicazione")
+                     : QStringLiteral("Numerillo, tabellina del %1: porta ogni risultato sulla "
+                                      "sua moltiplicazione")
+                           .arg(g.LblTab[0].trimmed());
+    n.NrTab = g.TavolaRipasso ? QStringLiteral("Ripasso")
+                              : voceTabelle(QStringLiteral("Label6")).a.testo.trimmed() +
+                                    QLatin1Char(' ') + g.LblNrTab.trimmed();
     n.Tentativi = contatore("Label1", g.LblTentativi);
     n.Errori = contatore("Label3", g.LblErrori);
     n.Esatto = contatore("Label5", g.LblEsatto);

@@ -5,6 +5,7 @@
 #include "MenuProspetto.h"
 #include "ModuloComune.h"
 #include "NomiAccessibili.h"
+#include "Testi.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -431,6 +432,9 @@ void Tabelle::aggiornaVista() {
     Check1_->setText(g.Check1Caption);
     Check1_->setToolTip(g.Check1ToolTip);
 
+    // For a child with Ripasso on the random-table icon deals review boards, and says so.
+    if (g.ripassoAttivo() && Img_[1]->toolTip() != SuggerimentoRipasso)
+        Img_[1]->setToolTip(SuggerimentoRipasso);
     ImgPuls_[NumPulsanti]->setTwips(g.marcatore);
     ImgPuls_[NumPulsanti]->setVisible(g.marcatoreVisibile);
     for (int k = 0; k < NumIcone; ++k)

@@ -240,7 +240,9 @@ void TastieraTabelle::posa(int i) {
     QString esito = posata ? QStringLiteral("Giusto: %1 su %2").arg(valore, casella)
                            : QStringLiteral("Sbagliato: %1 non va su %2").arg(valore, casella);
     if (posata && gioco_.Completa)
-        esito += QStringLiteral(". Tabellina finita: punteggio ") + gioco_.LblPunti.trimmed();
+        esito += (gioco_.TavolaRipasso ? QStringLiteral(". Ripasso finito: punteggio ")
+                                       : QStringLiteral(". Tabellina finita: punteggio ")) +
+                 gioco_.LblPunti.trimmed();
     // A wrong tile is back home, and the focus with it.
     fuocoCon(posata ? dopoPosa(i) : c_.tessere[i], esito);
 }

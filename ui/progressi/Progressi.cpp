@@ -5,9 +5,12 @@
 #include "ElencoBambini.h"
 #include "EsportaCsv.h"
 #include "GestioneBambini.h"
+#include "GrigliaProdotti.h"
+#include "RipassoBambini.h"
 #include "StampaProgressi.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,6 +45,11 @@ Progressi::Progressi(const StatoArchivio &stato, QString connessione, QString el
     rinomina_ = cornice.pulsante(QStringLiteral("Cambia &nome…"));
     rimuovi_ = cornice.pulsante(QStringLiteral("&Togli…"));
     rimuovi_->setAccessibleName(QStringLiteral("Togli il bambino"));
+    // Review boards for the child chosen, in place of random tables.
+    ripasso_ = cornice.pulsante(QStringLiteral("&Ripasso"));
+    ripasso_->setCheckable(true);
+    ripasso_->setToolTip(QStringLiteral("Il pulsante della tabellina a caso propone le "
+                                        "moltiplicazioni che il bambino sta per dimenticare"));
     cornice.aCapo();
     esporta_ = cornice.pulsante(QStringLiteral("&Esporta CSV…"));
     stampa_ = cornice.pulsante(QStringLiteral("Stam&pa…"));
@@ -73,6 +81,7 @@ Progressi::Progressi(const StatoArchivio &stato, QString connessione, QString el
     connect(aggiungi_, &QPushButton::clicked, this, &Progressi::aggiungiBambino);
     connect(rinomina_, &QPushButton::clicked, this, &Progressi::rinominaBambino);
     connect(rimuovi_, &QPushButton::clicked, this, &Progressi::rimuoviBambino);
+    connect(ripasso_, &QPushButton::clicked, this, &Progressi::cambiaRipasso);
     connect(esporta_, &QPushButton::clicked, this, &Progressi::esporta);
     connect(stampa_, &QPushButton::clicked, this, &Progressi::stampa);
 
@@ -149,6 +158,7 @@ void Progressi::aggiorna() {
         figure_->mostra(dati);
     else
         figure_->svuota();
+    mostraRipasso();
 }
 
 void Progressi::aggiornaPulsanti() {
@@ -161,6 +171,13 @@ void Progressi::aggiornaPulsanti() {
     stampa_->setEnabled(pronto_);
     sceltaBambino_->setEnabled(pronto_);
     figure_->abilita(pronto_);
+    // The switch shows the child's own setting; the default child plays without a name,
+    // and so without a memory of his own.
+    const std::optional<bool> ripasso =
+        pronto_ && nominato ? RipassoBambini(connessione_, elenco_).attivo(*bambinoScelto())
+                            : std::nullopt;
+    ripasso_->setEnabled(ripasso.has_value());
+    ripasso_->setChecked(ripasso.value_or(false));
 }
 
 void Progressi::aggiungiBambino() {
@@ -263,6 +280,40 @@ void Progressi::stampa() {
     if (!stampaProgressi(stampante, dati, servizi_.orologio.adesso()))
         servizi_.avviso.errore(this, QStringLiteral("Stampa"),
                                QStringLiteral("La stampa non è riuscita."));
+}
+
+void Progressi::mostraRipasso() {
+    const std::optional<QString> id = bambinoScelto();
+    RipassoBambini ripasso(connessione_, elenco_);
+    if (!id || !ripasso.attivo(*id).value_or(false))
+        return;
+    // Due today: predicted recall below the threshold by the end of the day.
+    MemoriaProdotti memoria;
+    memoria.carica(ripasso.prove(*id));
+    const qint64 fineGiorno =
+        QDateTime(QDate::currentDate().addDays(1), QTime(0, 0)).toMSecsSinceEpoch() - 1;
+    QList<int> dovuti;
+    for (int i = 0; i < NumProdotti; ++i)
+        if (memoria.dovuto(Prodotto::daIndice(i), fineGiorno))
+            dovuti << i;
+    figure_->griglia()->segnaRipasso(dovuti);
+    testata_->setText(testata_->text() +
+                      (dovuti.size() == 1
+                           ? QStringLiteral(": 1 prodotto da ripassare oggi")
+                           : QStringLiteral(": %1 prodotti da ripassare oggi").arg(dovuti.size())));
+}
+
+void Progressi::cambiaRipasso() {
+    const std::optional<QString> id = bambinoScelto();
+    if (!id)
+        return;
+    RipassoBambini ripasso(connessione_, elenco_);
+    if (!ripasso.imposta(*id, ripasso_->isChecked()))
+        servizi_.avviso.errore(
+            this, QStringLiteral("Ripasso"),
+            QStringLiteral("Non riesco a cambiare il ripasso: %1").arg(ripasso.errore()));
+    aggiorna();
+    aggiornaPulsanti();
 }
 
 std::unique_ptr<Progressi> apriProgressi(ServiziProgressi *servizi) {

@@ -37,6 +37,8 @@ public:
     void aggiungiBambino();
     void rinominaBambino();
     void rimuoviBambino();
+    // Turns review boards on or off for the child chosen, as the switch now says.
+    void cambiaRipasso();
     void esporta();
     void stampa();
 
@@ -51,6 +53,7 @@ public:
     QPushButton *pulsanteAggiungi() const { return aggiungi_; }
     QPushButton *pulsanteRinomina() const { return rinomina_; }
     QPushButton *pulsanteRimuovi() const { return rimuovi_; }
+    QPushButton *interruttoreRipasso() const { return ripasso_; }
     QPushButton *pulsanteEsporta() const { return esporta_; }
     QPushButton *pulsanteStampa() const { return stampa_; }
 
@@ -61,6 +64,8 @@ private:
     void mostraProblema(const QString &erroreLettura);
     void aggiorna();
     void aggiornaPulsanti();
+    // For a child with Ripasso on: the products due today, marked and counted.
+    void mostraRipasso();
     QString nomeScelto() const;
 
     QString connessione_;
@@ -75,6 +80,7 @@ private:
     QPushButton *aggiungi_;
     QPushButton *rinomina_;
     QPushButton *rimuovi_;
+    QPushButton *ripasso_;
     QPushButton *esporta_;
     QPushButton *stampa_;
 };

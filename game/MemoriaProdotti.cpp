@@ -1,0 +1,178 @@
+#include "MemoriaProdotti.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <utility>
+
+namespace numerillo {
+
+namespace {
+
+constexpr double MsAlGiorno = 86'400'000.0;
+constexpr double StabilitaMinima = 0.01; // about a quarter of an hour
+
+// The factors tried when fitting a child, from four times faster forgetting to four times
+// slower, and how far the fit may stray from 1 with little history (a log-normal prior).
+constexpr std::array<double, 9> FattoriProvati{0.25, 0.35, 0.5, 0.71, 1.0, 1.41, 2.0, 2.83, 4.0};
+constexpr double DispersionePriore = 0.7; // in ln units
+
+double limita(double x, double basso, double alto) {
+    return std::clamp(x, basso, alto);
+}
+
+} // namespace
+
+MemoriaProdotti::MemoriaProdotti(ParametriMemoria parametri) : par_(parametri) {}
+
+double MemoriaProdotti::richiamoCon(const StatoProdotto &s, int64_t oraMs, double fattore) const {
+    const double giorni = std::max(0.0, double(oraMs - s.ultimaMs) / MsAlGiorno);
+    return 1.0 / (1.0 + giorni / (9.0 * s.stabilita * fattore));
+}
+
+std::optional<double> MemoriaProdotti::applica(StatoProdotto &s, const Prova &prova,
+                                               double fattore) const {
+    const ParametriMemoria &p = par_;
+    if (!s.provato) {
+        s.provato = true;
+        s.stabilita = prova.esatta ? p.stabilitaGiusta : p.stabilitaSbagliata;
+        s.difficolta = limita(p.difficoltaIniziale +
+                                  (prova.esatta ? -0.3 * p.passoDifficolta : p.passoDifficolta),
+                              1, 10);
+        s.ultimaMs = prova.quandoMs;
+        s.prove = 1;
+        return std::nullopt;
+    }
+    const double r = richiamoCon(s, prova.quandoMs, fattore);
+    const double efficace = s.stabilita * fattore;
+    double nuova = 0;
+    if (prova.esatta) {
+        // Success when recall had fallen (1 - R large) is what makes memory last longer.
+        nuova = efficace *
+                (1.0 + p.crescita * (11.0 - s.difficolta) * std::pow(efficace, -p.smorzaStabilita) *
+                           (std::exp(p.pesoOblio * (1.0 - r)) - 1.0));
+    } else {
+        nuova = std::min(efficace, p.baseCaduta * std::pow(s.difficolta, -p.difficoltaCaduta) *
+                                       (std::pow(efficace + 1.0, p.stabilitaCaduta) - 1.0) *
+                                       std::exp(p.oblioCaduta * (1.0 - r)));
+    }
+    s.stabilita = std::max(StabilitaMinima, nuova / fattore);
+    const double d = s.difficolta + (prova.esatta ? -0.3 * p.passoDifficolta : p.passoDifficolta);
+    s.difficolta =
+        limita(p.ritornoDifficolta * p.difficoltaIniziale + (1.0 - p.ritornoDifficolta) * d, 1, 10);
+    s.ultimaMs = std::max(s.ultimaMs, prova.quandoMs);
+    ++s.prove;
+    return r;
+}
+
+void MemoriaProdotti::ricostruisci(double fattore) {
+    stati_.fill({});
+    for (const Prova &prova : storia_)
+        applica(stati_[prova.prodotto.indice()], prova, fattore);
+}
+
+void MemoriaProdotti::carica(std::vector<Prova> storia) {
+    std::stable_sort(storia.begin(), storia.end(),
+                     [](const Prova &a, const Prova &b) { return a.quandoMs < b.quandoMs; });
+    storia_ = std::move(storia);
+    // The child's factor: the likeliest of his tries' outcomes, each predicted before it
+    // was made, held near 1 while his history is short.
+    double migliore = -INFINITY;
+    for (const double f : FattoriProvati) {
+        std::array<StatoProdotto, NumProdotti> stati{};
+        const double scarto = std::log(f) / DispersionePriore;
+        double verosimiglianza = -0.5 * scarto * scarto;
+        for (const Prova &prova : storia_) {
+            if (const std::optional<double> r = applica(stati[prova.prodotto.indice()], prova, f)) {
+                const double q = limita(*r, 0.01, 0.99);
+                verosimiglianza += std::log(prova.esatta ? q : 1.0 - q);
+            }
+        }
+        if (verosimiglianza > migliore) {
+            migliore = verosimiglianza;
+            fattore_ = f;
+        }
+    }
+    ricostruisci(fattore_);
+}
+
+void MemoriaProdotti::aggiungi(const Prova &prova) {
+    storia_.push_back(prova);
+    applica(stati_[prova.prodotto.indice()], prova, fattore_);
+}
+
+std::optional<double> MemoriaProdotti::richiamo(const Prodotto &p, int64_t oraMs) const {
+    const StatoProdotto &s = stati_.at(p.indice());
+    if (!s.provato)
+        return std::nullopt;
+    return richiamoCon(s, oraMs, fattore_);
+}
+
+bool MemoriaProdotti::dovuto(const Prodotto &p, int64_t oraMs) const {
+    const std::optional<double> r = richiamo(p, oraMs);
+    return r && *r < par_.soglia;
+}
+
+int MemoriaProdotti::dovuti(int64_t oraMs) const {
+    int n = 0;
+    for (int i = 0; i < NumProdotti; ++i)
+        n += dovuto(Prodotto::daIndice(i), oraMs) ? 1 : 0;
+    return n;
+}
+
+std::array<Prodotto, RigheRipasso> MemoriaProdotti::tavola(int64_t oraMs) const {
+    std::vector<std::pair<double, int>> provati; // recall, product
+    std::vector<int> nuovi;
+    for (int i = 0; i < NumProdotti; ++i) {
+        if (const std::optional<double> r = richiamo(Prodotto::daIndice(i), oraMs))
+            provati.emplace_back(*r, i);
+        else
+            nuovi.push_back(i);
+    }
+    std::stable_sort(provati.begin(), provati.end());
+    // The best known, kept for the end of the board: those not just tried first, so that
+    // they change from one board to the next.
+    std::vector<std::tuple<bool, double, int>> noti; // just tried, -recall, product
+    for (const auto &[r, i] : provati)
+        if (r >= par_.soglia)
+            noti.emplace_back(oraMs - stati_[i].ultimaMs < par_.pausaMs, -r, i);
+    std::stable_sort(noti.begin(), noti.end());
+    std::vector<int> facili;
+    for (const auto &[appena, r, i] : noti)
+        if (int(facili.size()) < par_.facili)
+            facili.push_back(i);
+
+    std::array<bool, NumProdotti> preso{};
+    for (const int i : facili)
+        preso[i] = true;
+    std::vector<int> scelti;
+    const auto prendi = [&](int i) {
+        if (!preso[i] && int(scelti.size() + facili.size()) < RigheRipasso) {
+            preso[i] = true;
+            scelti.push_back(i);
+        }
+    };
+    for (const auto &[r, i] : provati)
+        if (r < par_.soglia)
+            prendi(i);
+    for (const int i : nuovi)
+        prendi(i);
+    // The rest by their recall a day on, those tried in the last minutes after the others.
+    const int64_t domani = oraMs + int64_t(par_.orizzonteGiorni * MsAlGiorno);
+    std::vector<std::tuple<bool, double, int>> deboli; // just tried, recall tomorrow, product
+    for (const auto &[r, i] : provati) {
+        const StatoProdotto &s = stati_[i];
+        deboli.emplace_back(oraMs - s.ultimaMs < par_.pausaMs, richiamoCon(s, domani, fattore_), i);
+    }
+    std::stable_sort(deboli.begin(), deboli.end());
+    for (const auto &[appena, r, i] : deboli)
+        prendi(i);
+    scelti.insert(scelti.end(), facili.begin(), facili.end());
+
+    std::array<Prodotto, RigheRipasso> tavola{};
+    for (int k = 0; k < RigheRipasso; ++k)
+        tavola[k] = Prodotto::daIndice(scelti.at(k));
+    return tavola;
+}
+
+} // namespace numerillo

@@ -1,0 +1,111 @@
+// The model of one child's memory of the 110 products (tables 1..10, factors 0..10), and
+// the choice of a review board from it. Each product has a stability S (in days) and a
+// difficulty D (1..10), brought up to date by each of the child's first tries in time
+// order, as in FSRS (a stability/difficulty model): the chance to get it right after t
+// days is R = 1 / (1 + t / (9 S)), 0.9 when t = S. A right try long after the last one
+// (R fallen low) makes S grow much, one a minute later (R near 1) hardly at all; a wrong
+// try brings S down. The child's own speed of forgetting is fitted to his history: one
+// factor on every stability, the one under which his first tries were likeliest. QtCore
+// at most: the store reads the history, the window shows the board.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace numerillo {
+
+inline constexpr int NumProdotti = 110;
+inline constexpr int RigheRipasso = 11;
+
+struct Prodotto {
+    int32_t tabella = 1; // 1..10
+    int32_t fattore = 0; // 0..10
+    int32_t valore() const { return tabella * fattore; }
+    int indice() const { return (tabella - 1) * 11 + fattore; }
+    static Prodotto daIndice(int i) { return {i / 11 + 1, i % 11}; }
+    bool operator==(const Prodotto &) const = default;
+};
+
+// One first try of a product: the tile's first drop since its board was dealt.
+struct Prova {
+    Prodotto prodotto;
+    int64_t quandoMs = 0; // since 1970, UTC
+    bool esatta = false;
+};
+
+// The model's parameters, in one place. The defaults are FSRS's published starting values
+// rounded, with the first stabilities set for products practised a few times a week.
+struct ParametriMemoria {
+    double stabilitaGiusta = 2.0;    // days, after a right first try ever
+    double stabilitaSbagliata = 0.2; // days, after a wrong one
+    double difficoltaIniziale = 5.0;
+    double passoDifficolta = 1.0;   // how much a wrong try adds to D (a right one takes half)
+    double ritornoDifficolta = 0.1; // share of the way back to the starting difficulty
+    double crescita = 4.4;          // e^w8: how fast S grows on a right try
+    double smorzaStabilita = 0.14;  // w9: a large S grows more slowly
+    double pesoOblio = 0.94;        // w10: the lower R was, the more S grows
+    double baseCaduta = 2.2;        // w11..w14: S after a wrong try
+    double difficoltaCaduta = 0.05;
+    double stabilitaCaduta = 0.34;
+    double oblioCaduta = 1.26;
+    double soglia = 0.9; // a product is due once its predicted recall falls below this
+    int facili = 3;      // well-known products kept on a board, when the child has them
+    // Past the products due, a board takes those whose recall will have fallen lowest a
+    // day later (the weakest), leaving out for a while those just tried: seeing a product
+    // again a minute later teaches little.
+    double orizzonteGiorni = 1.0;
+    int64_t pausaMs = 10 * 60'000;
+};
+
+// One product's state after the tries so far.
+struct StatoProdotto {
+    bool provato = false;
+    double stabilita = 0; // days, before the child's own factor
+    double difficolta = 0;
+    int64_t ultimaMs = 0;
+    int prove = 0;
+};
+
+class MemoriaProdotti {
+public:
+    explicit MemoriaProdotti(ParametriMemoria parametri = {});
+
+    // The child's history, any order; the model is rebuilt and his factor fitted to it.
+    void carica(std::vector<Prova> storia);
+    // One more first try, later than every other: the model follows at once, the factor
+    // stays until the next `carica`.
+    void aggiungi(const Prova &prova);
+
+    // The chance of a right first try of `p` at `oraMs`; none for a product never tried.
+    std::optional<double> richiamo(const Prodotto &p, int64_t oraMs) const;
+    const StatoProdotto &stato(const Prodotto &p) const { return stati_.at(p.indice()); }
+    // The child's factor on every stability (1: as the parameters say; 2: forgets half as fast).
+    double fattoreBambino() const { return fattore_; }
+
+    // Tried products whose recall falls below the threshold by `oraMs`.
+    int dovuti(int64_t oraMs) const;
+    bool dovuto(const Prodotto &p, int64_t oraMs) const;
+
+    // The 11 products of a review board at `oraMs`, in the order they were chosen: the
+    // products due, lowest predicted recall first; then never-tried ones in table order;
+    // then the weakest (lowest recall a day later), those just tried last; the last few
+    // places go to the best-known products, so that a child who has some always finds
+    // them. Never one product twice.
+    std::array<Prodotto, RigheRipasso> tavola(int64_t oraMs) const;
+
+private:
+    // The state after a try at `quandoMs` under the child's factor `fattore`; the recall
+    // predicted just before it, for a product already tried.
+    std::optional<double> applica(StatoProdotto &s, const Prova &prova, double fattore) const;
+    double richiamoCon(const StatoProdotto &s, int64_t oraMs, double fattore) const;
+    void ricostruisci(double fattore);
+
+    ParametriMemoria par_;
+    std::vector<Prova> storia_; // in time order
+    std::array<StatoProdotto, NumProdotti> stati_{};
+    double fattore_ = 1.0;
+};
+
+} // namespace numerillo

@@ -1,0 +1,184 @@
+// The model of a child's memory and the review board chosen from it, on hand-made
+// histories.
+#include "MemoriaProdotti.h"
+
+#include <QTest>
+#include <algorithm>
+
+using namespace numerillo;
+
+namespace {
+
+constexpr int64_t Minuto = 60'000;
+constexpr int64_t Giorno = 86'400'000;
+constexpr int64_t Oggi = 1'780'000'000'000; // any day
+
+Prova prova(int tabella, int fattore, int64_t quando, bool esatta) {
+    return {{tabella, fattore}, quando, esatta};
+}
+
+int posto(const std::array<Prodotto, RigheRipasso> &tavola, Prodotto p) {
+    const auto it = std::find(tavola.begin(), tavola.end(), p);
+    return it == tavola.end() ? -1 : int(it - tavola.begin());
+}
+
+// Every product tried once, right, `giorni` ago: a child with a known past.
+std::vector<Prova> tuttiGiusti(int64_t quando) {
+    std::vector<Prova> storia;
+    for (int i = 0; i < NumProdotti; ++i)
+        storia.push_back({Prodotto::daIndice(i), quando, true});
+    return storia;
+}
+
+} // namespace
+
+class TestMemoriaProdotti : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A product missed yesterday is reviewed before one known right for a month.
+    void sbagliatoIeriPrimaDiConosciuto() {
+        std::vector<Prova> storia;
+        for (int g = 30; g >= 2; g -= 4)
+            storia.push_back(prova(6, 6, Oggi - g * Giorno, true));
+        storia.push_back(prova(7, 8, Oggi - Giorno, false));
+        MemoriaProdotti m;
+        m.carica(storia);
+        QVERIFY(*m.richiamo({7, 8}, Oggi) < *m.richiamo({6, 6}, Oggi));
+        QVERIFY(m.dovuto({7, 8}, Oggi));
+        QVERIFY(!m.dovuto({6, 6}, Oggi));
+        const auto tavola = m.tavola(Oggi);
+        QCOMPARE(tavola[0], (Prodotto{7, 8}));
+        QVERIFY(posto(tavola, {6, 6}) > posto(tavola, {7, 8}));
+    }
+
+    // Five right tries spread over two weeks hold longer than five within a minute: the
+    // spacing is what makes memory last.
+    void distanziatoDuraDiPiu() {
+        MemoriaProdotti m;
+        std::vector<Prova> storia;
+        for (int i = 0; i < 5; ++i) {
+            storia.push_back(
+                prova(3, 4, Oggi - 14 * Giorno + i * 3 * Giorno + i * Giorno / 2, true));
+            storia.push_back(prova(9, 7, Oggi - i * Minuto / 5, true));
+        }
+        m.carica(storia);
+        const StatoProdotto &distanziato = m.stato({3, 4});
+        const StatoProdotto &ammassato = m.stato({9, 7});
+        QCOMPARE(distanziato.prove, 5);
+        QCOMPARE(ammassato.prove, 5);
+        QVERIFY2(distanziato.stabilita > 3 * ammassato.stabilita,
+                 qPrintable(QStringLiteral("%1 against %2")
+                                .arg(distanziato.stabilita)
+                                .arg(ammassato.stabilita)));
+        // A week on, the crammed one is due and the spaced one is not.
+        const int64_t dopo = Oggi + 7 * Giorno;
+        QVERIFY(m.dovuto({9, 7}, dopo));
+        QVERIFY(!m.dovuto({3, 4}, dopo));
+    }
+
+    // Recall falls with time, and a wrong try brings it down more than a right one.
+    void richiamoCalaEDipendeDallEsito() {
+        MemoriaProdotti m;
+        m.carica({prova(2, 3, Oggi, true), prova(2, 4, Oggi, false)});
+        QVERIFY(!m.richiamo({2, 5}, Oggi).has_value());
+        const double subito = *m.richiamo({2, 3}, Oggi);
+        QCOMPARE(subito, 1.0);
+        QVERIFY(*m.richiamo({2, 3}, Oggi + Giorno) > *m.richiamo({2, 3}, Oggi + 10 * Giorno));
+        QVERIFY(*m.richiamo({2, 4}, Oggi + Giorno) < *m.richiamo({2, 3}, Oggi + Giorno));
+        // The stability is the day the recall reaches 0.9.
+        const double s = m.stato({2, 3}).stabilita * m.fattoreBambino();
+        QCOMPARE(*m.richiamo({2, 3}, Oggi + int64_t(s * Giorno)), 0.9);
+    }
+
+    // The history may come in any order: the model follows the times.
+    void ordineDellaStoriaIndifferente() {
+        std::vector<Prova> storia{
+            prova(4, 4, Oggi - 9 * Giorno, true), prova(4, 4, Oggi - 2 * Giorno, false),
+            prova(5, 2, Oggi - 5 * Giorno, true), prova(4, 4, Oggi - 6 * Giorno, true)};
+        MemoriaProdotti a;
+        a.carica(storia);
+        std::reverse(storia.begin(), storia.end());
+        MemoriaProdotti b;
+        b.carica(storia);
+        QCOMPARE(*a.richiamo({4, 4}, Oggi), *b.richiamo({4, 4}, Oggi));
+        QCOMPARE(a.stato({4, 4}).ultimaMs, Oggi - 2 * Giorno);
+    }
+
+    // A new child gets the first products in table order; one who has tried a few gets
+    // those due first, then the untried ones in order.
+    void bambinoNuovoInOrdine() {
+        MemoriaProdotti m;
+        m.carica({});
+        const auto tavola = m.tavola(Oggi);
+        for (int k = 0; k < RigheRipasso; ++k)
+            QCOMPARE(tavola[k], (Prodotto{1, k}));
+        QCOMPARE(m.dovuti(Oggi), 0);
+
+        m.carica({prova(8, 7, Oggi - 3 * Giorno, false), prova(1, 0, Oggi - Giorno, true)});
+        const auto seconda = m.tavola(Oggi);
+        QCOMPARE(seconda[0], (Prodotto{8, 7}));
+        QCOMPARE(seconda[1], (Prodotto{1, 1})); // 1 X 0 is well known: at the end
+        QCOMPARE(seconda[RigheRipasso - 1], (Prodotto{1, 0}));
+    }
+
+    // The board keeps a few well-known products, never holds one twice, and puts the
+    // products due before the known ones whatever their table.
+    void tavolaVincibileESenzaDoppi() {
+        // Everything right a year ago, then refreshed yesterday save 20 products.
+        std::vector<Prova> storia = tuttiGiusti(Oggi - 365 * Giorno);
+        for (int i = 20; i < NumProdotti; ++i)
+            storia.push_back({Prodotto::daIndice(i), Oggi - Giorno, true});
+        MemoriaProdotti m;
+        m.carica(storia);
+        QCOMPARE(m.dovuti(Oggi), 20);
+        const auto tavola = m.tavola(Oggi);
+        for (int k = 0; k < RigheRipasso; ++k) {
+            QCOMPARE(std::count(tavola.begin(), tavola.end(), tavola[k]), 1);
+            QCOMPARE(m.dovuto(tavola[k], Oggi), k < RigheRipasso - ParametriMemoria{}.facili);
+        }
+    }
+
+    // A child who forgets fast is fitted a smaller factor than one who remembers: the same
+    // tries then make his products due sooner.
+    void fattoreAdattatoAlBambino() {
+        std::vector<Prova> smemorato;
+        std::vector<Prova> tenace;
+        for (int i = 0; i < 60; ++i) {
+            const Prodotto p = Prodotto::daIndice(i);
+            for (int g = 0; g < 4; ++g) {
+                const int64_t quando = Oggi - (40 - 8 * g) * Giorno;
+                smemorato.push_back({p, quando, g == 0});
+                tenace.push_back({p, quando, true});
+            }
+        }
+        MemoriaProdotti a;
+        a.carica(smemorato);
+        MemoriaProdotti b;
+        b.carica(tenace);
+        QVERIFY2(
+            a.fattoreBambino() < b.fattoreBambino(),
+            qPrintable(
+                QStringLiteral("%1 against %2").arg(a.fattoreBambino()).arg(b.fattoreBambino())));
+        // With no repeated tries there is nothing to fit: the parameters stand as they are.
+        MemoriaProdotti c;
+        c.carica(tuttiGiusti(Oggi));
+        QCOMPARE(c.fattoreBambino(), 1.0);
+    }
+
+    // A try added during play moves the model at once.
+    void aggiuntaInGioco() {
+        const std::vector<Prova> storia{prova(7, 8, Oggi - 5 * Giorno, true)};
+        MemoriaProdotti m;
+        m.carica(storia);
+        const double prima = m.stato({7, 8}).stabilita;
+        m.aggiungi(prova(7, 8, Oggi, false));
+        QCOMPARE(m.stato({7, 8}).prove, 2);
+        QVERIFY(m.stato({7, 8}).stabilita < prima);
+        QCOMPARE(m.stato({7, 8}).ultimaMs, Oggi);
+        QVERIFY(m.dovuto({7, 8}, Oggi + 2 * Giorno));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMemoriaProdotti)
+#include "tst_memoriaprodotti.moc"

@@ -1,0 +1,111 @@
+// The grown-up's view and Ripasso: the switch per child (mouse and keyboard), the count of
+// the products due today and their marks on the grid.
+#include "Archivio.h"
+#include "ElencoBambini.h"
+#include "FakeProgressi.h"
+#include "GrigliaProdotti.h"
+#include "Progressi.h"
+#include "StoriaProva.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace numerillo;
+using namespace numerillo::test;
+
+namespace {
+const QString Connessione = QStringLiteral("prova");
+} // namespace
+
+class TestProgressiRipasso : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString percorso_;
+    std::unique_ptr<FakeProgressi> fake_;
+    std::unique_ptr<Progressi> finestra_;
+
+    CellaFigura *cella(int t, int f) const { return finestra_->griglia()->cella(t, f); }
+
+private slots:
+    void initTestCase() {
+        schemaArchivio();
+        fusoDiRoma();
+    }
+
+    void init() {
+        percorso_ = dir_.filePath(QStringLiteral("progressi.sqlite"));
+        QFile::remove(percorso_);
+        QFile::remove(percorsoElenco(percorso_));
+        const StatoArchivio stato = apriArchivio(percorso_, Connessione);
+        QVERIFY2(stato.pronto(), qPrintable(stato.messaggio));
+        QVERIFY(scriviStoria(Connessione));
+        fake_ = std::make_unique<FakeProgressi>();
+        finestra_ = std::make_unique<Progressi>(stato, Connessione, percorsoElenco(percorso_),
+                                                &fake_->servizi);
+        finestra_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(finestra_.get()));
+    }
+
+    void cleanup() {
+        finestra_.reset();
+        QSqlDatabase::database(Connessione).close();
+        QSqlDatabase::removeDatabase(Connessione);
+    }
+
+    // Off at first and nothing said; on, the products Anna tried days ago are due, counted
+    // and marked (the history is from December 2026, so by now all six are); off again,
+    // the view is as it was.
+    void interruttoreConteggioESegni() {
+        QPushButton *ripasso = finestra_->interruttoreRipasso();
+        QVERIFY(ripasso->isEnabled());
+        QVERIFY(!ripasso->isChecked());
+        QCOMPARE(finestra_->testata()->text(), QStringLiteral("Progressi di Anna"));
+        const QString nome78 = cella(7, 8)->accessibleName();
+
+        QTest::mouseClick(ripasso, Qt::LeftButton);
+        QVERIFY(ripasso->isChecked());
+        QCOMPARE(finestra_->testata()->text(),
+                 QStringLiteral("Progressi di Anna: 6 prodotti da ripassare oggi"));
+        for (const auto &[t, f] : {std::pair{7, 7}, std::pair{7, 8}, std::pair{7, 9},
+                                   std::pair{7, 2}, std::pair{3, 4}, std::pair{3, 0}}) {
+            QVERIFY(cella(t, f)->segnata());
+            QVERIFY(cella(t, f)->accessibleName().endsWith(QStringLiteral(", da ripassare")));
+        }
+        QCOMPARE(cella(7, 8)->accessibleName(), nome78 + QStringLiteral(", da ripassare"));
+        QVERIFY(!cella(1, 1)->segnata());
+        for (const Bambino &b : leggiElenco(percorsoElenco(percorso_)))
+            QCOMPARE(b.ripasso, b.id == IdAnna);
+
+        // Luca has it off: no count, no marks; back to Anna, on again.
+        finestra_->scegliBambino(IdLuca);
+        QVERIFY(!ripasso->isChecked());
+        QVERIFY(!cella(2, 3)->segnata());
+        QCOMPARE(finestra_->testata()->text(), QStringLiteral("Progressi di %1").arg(NomeLuca));
+        finestra_->scegliBambino(IdAnna);
+        QVERIFY(ripasso->isChecked());
+        QVERIFY(cella(7, 8)->segnata());
+
+        // Off with the keyboard.
+        ripasso->setFocus();
+        QTest::keyClick(ripasso, Qt::Key_Space);
+        QVERIFY(!ripasso->isChecked());
+        QCOMPARE(finestra_->testata()->text(), QStringLiteral("Progressi di Anna"));
+        QVERIFY(!cella(7, 8)->segnata());
+        QCOMPARE(cella(7, 8)->accessibleName(), nome78);
+        QVERIFY(!leggiElenco(percorsoElenco(percorso_)).front().ripasso);
+    }
+
+    // Every child together, or the default child: no switch.
+    void senzaBambinoNominato() {
+        finestra_->scegliBambino(std::nullopt);
+        QVERIFY(!finestra_->interruttoreRipasso()->isEnabled());
+        finestra_->scegliBambino(IdSenzaNome);
+        QVERIFY(!finestra_->interruttoreRipasso()->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestProgressiRipasso)
+#include "tst_progressiripasso.moc"
