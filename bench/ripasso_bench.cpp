@@ -17,7 +17,14 @@
 // try at the start of day 30 and day 60 (mean and spread over the children), and the day
 // each child first reaches 90 %.
 //
-// numerillo_ripasso_bench [--bambini 200] [--giorni 60] [--soglia -0.5] [--archivio FILE]
+// A fourth way is no game's: an oracle that deals the products of lowest true recall (the
+// learner's own, which no scheduler can know), none twice in 15 minutes; it bounds what any
+// choice of products can reach with these learners and this much time.
+//
+// numerillo_ripasso_bench [--bambini 200] [--giorni 60] [--minuti 15] [--soglia -0.5]
+//                         [--solo-ripasso] [--pausa-min 30] [--facili 3] [--dovuto 0.9]
+//                         [--orizzonte 1] [--archivio FILE]
+// (--pausa-min, --facili, --dovuto, --orizzonte: the scheduler's parameters, to try others.)
 // With --archivio (a store made by numerillo_genera_archivio) it also times choosing a
 // board for the child with the most drops there: reading, fitting and choosing.
 #include "Archivio.h"
@@ -35,6 +42,7 @@
 #include <cstring>
 #include <numeric>
 #include <random>
+#include <tuple>
 #include <vector>
 
 using namespace numerillo;
@@ -52,8 +60,11 @@ struct ParametriAllievo {
 
 constexpr double SecondiPerGoccia = 6.0;
 constexpr double SecondiPerTavola = 6.0; // dealing and the score
-constexpr double SecondiAlGiorno = 15 * 60;
+double SecondiAlGiorno = 15 * 60;        // --minuti
 constexpr int64_t InizioMs = 1'780'000'000'000;
+// The oracle: a scheduler that knows the learner's own recall (no game can), to show how
+// far any choice of products could go with this learner and this much time.
+constexpr double OracoloPausaS = 15 * 60;
 
 double difficolta(Prodotto p) {
     const auto facile = [](int n) {
@@ -115,7 +126,7 @@ private:
     std::array<std::vector<Traccia>, NumProdotti> tracce_;
 };
 
-enum class Modo { InOrdine, ACaso, Ripasso };
+enum class Modo { InOrdine, ACaso, Ripasso, Oracolo };
 
 struct Esito {
     std::vector<double> giorno30, giorno60;
@@ -123,7 +134,8 @@ struct Esito {
     double msPerTavola = 0;      // the scheduler's choice, mean
 };
 
-Esito simula(Modo modo, int bambini, int giorni, uint64_t seme, const ParametriAllievo &par) {
+Esito simula(Modo modo, int bambini, int giorni, uint64_t seme, const ParametriAllievo &par,
+             const ParametriMemoria &scelta = {}) {
     Esito e;
     QElapsedTimer cronometro;
     qint64 nsScelta = 0;
@@ -132,10 +144,12 @@ Esito simula(Modo modo, int bambini, int giorni, uint64_t seme, const ParametriA
         std::mt19937_64 caso(seme + uint64_t(b));
         const double abilita = std::normal_distribution<double>(0, 0.35)(caso);
         Allievo allievo(abilita, caso, par);
-        MemoriaProdotti memoria;
+        MemoriaProdotti memoria(scelta);
         std::vector<Prova> storia;
         int tabella = 0;
         int al90 = 0;
+        std::array<double, NumProdotti> ultimo;
+        ultimo.fill(-1e12);
         double realeS = 0; // real seconds since the first day
         for (int giorno = 1; giorno <= giorni; ++giorno) {
             // A day: 15 minutes of play, then the rest of the day away.
@@ -155,7 +169,16 @@ Esito simula(Modo modo, int bambini, int giorni, uint64_t seme, const ParametriA
             const double fine = realeS + SecondiAlGiorno;
             while (realeS < fine) {
                 std::array<Prodotto, RigheRipasso> righe{};
-                if (modo == Modo::Ripasso) {
+                if (modo == Modo::Oracolo) {
+                    // The learner's own recall, lowest first, none seen in the last minutes.
+                    std::vector<std::tuple<bool, double, int>> ordine;
+                    for (int i = 0; i < NumProdotti; ++i)
+                        ordine.emplace_back(realeS - ultimo[i] < OracoloPausaS,
+                                            allievo.richiamo(i, allievo.tempo), i);
+                    std::sort(ordine.begin(), ordine.end());
+                    for (int k = 0; k < RigheRipasso; ++k)
+                        righe[k] = Prodotto::daIndice(std::get<2>(ordine[k]));
+                } else if (modo == Modo::Ripasso) {
                     cronometro.start();
                     righe = memoria.tavola(InizioMs + int64_t(realeS * 1000));
                     nsScelta += cronometro.nsecsElapsed();
@@ -175,6 +198,7 @@ Esito simula(Modo modo, int bambini, int giorni, uint64_t seme, const ParametriA
                 passa(SecondiPerTavola);
                 for (const Prodotto &p : righe) {
                     const int i = p.indice();
+                    ultimo[i] = realeS;
                     const bool giusta = allievo.prova(i);
                     allievo.vede(i);
                     passa(SecondiPerGoccia);
@@ -288,25 +312,46 @@ int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     int bambini = 200, giorni = 60;
     ParametriAllievo par;
+    ParametriMemoria scelta;
     QString archivio;
+    bool soloRipasso = false;
+    for (int i = 1; i < argc; ++i)
+        soloRipasso = soloRipasso || !std::strcmp(argv[i], "--solo-ripasso");
     for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--solo-ripasso")) {
+            --i;
+            continue;
+        }
         if (!std::strcmp(argv[i], "--bambini"))
             bambini = std::max(10, std::atoi(argv[i + 1]));
         else if (!std::strcmp(argv[i], "--giorni"))
             giorni = std::max(60, std::atoi(argv[i + 1]));
         else if (!std::strcmp(argv[i], "--soglia"))
             par.soglia = std::atof(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--pausa-min"))
+            scelta.pausaMs = int64_t(std::atof(argv[i + 1]) * 60'000);
+        else if (!std::strcmp(argv[i], "--facili"))
+            scelta.facili = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--dovuto"))
+            scelta.soglia = std::atof(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--minuti"))
+            SecondiAlGiorno = std::max(1.0, std::atof(argv[i + 1])) * 60;
+        else if (!std::strcmp(argv[i], "--orizzonte"))
+            scelta.orizzonteGiorni = std::atof(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--archivio"))
             archivio = QString::fromLocal8Bit(argv[i + 1]);
     }
-    std::printf("%d simulated children (ACT-R activation learners), %d days, 15 minutes a day\n",
-                bambini, giorni);
-    const Esito ordine = simula(Modo::InOrdine, bambini, giorni, 1000, par);
-    stampa("tables in order", ordine, giorni);
-    const Esito caso = simula(Modo::ACaso, bambini, giorni, 1000, par);
-    stampa("random tables", caso, giorni);
-    const Esito ripasso = simula(Modo::Ripasso, bambini, giorni, 1000, par);
+    std::printf("%d simulated children (ACT-R activation learners), %d days, %.0f minutes a day\n",
+                bambini, giorni, SecondiAlGiorno / 60);
+    if (!soloRipasso) {
+        const Esito ordine = simula(Modo::InOrdine, bambini, giorni, 1000, par);
+        stampa("tables in order", ordine, giorni);
+        const Esito caso = simula(Modo::ACaso, bambini, giorni, 1000, par);
+        stampa("random tables", caso, giorni);
+    }
+    const Esito ripasso = simula(Modo::Ripasso, bambini, giorni, 1000, par, scelta);
     stampa("review boards", ripasso, giorni);
+    stampa("oracle (bound)", simula(Modo::Oracolo, bambini, giorni, 1000, par), giorni);
     std::printf("the scheduler's choice of a board in play: %.3f ms on average\n",
                 ripasso.msPerTavola);
     if (!archivio.isEmpty())

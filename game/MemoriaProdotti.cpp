@@ -41,6 +41,7 @@ std::optional<double> MemoriaProdotti::applica(StatoProdotto &s, const Prova &pr
                               1, 10);
         s.ultimaMs = prova.quandoMs;
         s.prove = 1;
+        s.ultimaGiusta = prova.esatta;
         return std::nullopt;
     }
     const double r = richiamoCon(s, prova.quandoMs, fattore);
@@ -60,6 +61,8 @@ std::optional<double> MemoriaProdotti::applica(StatoProdotto &s, const Prova &pr
     const double d = s.difficolta + (prova.esatta ? -0.3 * p.passoDifficolta : p.passoDifficolta);
     s.difficolta =
         limita(p.ritornoDifficolta * p.difficoltaIniziale + (1.0 - p.ritornoDifficolta) * d, 1, 10);
+    if (prova.quandoMs >= s.ultimaMs)
+        s.ultimaGiusta = prova.esatta;
     s.ultimaMs = std::max(s.ultimaMs, prova.quandoMs);
     ++s.prove;
     return r;
@@ -121,26 +124,38 @@ int MemoriaProdotti::dovuti(int64_t oraMs) const {
 }
 
 std::array<Prodotto, RigheRipasso> MemoriaProdotti::tavola(int64_t oraMs) const {
-    std::vector<std::pair<double, int>> provati; // recall, product
+    const int64_t domani = oraMs + int64_t(par_.orizzonteGiorni * MsAlGiorno);
+    // Each tried product with its recall now and a day on; seen again too soon, a product
+    // teaches little, so those tried in the last minutes wait for the others.
+    struct Candidato {
+        int prodotto;
+        double ora, domani;
+        bool appena; // tried in the last `pausaMs`
+    };
+    std::vector<Candidato> provati;
     std::vector<int> nuovi;
     for (int i = 0; i < NumProdotti; ++i) {
-        if (const std::optional<double> r = richiamo(Prodotto::daIndice(i), oraMs))
-            provati.emplace_back(*r, i);
-        else
+        const StatoProdotto &s = stati_[i];
+        if (!s.provato)
             nuovi.push_back(i);
+        else
+            provati.push_back({i, richiamoCon(s, oraMs, fattore_), richiamoCon(s, domani, fattore_),
+                               oraMs - s.ultimaMs < par_.pausaMs});
     }
-    std::stable_sort(provati.begin(), provati.end());
     // The best known, kept for the end of the board: those not just tried first, so that
-    // they change from one board to the next.
-    std::vector<std::tuple<bool, double, int>> noti; // just tried, -recall, product
-    for (const auto &[r, i] : provati)
-        if (r >= par_.soglia)
-            noti.emplace_back(oraMs - stati_[i].ultimaMs < par_.pausaMs, -r, i);
-    std::stable_sort(noti.begin(), noti.end());
+    // they change from one board to the next. A product missed a minute ago is no
+    // well-known one, however high its recall is predicted.
+    std::vector<Candidato> noti;
+    for (const Candidato &c : provati)
+        if (c.ora >= par_.soglia && stati_[c.prodotto].ultimaGiusta)
+            noti.push_back(c);
+    std::stable_sort(noti.begin(), noti.end(), [](const Candidato &a, const Candidato &b) {
+        return std::tie(a.appena, b.ora) < std::tie(b.appena, a.ora);
+    });
     std::vector<int> facili;
-    for (const auto &[appena, r, i] : noti)
+    for (const Candidato &c : noti)
         if (int(facili.size()) < par_.facili)
-            facili.push_back(i);
+            facili.push_back(c.prodotto);
 
     std::array<bool, NumProdotti> preso{};
     for (const int i : facili)
@@ -152,21 +167,22 @@ std::array<Prodotto, RigheRipasso> MemoriaProdotti::tavola(int64_t oraMs) const 
             scelti.push_back(i);
         }
     };
-    for (const auto &[r, i] : provati)
-        if (r < par_.soglia)
-            prendi(i);
+    // In order: the products due, lowest recall first; the never-tried ones in table order;
+    // then the rest by their recall a day on, weakest first. A product tried in the last
+    // minutes comes after all the others, due or not: seen again at once it teaches little.
+    std::stable_sort(provati.begin(), provati.end(), [](const Candidato &a, const Candidato &b) {
+        return std::tie(a.appena, a.ora) < std::tie(b.appena, b.ora);
+    });
+    for (const Candidato &c : provati)
+        if (c.ora < par_.soglia && !c.appena)
+            prendi(c.prodotto);
     for (const int i : nuovi)
         prendi(i);
-    // The rest by their recall a day on, those tried in the last minutes after the others.
-    const int64_t domani = oraMs + int64_t(par_.orizzonteGiorni * MsAlGiorno);
-    std::vector<std::tuple<bool, double, int>> deboli; // just tried, recall tomorrow, product
-    for (const auto &[r, i] : provati) {
-        const StatoProdotto &s = stati_[i];
-        deboli.emplace_back(oraMs - s.ultimaMs < par_.pausaMs, richiamoCon(s, domani, fattore_), i);
-    }
-    std::stable_sort(deboli.begin(), deboli.end());
-    for (const auto &[appena, r, i] : deboli)
-        prendi(i);
+    std::stable_sort(provati.begin(), provati.end(), [](const Candidato &a, const Candidato &b) {
+        return std::tie(a.appena, a.domani) < std::tie(b.appena, b.domani);
+    });
+    for (const Candidato &c : provati)
+        prendi(c.prodotto);
     scelti.insert(scelti.end(), facili.begin(), facili.end());
 
     std::array<Prodotto, RigheRipasso> tavola{};

@@ -53,10 +53,11 @@ struct ParametriMemoria {
     double soglia = 0.9; // a product is due once its predicted recall falls below this
     int facili = 3;      // well-known products kept on a board, when the child has them
     // Past the products due, a board takes those whose recall will have fallen lowest a
-    // day later (the weakest), leaving out for a while those just tried: seeing a product
-    // again a minute later teaches little.
+    // day later (the weakest). A product tried in the last half hour waits until every
+    // other has been on a board: within one sitting, a second sight teaches far less than
+    // a first (the spacing effect), and the simulation bench finds coverage worth more.
     double orizzonteGiorni = 1.0;
-    int64_t pausaMs = 10 * 60'000;
+    int64_t pausaMs = 30 * 60'000;
 };
 
 // One product's state after the tries so far.
@@ -66,6 +67,7 @@ struct StatoProdotto {
     double difficolta = 0;
     int64_t ultimaMs = 0;
     int prove = 0;
+    bool ultimaGiusta = false; // the latest try's outcome
 };
 
 class MemoriaProdotti {

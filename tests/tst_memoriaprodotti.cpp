@@ -139,6 +139,29 @@ private slots:
         }
     }
 
+    // Within one sitting a product just tried, even one just missed and so the weakest
+    // of all a day on, waits until the others have had their turn: boards played one after
+    // another show every product before any comes back.
+    void appenaProvatoAspetta() {
+        MemoriaProdotti m;
+        m.carica(tuttiGiusti(Oggi - 60 * Giorno)); // everything due today
+        int64_t ora = Oggi;
+        m.aggiungi(prova(7, 8, ora, false));
+        ora += Minuto;
+        std::array<int, NumProdotti> volte{};
+        for (int t = 0; volte[(Prodotto{7, 8}).indice()] == 0; ++t) {
+            QVERIFY(t < 20);
+            const auto tavola = m.tavola(ora);
+            for (const Prodotto &p : tavola) {
+                ++volte[p.indice()];
+                m.aggiungi({p, ora, true});
+                ora += 6'000;
+            }
+        }
+        // By the board that brings it back, every product has been on one.
+        QCOMPARE(std::count(volte.begin(), volte.end(), 0), 0);
+    }
+
     // A child who forgets fast is fitted a smaller factor than one who remembers: the same
     // tries then make his products due sooner.
     void fattoreAdattatoAlBambino() {
