@@ -491,6 +491,44 @@ private slots:
         tecnico(QStringLiteral("DELETE FROM numerillo.classi WHERE id = '%1'").arg(classe));
     }
 
+    // A server not yet at the schema with Ripasso: the class reads as before, nobody with
+    // it on, and the switch says what is missing.
+    void ripassoSuServerVecchio() {
+        QVERIFY2(server.databaseFinoA(QStringLiteral("vecchia"), 3, cartella.path()),
+                 qPrintable(server.errore()));
+        const QString classe = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString figlio = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        bool ok = false;
+        server.psql(
+            QStringLiteral("INSERT INTO numerillo.classi (id, nome) VALUES ('%1', 'V'); "
+                           "INSERT INTO numerillo.insegnanti VALUES ('maestra_a', '%1'); "
+                           "INSERT INTO numerillo.bambini (id, nome) VALUES ('%2', 'Vito'); "
+                           "INSERT INTO numerillo.iscritti VALUES ('%1', '%2')")
+                .arg(classe, figlio),
+            QStringLiteral("tecnico"), &ok, QStringLiteral("vecchia"));
+        QVERIFY(ok);
+        const std::unique_ptr<Classe> f = apriClasse(
+            server.conninfo(QStringLiteral("maestra_a"), QStringLiteral("dbname=vecchia")),
+            &finti.servizi);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(f->letta(), 30000);
+        QCOMPARE(f->bambini()->righe(), 1);
+        scegli(*f, 0);
+        QVERIFY(!f->interruttoreRipasso()->isChecked());
+        QTest::mouseClick(f->interruttoreRipasso(), Qt::LeftButton);
+        QVERIFY(finito(*f));
+        QTRY_COMPARE_WITH_TIMEOUT(f->stato()->text(),
+                                  QStringLiteral("Il server della scuola non conosce ancora il "
+                                                 "ripasso: chiedi al tecnico di aggiornarlo."),
+                                  30000);
+        QVERIFY(!f->interruttoreRipasso()->isChecked());
+        // The child's own view still reads there.
+        QTest::mouseClick(f->pulsanteVedi(), Qt::LeftButton);
+        QVERIFY(f->vistaBambino());
+        QTRY_VERIFY_WITH_TIMEOUT(f->vistaBambino()->letto(), 30000);
+    }
+
     // Last: the server stops under the window. Each request then fails in one line, the
     // window stays usable, and once the server is back the next change goes through on a
     // new connection.
