@@ -147,19 +147,18 @@ int main(int argc, char *argv[]) {
     } else if (const std::optional<QString> id = numerillo::chiediChiGioca(bambini, nullptr)) {
         for (const numerillo::Bambino &b : bambini)
             if (b.id == *id)
-                scelto = numerillo::SceltaBambino{b.id, b.nome, false};
+                scelto = numerillo::SceltaBambino{b.id, b.nome, false, b.ripasso};
     }
     if (scelto) {
         registratore.setBambino(scelto->id, scelto->daClasse ? scelto->nome : QString());
         tabelle.setWindowTitle(tabelle.windowTitle() + QStringLiteral(" - ") + scelto->nome);
     }
-    // A child with Ripasso on plays review boards from his own memory model, read from the
-    // store once, now; for every other child nothing of this happens.
+    // A child with Ripasso on (a class child's by his teacher, on the server) plays review
+    // boards from his own memory model, read from the store once, now; for every other
+    // child nothing of this happens.
     std::unique_ptr<numerillo::MemoriaProdotti> memoria;
-    if (scelto)
-        for (const numerillo::Bambino &b : bambini)
-            if (b.id == scelto->id && b.ripasso)
-                memoria = numerillo::caricaMemoria(numerillo::percorsoArchivio(), b.id);
+    if (scelto && scelto->ripasso)
+        memoria = numerillo::caricaMemoria(numerillo::percorsoArchivio(), scelto->id);
     tabelle.gioco().setRipasso(memoria.get());
     if (scuola)
         scuola->segui(registratore);

@@ -62,6 +62,12 @@ SELECT max(versione) = 2 AS serve_3 FROM numerillo.versione_schema \gset
 \echo Numerillo: schema del server portato alla versione 3
 \endif
 
+SELECT max(versione) = 3 AS serve_4 FROM numerillo.versione_schema \gset
+\if :serve_4
+\ir migrazione-4.sql
+\echo Numerillo: schema del server portato alla versione 4
+\endif
+
 SELECT max(versione) AS versione FROM numerillo.versione_schema \gset
 \echo Numerillo: schema del server alla versione :versione
 COMMIT;

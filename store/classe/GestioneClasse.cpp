@@ -187,4 +187,24 @@ EsitoClasse GestioneClasse::togli(const QString &classe, const QString &bambino)
                   {{":classe", classe}, {":bambino", bambino}}, bambino);
 }
 
+EsitoClasse GestioneClasse::ripasso(const QString &bambino, bool attivo) const {
+    QSqlQuery q(QSqlDatabase::database(connessione_, false));
+    if (esegui(q,
+               QStringLiteral("SELECT numerillo.imposta_ripasso(CAST(:bambino AS uuid), "
+                              "CAST(:attivo AS boolean))"),
+               {{":bambino", bambino},
+                {":attivo", attivo ? QStringLiteral("true") : QStringLiteral("false")}})) {
+        EsitoClasse e;
+        e.id = bambino;
+        return e;
+    }
+    // undefined_function: a server before version 4.
+    if (q.lastError().nativeErrorCode() == QLatin1String("42883"))
+        return esito(Problema::Server,
+                     QStringLiteral("Il server della scuola non conosce ancora il ripasso: "
+                                    "chiedi al tecnico di aggiornarlo."),
+                     q.lastError().text());
+    return fallito(q);
+}
+
 } // namespace numerillo

@@ -1,8 +1,8 @@
 // A teacher's changes to the classes on the school's server: a class made, a child made in
 // a class, either renamed, a child taken off a class (his drops stay on the server, and in
-// any other class of his). Classes and children are made by the server's own functions;
-// row-level security decides what is the teacher's, and a change to anything else is
-// refused, not done silently on nothing.
+// any other class of his), Ripasso turned on or off for a child. Classes and children are made by
+// the server's own functions; row-level security decides what is the teacher's, and a change to
+// anything else is refused, not done silently on nothing.
 #pragma once
 
 #include <QString>
@@ -36,6 +36,9 @@ public:
     EsitoClasse rinominaBambino(const QString &classe, const QString &bambino,
                                 const QString &nome) const;
     EsitoClasse togli(const QString &classe, const QString &bambino) const;
+    // Review boards on or off for a child of the teacher's classes: his PC reads it with
+    // the class lists, the next time the child picks his name.
+    EsitoClasse ripasso(const QString &bambino, bool attivo) const;
 
 private:
     QString connessione_;

@@ -211,4 +211,9 @@ void LavoroClasse::togli(const QString &classe, const QString &bambino, Esito fa
            std::move(fatto));
 }
 
+void LavoroClasse::ripasso(const QString &bambino, bool attivo, Esito fatto) {
+    cambia([bambino, attivo](const GestioneClasse &g) { return g.ripasso(bambino, attivo); },
+           std::move(fatto));
+}
+
 } // namespace numerillo

@@ -56,6 +56,7 @@ public:
     void rinominaBambino(const QString &classe, const QString &bambino, const QString &nome,
                          Esito fatto);
     void togli(const QString &classe, const QString &bambino, Esito fatto);
+    void ripasso(const QString &bambino, bool attivo, Esito fatto);
 
 private:
     struct Condiviso;

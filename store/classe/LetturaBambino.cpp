@@ -1,5 +1,7 @@
 #include "LetturaBambino.h"
 
+#include "Connessione.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimeZone>
@@ -61,13 +63,22 @@ QList<PuntoPunteggio> LetturaBambino::punteggi(const std::optional<QString> &bam
     errore_.clear();
     if (!bambino)
         return {};
+    // A review board is no table's: the chart by table leaves it out, as on the PC. A
+    // server before version 4 has none.
+    const std::optional<bool> conRipasso = serverConRipasso(connessione_, &errore_);
+    if (!conRipasso)
+        return {};
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
     if (!esegui(q,
-                QStringLiteral("SELECT %1 AS giorno, tabella, count(*), avg(decimi)::float8 "
-                               "FROM numerillo.tabelle_finite "
-                               "WHERE bambino = CAST(:bambino AS uuid) "
-                               "GROUP BY giorno, tabella ORDER BY giorno, tabella")
-                    .arg(giornoDi("quando_ms")),
+                QStringLiteral("SELECT %1 AS giorno, t.tabella, count(*), avg(t.decimi)::float8 "
+                               "FROM numerillo.tabelle_finite t "
+                               "WHERE t.bambino = CAST(:bambino AS uuid) %2"
+                               "GROUP BY giorno, t.tabella ORDER BY giorno, t.tabella")
+                    .arg(giornoDi("t.quando_ms"),
+                         *conRipasso ? QStringLiteral("AND NOT EXISTS (SELECT FROM "
+                                                      "numerillo.ripassi_finiti r "
+                                                      "WHERE r.id = t.id) ")
+                                     : QString()),
                 *bambino, fuso_, errore_))
         return {};
     return punteggiDaRighe(q);

@@ -1,5 +1,7 @@
 #include "LetturaClasse.h"
 
+#include "Connessione.h"
+
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -41,16 +43,24 @@ bool LetturaClasse::visibile(const QString &classe) const {
 }
 
 QList<Bambino> LetturaClasse::bambini(const QString &classe) const {
-    QSqlQuery q(QSqlDatabase::database(connessione_, false));
     QList<Bambino> elenco;
+    // A server before version 4 has no switch: nobody has Ripasso on there.
+    const std::optional<bool> conRipasso = serverConRipasso(connessione_, &errore_);
+    if (!conRipasso)
+        return elenco;
+    QSqlQuery q(QSqlDatabase::database(connessione_, false));
     if (!esegui(q,
-                QStringLiteral("SELECT b.id::text, b.nome FROM numerillo.bambini b "
+                QStringLiteral("SELECT b.id::text, b.nome, %1 FROM numerillo.bambini b "
                                "JOIN numerillo.iscritti i ON i.bambino = b.id "
-                               "WHERE i.classe = :classe ORDER BY lower(b.nome), b.nome, b.id"),
+                               "WHERE i.classe = :classe ORDER BY lower(b.nome), b.nome, b.id")
+                    .arg(*conRipasso ? QStringLiteral("EXISTS (SELECT FROM "
+                                                      "numerillo.ripasso_bambini r "
+                                                      "WHERE r.bambino = b.id)")
+                                     : QStringLiteral("false")),
                 classe, errore_))
         return elenco;
     while (q.next())
-        elenco.append({q.value(0).toString(), q.value(1).toString(), false});
+        elenco.append({q.value(0).toString(), q.value(1).toString(), false, q.value(2).toBool()});
     return elenco;
 }
 

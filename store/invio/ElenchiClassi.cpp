@@ -30,20 +30,25 @@ std::optional<ElenchiPc> scaricaElenchi(const QString &conninfo, QString *errore
     std::optional<ElenchiPc> elenchi;
     {
         QSqlDatabase db = QSqlDatabase::database(nome, false);
+        // A server before version 4 has no switch: nobody has Ripasso on there.
+        const std::optional<bool> conRipasso = serverConRipasso(nome, errore);
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        if (q.exec(QStringLiteral("SELECT classe, nome_classe, bambino, nome_bambino "
+        if (conRipasso &&
+            q.exec(QStringLiteral("SELECT classe, nome_classe, bambino, nome_bambino, %1 "
                                   "FROM numerillo.elenchi_pc "
-                                  "ORDER BY nome_classe, classe, nome_bambino, bambino"))) {
+                                  "ORDER BY nome_classe, classe, nome_bambino, bambino")
+                       .arg(*conRipasso ? QStringLiteral("ripasso") : QStringLiteral("false")))) {
             elenchi.emplace();
             while (q.next()) {
                 const QString classe = q.value(0).toString();
                 if (elenchi->isEmpty() || elenchi->constLast().id != classe)
                     elenchi->append({classe, q.value(1).toString(), {}});
                 if (!q.value(2).isNull())
-                    elenchi->last().bambini.append({q.value(2).toString(), q.value(3).toString()});
+                    elenchi->last().bambini.append(
+                        {q.value(2).toString(), q.value(3).toString(), q.value(4).toBool()});
             }
-        } else if (errore) {
+        } else if (conRipasso && errore) {
             *errore = q.lastError().text();
         }
         q.finish();
@@ -59,7 +64,8 @@ bool salvaElenchi(const QString &percorso, const ElenchiPc &elenchi) {
         QJsonArray bambini;
         for (const BambinoElenco &bambino : classe.bambini)
             bambini.append(QJsonObject{{QStringLiteral("id"), bambino.id},
-                                       {QStringLiteral("nome"), bambino.nome}});
+                                       {QStringLiteral("nome"), bambino.nome},
+                                       {QStringLiteral("ripasso"), bambino.ripasso}});
         classi.append(QJsonObject{{QStringLiteral("id"), classe.id},
                                   {QStringLiteral("nome"), classe.nome},
                                   {QStringLiteral("bambini"), bambini}});
@@ -89,8 +95,10 @@ ElenchiPc leggiElenchi(const QString &percorso) {
                            {}};
         for (const QJsonValue &b : classe.value(QStringLiteral("bambini")).toArray()) {
             const QJsonObject bambino = b.toObject();
+            // A copy kept before Ripasso has no switch: off.
             letta.bambini.append({bambino.value(QStringLiteral("id")).toString(),
-                                  bambino.value(QStringLiteral("nome")).toString()});
+                                  bambino.value(QStringLiteral("nome")).toString(),
+                                  bambino.value(QStringLiteral("ripasso")).toBool(false)});
         }
         if (!letta.id.isEmpty())
             elenchi.append(std::move(letta));

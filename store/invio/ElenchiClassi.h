@@ -16,6 +16,7 @@ namespace numerillo {
 struct BambinoElenco {
     QString id; // the server's uuid, the same the PC records under
     QString nome;
+    bool ripasso = false; // his teacher turned review boards on
     friend bool operator==(const BambinoElenco &, const BambinoElenco &) = default;
 };
 

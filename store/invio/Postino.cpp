@@ -53,6 +53,13 @@ const std::array<Tavola, 5> Tavole{{
                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING")},
 }};
 
+// A finished review board's mark, sent right after its row in the same transaction (see
+// migrazione-4.sql on the server). The local store keeps it in a table of its own from
+// version 5.
+const QLatin1String
+    ScriviRipasso("INSERT INTO numerillo.ripassi_finiti (id) VALUES (?) ON CONFLICT DO NOTHING");
+const QLatin1String LeggiRipasso("SELECT count(*) FROM ripassi_finiti WHERE id = ?");
+
 int rango(const QString &tabella) {
     for (std::size_t i = 0; i < Tavole.size(); ++i)
         if (Tavole[i].nome == tabella)
@@ -244,7 +251,17 @@ bool Postino::apriServer(QString *errore) {
     if (serverAperto_)
         return true;
     serverAperto_ = numerillo::apriServer(nomeServer_, conninfo_, errore);
-    return serverAperto_;
+    if (!serverAperto_)
+        return false;
+    // A server before version 4 gets a review board as an ordinary finished table: its
+    // mark is left out there, and no row waits for a table that server does not have.
+    const std::optional<bool> ripasso = serverConRipasso(nomeServer_, errore);
+    if (!ripasso) {
+        chiudiServer();
+        return false;
+    }
+    serverRipasso_ = *ripasso;
+    return true;
 }
 
 void Postino::chiudiServer() {
@@ -278,6 +295,17 @@ QList<Postino::Voce> Postino::leggiLotto(QString *errore, bool *ok) {
         righe[i].setForwardOnly(true);
         righe[i].prepare(Tavole[i].leggi);
     }
+    // A store before version 5 has no review board.
+    QSqlQuery ripasso(db);
+    ripasso.setForwardOnly(true);
+    bool conRipasso = false;
+    if (ripasso.exec(QStringLiteral("SELECT count(*) FROM sqlite_master "
+                                    "WHERE type = 'table' AND name = 'ripassi_finiti'")) &&
+        ripasso.next())
+        conRipasso = ripasso.value(0).toInt() > 0;
+    ripasso.finish();
+    if (conRipasso)
+        ripasso.prepare(LeggiRipasso);
     while (coda.next()) {
         Voce voce;
         voce.ordine = coda.value(0).toLongLong();
@@ -296,6 +324,17 @@ QList<Postino::Voce> Postino::leggiLotto(QString *errore, bool *ok) {
                 for (int c = 0; c < riga.record().count(); ++c)
                     voce.valori.append(riga.value(c));
             riga.finish();
+            if (conRipasso && !voce.valori.isEmpty() &&
+                voce.tabella == QLatin1String("tabelle_finite")) {
+                ripasso.addBindValue(voce.id);
+                if (!ripasso.exec() || !ripasso.next()) {
+                    *errore = ripasso.lastError().text();
+                    *ok = false;
+                    break;
+                }
+                voce.ripasso = ripasso.value(0).toInt() > 0;
+                ripasso.finish();
+            }
         }
         lotto.append(std::move(voce));
     }
@@ -381,6 +420,8 @@ RispostaServer Postino::inviaLotto(const QList<const Voce *> &voci) {
         return guasto;
     }
     std::array<bool, Tavole.size()> preparate{};
+    QSqlQuery segno;
+    bool segnoPreparato = false;
     for (const Voce *voce : voci) {
         const auto r = std::size_t(rango(voce->tabella));
         QSqlQuery &q = (*scritture)[r];
@@ -402,7 +443,26 @@ RispostaServer Postino::inviaLotto(const QList<const Voce *> &voci) {
             db.rollback();
             return r;
         }
+        if (!voce->ripasso || !serverRipasso_)
+            continue;
+        if (!segnoPreparato) {
+            segno = QSqlQuery(db);
+            if (!segno.prepare(ScriviRipasso)) {
+                guasto.motivo = segno.lastError().text();
+                db.rollback();
+                return guasto;
+            }
+            segnoPreparato = true;
+        }
+        segno.addBindValue(voce->id);
+        if (!segno.exec()) {
+            const RispostaServer r = risposta(segno.lastError());
+            db.rollback();
+            return r;
+        }
     }
+    // Freed before the commit, as the rows' statements: nothing left on a pooler's connection.
+    segno = QSqlQuery();
     scritture.reset();
     if (!db.commit())
         return risposta(db.lastError());

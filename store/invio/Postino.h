@@ -57,7 +57,8 @@ private:
         qint64 ordine = 0;
         QString tabella;
         QString id;
-        QVariantList valori; // empty when the row is gone from the local store
+        QVariantList valori;  // empty when the row is gone from the local store
+        bool ripasso = false; // a finished review board: its mark follows the row
     };
 
     bool apriLocale(QString *errore);
@@ -83,6 +84,7 @@ private:
     const QString nomeServer_;
     bool localeAperto_ = false;
     bool serverAperto_ = false;
+    bool serverRipasso_ = false; // the open server keeps review boards (version 4 on)
     std::chrono::milliseconds attesa_;
     QTimer prossimo_;  // the next attempt after a failure
     QTimer controllo_; // the unasked look at the queue

@@ -3,6 +3,8 @@
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
 
 namespace numerillo {
 
@@ -59,6 +61,21 @@ bool apriServer(const QString &nome, const QString &conninfo, QString *errore) {
     if (!aperto)
         QSqlDatabase::removeDatabase(nome);
     return aperto;
+}
+
+std::optional<bool> serverConRipasso(const QString &nome, QString *errore) {
+    // Looked up by name, which every login may do: no table is read. A plain statement,
+    // so that nothing is left on a pooler's connection.
+    QSqlQuery q(QSqlDatabase::database(nome, false));
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT pg_catalog.to_regclass('numerillo.ripassi_finiti') "
+                               "IS NOT NULL")) ||
+        !q.next()) {
+        if (errore)
+            *errore = q.lastError().text();
+        return std::nullopt;
+    }
+    return q.value(0).toBool();
 }
 
 } // namespace numerillo

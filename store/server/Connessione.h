@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace numerillo {
 
@@ -31,5 +32,10 @@ bool rifiutoDelleRighe(const QString &sqlstate);
 // thread. Blocks until the server answers or the timeout passes: call it on a worker
 // thread. On failure the connection is removed and `errore` says why.
 bool apriServer(const QString &nome, const QString &conninfo, QString *errore = nullptr);
+
+// Whether the server of the open connection `nome` knows Ripasso (schema version 4 on):
+// an older one keeps no switch and no review board, and is not asked about them. None
+// when the server did not answer (`errore` says why).
+std::optional<bool> serverConRipasso(const QString &nome, QString *errore = nullptr);
 
 } // namespace numerillo

@@ -92,6 +92,18 @@ QString registraTabellaFinita(QSqlDatabase &db, const QString &sessione, const Q
                : QString();
 }
 
+QString registraRipassoFinito(QSqlDatabase &db, const QString &sessione, const QString &bambino,
+                              int tabella) {
+    db.transaction();
+    const QString id = registraTabellaFinita(db, sessione, bambino, tabella);
+    if (id.isEmpty() ||
+        !esegui(db, QStringLiteral("INSERT INTO ripassi_finiti (id) VALUES (?)"), {id})) {
+        db.rollback();
+        return {};
+    }
+    return db.commit() ? id : QString();
+}
+
 int inCoda(QSqlDatabase &db) {
     QSqlQuery q(db);
     return q.exec(QStringLiteral("SELECT count(*) FROM da_inviare")) && q.next()

@@ -22,6 +22,10 @@ QString registraGoccia(QSqlDatabase &db, const QString &sessione, const QString 
 QString registraTabellaFinita(QSqlDatabase &db, const QString &sessione, const QString &bambino,
                               int tabella);
 
+// A finished review board, as the recorder writes one: its row and its mark, together.
+QString registraRipassoFinito(QSqlDatabase &db, const QString &sessione, const QString &bambino,
+                              int tabella);
+
 // How many rows still wait in the outbox.
 int inCoda(QSqlDatabase &db);
 

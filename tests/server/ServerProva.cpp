@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -386,6 +387,42 @@ QString ServerProva::conninfo(const QString &utente, const QString &altro) const
     if (!altro.isEmpty())
         c += u' ' + altro;
     return c;
+}
+
+QString ServerProva::impostazioneFinoA(int versione, const QString &cartella) {
+    const QString dir = cartella + QStringLiteral("/fino-a-%1").arg(versione);
+    QDir().mkpath(dir);
+    const QDir sorgente(cartellaSql());
+    for (const QString &nome : sorgente.entryList({QStringLiteral("*.sql")})) {
+        QFile::remove(dir + u'/' + nome);
+        QFile::copy(sorgente.filePath(nome), dir + u'/' + nome);
+    }
+    QFile file(dir + QStringLiteral("/numerillo-server.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString testo = QString::fromUtf8(file.readAll());
+    file.close();
+    for (int n = versione + 1; n <= 9; ++n)
+        testo.remove(QRegularExpression(
+            QStringLiteral("SELECT [^\\n]* AS serve_%1 [^\\n]*\\\\gset\\n.*?\\\\endif\\n").arg(n),
+            QRegularExpression::DotMatchesEverythingOption));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return {};
+    file.write(testo.toUtf8());
+    file.close();
+    return file.fileName();
+}
+
+bool ServerProva::databaseFinoA(const QString &nome, int versione, const QString &cartella) {
+    bool ok = false;
+    psql(QStringLiteral("CREATE DATABASE %1 OWNER tecnico").arg(nome), QStringLiteral("postgres"),
+         &ok, QStringLiteral("postgres"));
+    QString uscita;
+    if (ok &&
+        psqlFile(impostazioneFinoA(versione, cartella), &uscita, QStringLiteral("tecnico"), nome))
+        return true;
+    errore_ = uscita;
+    return false;
 }
 
 } // namespace numerillo::prova

@@ -69,6 +69,11 @@ public:
 
     // Where the set-up files are (the source tree's server/ folder).
     static QString cartellaSql();
+    // A copy of the set-up in `cartella` that stops at schema `versione`, as an older
+    // release installed it; the path of its numerillo-server.sql (empty on a failure).
+    static QString impostazioneFinoA(int versione, const QString &cartella);
+    // A new database `nome` set up to schema `versione` by the technician.
+    bool databaseFinoA(const QString &nome, int versione, const QString &cartella);
 
 private:
     bool esegui(const QString &programma, const QStringList &argomenti, bool comePostgres,

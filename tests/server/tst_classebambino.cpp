@@ -52,6 +52,7 @@ struct Righe {
         QString id, sessione;
         qint64 quando;
         int tabella, decimi;
+        bool ripasso = false; // a finished review board, which no table's chart counts
     };
     QList<Sessione> sessioni;
     QList<Goccia> gocce;
@@ -99,6 +100,9 @@ Righe giocate() {
             for (int t = 0; t < 2; ++t)
                 r.tabelle.append({uuid(3, nTabella++), sessione.id,
                                   sessione.inizio + 300000 + t * 1000, 1 + fino(10), fino(101)});
+            if (s % 4 == 0)
+                r.tabelle.append(
+                    {uuid(3, nTabella++), sessione.id, sessione.inizio + 400000, 7, 3, true});
         }
     }
     return r;
@@ -163,7 +167,11 @@ QString scriptServer(const Righe &r) {
                  .arg(t.id, t.sessione, Elena)
                  .arg(t.quando)
                  .arg(t.tabella)
-                 .arg(t.decimi);
+                 .arg(t.decimi) +
+             (t.ripasso
+                  ? QStringLiteral("INSERT INTO numerillo.ripassi_finiti (id) VALUES ('%1');\n")
+                        .arg(t.id)
+                  : QString());
     return s;
 }
 
@@ -206,6 +214,11 @@ bool scriviArchivio(QSqlDatabase &db, const Righe &r) {
         q.addBindValue(t.tabella);
         q.addBindValue(t.decimi);
         ok = q.exec() && ok;
+        if (t.ripasso) {
+            q.prepare(QStringLiteral("INSERT INTO ripassi_finiti (id) VALUES (?)"));
+            q.addBindValue(t.id);
+            ok = q.exec() && ok;
+        }
     }
     return db.commit() && ok;
 }
@@ -251,6 +264,19 @@ private slots:
         file.write(scriptServer(righe).toUtf8());
         file.close();
         QVERIFY2(server.psqlFile(script, &uscita), qPrintable(uscita));
+        // Anna also finished a review board of her 7s, which her chart leaves out.
+        bool ok = false;
+        server.psql(QStringLiteral(
+                        "INSERT INTO numerillo.tabelle_finite (id, sessione, bambino, quando_ms, "
+                        "tabella, tentativi, errori, esatti, decimi, durata_ms) VALUES "
+                        "('aaaaaaaa-0000-4000-8000-00000000f0e1', "
+                        "'aaaaaaaa-0000-4000-8000-0000000005a1', "
+                        "'aaaaaaaa-0000-4000-8000-0000000000b1', 1765965700000, 7, 20, 9, 11, 10, "
+                        "80000);"
+                        "INSERT INTO numerillo.ripassi_finiti (id) VALUES "
+                        "('aaaaaaaa-0000-4000-8000-00000000f0e1')"),
+                    QStringLiteral("tecnico"), &ok);
+        QVERIFY(ok);
     }
 
     // Anna's figures, counted by hand from the fixture, after a double-click on her row.
@@ -343,6 +369,14 @@ private slots:
         QCOMPARE(pc.giorni.size(), 9);
         QCOMPARE(pc.mancati.size(), 10);
         QVERIFY(pc.punteggi.size() > 10);
+        // Review boards are in neither chart: it counts the tables alone.
+        int partite = 0, tabelle = 0;
+        for (const PuntoPunteggio &p : server.punteggi)
+            partite += p.quante;
+        for (const Righe::Tabella &t : righe.tabelle)
+            tabelle += t.ripasso ? 0 : 1;
+        QVERIFY(tabelle < righe.tabelle.size());
+        QCOMPARE(partite, tabelle);
         QCOMPARE(f->vistaBambino()->figure()->giorni()->count(), 9);
         db = {};
         QSqlDatabase::removeDatabase(connessione);

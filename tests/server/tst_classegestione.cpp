@@ -23,7 +23,16 @@ using namespace numerillo::prova;
 namespace {
 
 // What a test does in the window.
-enum class Azione { NuovaClasse, RinominaClasse, Aggiungi, RinominaBambino, Togli, Aggiorna, Vedi };
+enum class Azione {
+    NuovaClasse,
+    RinominaClasse,
+    Aggiungi,
+    RinominaBambino,
+    Togli,
+    Aggiorna,
+    Vedi,
+    Ripasso
+};
 
 QString esadecimale(const QString &testo) {
     return QString::fromLatin1(testo.toUtf8().toHex());
@@ -83,6 +92,7 @@ class TestClasseGestione : public QObject {
             "(SELECT count(*) FROM numerillo.bambini) || ' ' || "
             "(SELECT count(*) FROM numerillo.iscritti) || ' ' || "
             "(SELECT count(*) FROM numerillo.gocce) || ' ' || "
+            "(SELECT count(*) FROM numerillo.ripasso_bambini) || ' ' || "
             "(SELECT string_agg(nome, ',' ORDER BY id) FROM numerillo.classi) || ' ' || "
             "(SELECT string_agg(nome, ',' ORDER BY id) FROM numerillo.bambini)"));
     }
@@ -127,6 +137,8 @@ class TestClasseGestione : public QObject {
             return f.pulsanteAggiorna();
         case Azione::Vedi:
             return f.pulsanteVedi();
+        case Azione::Ripasso:
+            return f.interruttoreRipasso();
         }
         return nullptr;
     }
@@ -393,6 +405,7 @@ private slots:
         QTest::newRow("aggiungi") << Azione::Aggiungi << rifiuto;
         QTest::newRow("rinomina il bambino") << Azione::RinominaBambino << rifiuto;
         QTest::newRow("togli") << Azione::Togli << rifiuto;
+        QTest::newRow("ripasso") << Azione::Ripasso << rifiuto;
         QTest::newRow("leggi di nuovo")
             << Azione::Aggiorna
             << QStringLiteral(
@@ -437,6 +450,83 @@ private slots:
                                   30000);
         QVERIFY(!f->vistaBambino()->letto());
         tecnico(QStringLiteral("DELETE FROM numerillo.classi WHERE id = '%1'").arg(classe));
+    }
+
+    // Ripasso for the chosen child, through the switch: on the server at once, shown again
+    // for whichever child is chosen, and off again.
+    void ripasso() {
+        const QString classe =
+            classeDi(QStringLiteral("Ripasso"), {QStringLiteral("Alba"), QStringLiteral("Bice")});
+        const std::unique_ptr<Classe> f = finestra(classe);
+        QVERIFY(f);
+        QPushButton *interruttore = f->interruttoreRipasso();
+        QCOMPARE(interruttore->text().remove(u'&'), QStringLiteral("Ripasso"));
+        QCOMPARE(interruttore->toolTip(),
+                 QStringLiteral("Il pulsante della tabellina a caso propone le moltiplicazioni "
+                                "che il bambino sta per dimenticare"));
+        QVERIFY(interruttore->isCheckable());
+        const QString acceso =
+            QStringLiteral(
+                "SELECT coalesce(string_agg(b.nome, ',' ORDER BY b.nome), '-') "
+                "FROM numerillo.ripasso_bambini r JOIN numerillo.bambini b ON b.id = r.bambino "
+                "JOIN numerillo.iscritti i ON i.bambino = b.id WHERE i.classe = '%1'")
+                .arg(classe);
+        scegli(*f, 1);
+        QVERIFY(interruttore->isEnabled());
+        QVERIFY(!interruttore->isChecked());
+        QTest::mouseClick(interruttore, Qt::LeftButton);
+        QVERIFY(finito(*f));
+        QTRY_VERIFY_WITH_TIMEOUT(f->letta() && interruttore->isChecked(), 30000);
+        QCOMPARE(tecnico(acceso), QStringLiteral("Bice"));
+        QVERIFY2(f->stato()->isHidden(), qPrintable(f->stato()->text()));
+        // The switch is the chosen child's.
+        scegli(*f, 0);
+        QVERIFY(!interruttore->isChecked());
+        scegli(*f, 1);
+        QVERIFY(interruttore->isChecked());
+        QTest::mouseClick(interruttore, Qt::LeftButton);
+        QVERIFY(finito(*f));
+        QTRY_VERIFY_WITH_TIMEOUT(f->letta() && !interruttore->isChecked(), 30000);
+        QCOMPARE(tecnico(acceso), QStringLiteral("-"));
+        tecnico(QStringLiteral("DELETE FROM numerillo.classi WHERE id = '%1'").arg(classe));
+    }
+
+    // A server not yet at the schema with Ripasso: the class reads as before, nobody with
+    // it on, and the switch says what is missing.
+    void ripassoSuServerVecchio() {
+        QVERIFY2(server.databaseFinoA(QStringLiteral("vecchia"), 3, cartella.path()),
+                 qPrintable(server.errore()));
+        const QString classe = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString figlio = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        bool ok = false;
+        server.psql(
+            QStringLiteral("INSERT INTO numerillo.classi (id, nome) VALUES ('%1', 'V'); "
+                           "INSERT INTO numerillo.insegnanti VALUES ('maestra_a', '%1'); "
+                           "INSERT INTO numerillo.bambini (id, nome) VALUES ('%2', 'Vito'); "
+                           "INSERT INTO numerillo.iscritti VALUES ('%1', '%2')")
+                .arg(classe, figlio),
+            QStringLiteral("tecnico"), &ok, QStringLiteral("vecchia"));
+        QVERIFY(ok);
+        const std::unique_ptr<Classe> f = apriClasse(
+            server.conninfo(QStringLiteral("maestra_a"), QStringLiteral("dbname=vecchia")),
+            &finti.servizi);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(f->letta(), 30000);
+        QCOMPARE(f->bambini()->righe(), 1);
+        scegli(*f, 0);
+        QVERIFY(!f->interruttoreRipasso()->isChecked());
+        QTest::mouseClick(f->interruttoreRipasso(), Qt::LeftButton);
+        QVERIFY(finito(*f));
+        QTRY_COMPARE_WITH_TIMEOUT(f->stato()->text(),
+                                  QStringLiteral("Il server della scuola non conosce ancora il "
+                                                 "ripasso: chiedi al tecnico di aggiornarlo."),
+                                  30000);
+        QVERIFY(!f->interruttoreRipasso()->isChecked());
+        // The child's own view still reads there.
+        QTest::mouseClick(f->pulsanteVedi(), Qt::LeftButton);
+        QVERIFY(f->vistaBambino());
+        QTRY_VERIFY_WITH_TIMEOUT(f->vistaBambino()->letto(), 30000);
     }
 
     // Last: the server stops under the window. Each request then fails in one line, the

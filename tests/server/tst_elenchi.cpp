@@ -31,7 +31,7 @@ class TestElenchi : public QObject {
         return {{QStringLiteral("aaaaaaaa-0000-4000-8000-000000000001"),
                  QStringLiteral("3A"),
                  {{QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000b1"), Anna},
-                  {QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000b2"), Zoe}}},
+                  {QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000b2"), Zoe, true}}},
                 {QStringLiteral("cccccccc-0000-4000-8000-000000000001"), QStringLiteral("3C"), {}}};
     }
 
@@ -41,6 +41,8 @@ private slots:
         QVERIFY2(server.avvia(), qPrintable(server.errore()));
         QVERIFY(server.creaLogin(QStringLiteral("pc_el"), QStringLiteral("el-segreta"),
                                  QStringLiteral("numerillo_pc")));
+        QVERIFY(server.creaLogin(QStringLiteral("maestra_el"), QStringLiteral("el-segreta"),
+                                 QStringLiteral("numerillo_insegnante")));
         // Names go in through psql variables, quoted by psql.
         const QString script = cartella.filePath(QStringLiteral("classi.sql"));
         QFile file(script);
@@ -53,6 +55,8 @@ private slots:
             "INSERT INTO numerillo.pc VALUES "
             "('pc_el', 'aaaaaaaa-0000-4000-8000-000000000001'), "
             "('pc_el', 'cccccccc-0000-4000-8000-000000000001');\n"
+            "INSERT INTO numerillo.insegnanti (ruolo, classe) VALUES "
+            "('maestra_el', 'aaaaaaaa-0000-4000-8000-000000000001');\n"
             "INSERT INTO numerillo.bambini (id, nome) VALUES "
             "('aaaaaaaa-0000-4000-8000-0000000000b2', :'zoe'), "
             "('aaaaaaaa-0000-4000-8000-0000000000b1', :'anna'), "
@@ -67,6 +71,12 @@ private slots:
                                  QStringLiteral("numerillo"),
                                  {QStringLiteral("anna=") + Anna, QStringLiteral("zoe=") + Zoe}),
                  qPrintable(uscita));
+        // Zoë's teacher turned Ripasso on for her.
+        bool ok = false;
+        QCOMPARE(server.psql(QStringLiteral("SELECT numerillo.imposta_ripasso("
+                                            "'aaaaaaaa-0000-4000-8000-0000000000b2', true)"),
+                             QStringLiteral("maestra_el"), &ok),
+                 QStringLiteral("t"));
     }
 
     void scaricaSoloLeProprieClassi() {
@@ -116,6 +126,45 @@ private slots:
         rotto.write("{\"classi\": [ {\"id\": ");
         rotto.close();
         QCOMPARE(leggiElenchi(rotto.fileName()), ElenchiPc());
+        // A copy kept before Ripasso: nobody has it on.
+        QFile vecchia(cartella.filePath(QStringLiteral("vecchia.json")));
+        QVERIFY(vecchia.open(QIODevice::WriteOnly));
+        vecchia.write(R"({"classi": [{"id": "c1", "nome": "3A", "bambini": [{"id": "b1",
+                      "nome": "Anna"}]}]})");
+        vecchia.close();
+        QCOMPARE(leggiElenchi(vecchia.fileName()),
+                 ElenchiPc({{QStringLiteral("c1"),
+                             QStringLiteral("3A"),
+                             {{QStringLiteral("b1"), QStringLiteral("Anna"), false}}}}));
+    }
+
+    // A server not yet at the schema with Ripasso still gives its lists, nobody with it on.
+    void serverSenzaRipasso() {
+        QVERIFY2(server.databaseFinoA(QStringLiteral("vecchia"), 3, cartella.path()),
+                 qPrintable(server.errore()));
+        bool ok = false;
+        server.psql(QStringLiteral("SET ROLE numerillo_tecnico; "
+                                   "INSERT INTO numerillo.classi (id, nome) VALUES "
+                                   "('aaaaaaaa-0000-4000-8000-000000000001', '3A'); "
+                                   "INSERT INTO numerillo.pc (ruolo, classe) VALUES "
+                                   "('pc_el', 'aaaaaaaa-0000-4000-8000-000000000001'); "
+                                   "INSERT INTO numerillo.bambini (id, nome) VALUES "
+                                   "('aaaaaaaa-0000-4000-8000-0000000000b1', 'Anna'); "
+                                   "INSERT INTO numerillo.iscritti VALUES "
+                                   "('aaaaaaaa-0000-4000-8000-000000000001', "
+                                   "'aaaaaaaa-0000-4000-8000-0000000000b1')"),
+                    QStringLiteral("tecnico"), &ok, QStringLiteral("vecchia"));
+        QVERIFY(ok);
+        QString errore;
+        const std::optional<ElenchiPc> elenchi =
+            scaricaElenchi(conninfoServer(server.conninfo(QStringLiteral("pc_el"),
+                                                          QStringLiteral("dbname=vecchia"))),
+                           &errore);
+        QVERIFY2(elenchi.has_value(), qPrintable(errore));
+        QCOMPARE(*elenchi, ElenchiPc({{QStringLiteral("aaaaaaaa-0000-4000-8000-000000000001"),
+                                       QStringLiteral("3A"),
+                                       {{QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000b1"),
+                                         QStringLiteral("Anna"), false}}}}));
     }
 
     void dalServerPoiDallaCopia() {

@@ -212,6 +212,59 @@ private slots:
                      .isEmpty());
     }
 
+    // A finished review board reaches the server as a finished table named in
+    // ripassi_finiti, after its row; an ordinary one is not named there.
+    void ripassoFinitoArrivaSegnato() {
+        Pc pc = nuovoPc();
+        registraGocce(pc, 12);
+        const QString tabella = registraTabellaFinita(pc.db, pc.sessione, pc.bambino, 3);
+        const QString ripasso = registraRipassoFinito(pc.db, pc.sessione, pc.bambino, 7);
+        QVERIFY(!tabella.isEmpty() && !ripasso.isEmpty());
+        QVERIFY(chiudiSessione(pc.db, pc.sessione));
+        Invio invio(pc.percorso, conninfoPc(), svelte());
+        invio.sveglia();
+        QTRY_COMPARE_WITH_TIMEOUT(inCoda(pc.db), 0, 30000);
+        tuttoArrivato(pc);
+        QCOMPARE(server.psql(QStringLiteral("SELECT string_agg(r.id::text, ',') "
+                                            "FROM numerillo.ripassi_finiti r "
+                                            "JOIN numerillo.tabelle_finite t ON t.id = r.id "
+                                            "WHERE t.bambino = '%1'")
+                                 .arg(pc.bambino)),
+                 ripasso);
+        QCOMPARE(messeDaParte(pc.db), QStringList());
+    }
+
+    // A server not yet at the schema with Ripasso: the board arrives as an ordinary
+    // finished table, and nothing waits or is set aside for its mark.
+    void serverSenzaRipassoNonFerma() {
+        QVERIFY2(server.databaseFinoA(QStringLiteral("vecchia"), 3, cartella.path()),
+                 qPrintable(server.errore()));
+        Pc pc = nuovoPc();
+        registraGocce(pc, 5);
+        const QString ripasso = registraRipassoFinito(pc.db, pc.sessione, pc.bambino, 7);
+        QVERIFY(!ripasso.isEmpty());
+        Invio invio(pc.percorso,
+                    conninfoServer(server.conninfo(QStringLiteral("pc_prova"),
+                                                   QStringLiteral("dbname=vecchia"))),
+                    svelte());
+        QSignalSpy tutto(&invio, &Invio::tuttoInviato);
+        invio.sveglia();
+        QTRY_VERIFY_WITH_TIMEOUT(tutto.count() > 0, 30000);
+        QCOMPARE(inCoda(pc.db), 0);
+        QCOMPARE(messeDaParte(pc.db), QStringList());
+        bool ok = false;
+        QCOMPARE(server.psql(QStringLiteral("SELECT string_agg(id::text, ',') "
+                                            "FROM numerillo.tabelle_finite WHERE bambino = '%1'")
+                                 .arg(pc.bambino),
+                             QStringLiteral("tecnico"), &ok, QStringLiteral("vecchia")),
+                 ripasso);
+        QCOMPARE(server.psql(QStringLiteral("SELECT count(*) FROM numerillo.gocce "
+                                            "WHERE bambino = '%1'")
+                                 .arg(pc.bambino),
+                             QStringLiteral("tecnico"), &ok, QStringLiteral("vecchia")),
+                 QStringLiteral("5"));
+    }
+
     void fineSessioneDopoInvio() {
         Pc pc = nuovoPc();
         registraGocce(pc, 3);

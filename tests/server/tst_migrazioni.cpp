@@ -81,27 +81,7 @@ class TestMigrazioni : public QObject {
     // A set-up that stops at `versione`: numerillo-server.sql without the later migrations,
     // with the migration files beside it.
     QString impostazioneFinoA(int versione) {
-        const QString dir = cartella.filePath(QStringLiteral("fino-a-%1").arg(versione));
-        QDir().mkpath(dir);
-        const QDir sorgente(ServerProva::cartellaSql());
-        for (const QString &nome : sorgente.entryList({QStringLiteral("*.sql")})) {
-            QFile::remove(dir + u'/' + nome);
-            QFile::copy(sorgente.filePath(nome), dir + u'/' + nome);
-        }
-        QFile file(dir + QStringLiteral("/numerillo-server.sql"));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QString testo = QString::fromUtf8(file.readAll());
-        file.close();
-        for (int n = versione + 1; n <= 9; ++n)
-            testo.remove(QRegularExpression(
-                QStringLiteral("SELECT [^\\n]* AS serve_%1 [^\\n]*\\\\gset\\n.*?\\\\endif\\n")
-                    .arg(n),
-                QRegularExpression::DotMatchesEverythingOption));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return {};
-        file.write(testo.toUtf8());
-        return file.fileName();
+        return ServerProva::impostazioneFinoA(versione, cartella.path());
     }
 
     bool nuovoDatabase(const QString &nome, int versione) {
@@ -230,7 +210,7 @@ private slots:
         impostaMentreIlPcInvia(db, ServerProva::cartellaSql() +
                                        QStringLiteral("/numerillo-server.sql"));
         QCOMPARE(sql(QStringLiteral("SELECT max(versione) FROM numerillo.versione_schema"), db),
-                 QStringLiteral("3"));
+                 QStringLiteral("4"));
         QCOMPARE(sql(Differenze, db), QStringLiteral("0"));
 
         // Mappings now hold roles: the name is still what they print; a mapping to a role

@@ -19,6 +19,8 @@ const QString BambinoPc = QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000b9")
 const QString SessioneA = QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000c1");
 const QString SessioneB = QStringLiteral("bbbbbbbb-0000-4000-8000-0000000000c1");
 const QString GocciaA = QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000d1");
+const QString FinitaA = QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000e1");
+const QString FinitaB = QStringLiteral("bbbbbbbb-0000-4000-8000-0000000000e1");
 
 QString sostituisci(QString sql) {
     return sql.replace(QStringLiteral("{A}"), ClasseA)
@@ -28,7 +30,25 @@ QString sostituisci(QString sql) {
         .replace(QStringLiteral("{bP}"), BambinoPc)
         .replace(QStringLiteral("{sA}"), SessioneA)
         .replace(QStringLiteral("{sB}"), SessioneB)
-        .replace(QStringLiteral("{gA}"), GocciaA);
+        .replace(QStringLiteral("{gA}"), GocciaA)
+        .replace(QStringLiteral("{tA}"), FinitaA)
+        .replace(QStringLiteral("{tB}"), FinitaB);
+}
+
+// A finished table as the PC's outbox sends it.
+QString finita(const QString &id, const QString &sessione, const QString &bambino) {
+    return QStringLiteral("INSERT INTO numerillo.tabelle_finite (id, sessione, bambino, "
+                          "quando_ms, tabella, tentativi, errori, esatti, decimi, durata_ms) "
+                          "VALUES ('%1', '%2', '%3', 40, 7, 11, 0, 11, 100, 9000) "
+                          "ON CONFLICT DO NOTHING")
+        .arg(id, sessione, bambino);
+}
+
+// A finished review board's mark, as the outbox sends it after its row.
+QString ripasso(const QString &id) {
+    return QStringLiteral("INSERT INTO numerillo.ripassi_finiti (id) VALUES ('%1') "
+                          "ON CONFLICT DO NOTHING")
+        .arg(id);
 }
 
 // A drop as the PC's outbox sends it.
@@ -68,6 +88,8 @@ const Riga Tabella[] = {
     {"cancellati", "", ""},
     {"potatura", "", ""},
     {"sessioni_cancellate", "", ""},
+    {"ripasso_bambini", "", "S"},
+    {"ripassi_finiti", "I", "S"},
     {"elenchi_pc", "S", ""},
     {"chiudi_sessione('{sA}', 1)", "X", ""},
     {"righe_inviate()", "X", ""},
@@ -76,12 +98,15 @@ const Riga Tabella[] = {
     {"nuova_classe('x')", "", "X"},
     {"nuovo_bambino('{A}', 'x')", "", "X"},
     {"cancella_bambino('{bA}')", "", "X"},
+    {"imposta_ripasso('{bA}', true)", "", "X"},
+    {"tabella_inviata('{tA}')", "X", ""},
     {"cancella_prima_di('2000-01-01')", "", ""},
     {"tecnico()", "", ""},
     {"segna_mittente()", "", ""},
     {"ruolo_per_nome()", "", ""},
     {"conta_gocce_aggiunte()", "", ""},
     {"conta_gocce_tolte()", "", ""},
+    {"segna_ripasso()", "", ""},
 };
 
 // A column each table has, for an UPDATE that changes nothing.
@@ -95,6 +120,7 @@ QString colonna(const QString &tabella) {
     if (tabella == QLatin1String("insegnanti") || tabella == QLatin1String("pc"))
         return QStringLiteral("classe");
     if (tabella == QLatin1String("iscritti") || tabella == QLatin1String("cancellati") ||
+        tabella == QLatin1String("ripasso_bambini") ||
         tabella.endsWith(QLatin1String("per_prodotto")))
         return QStringLiteral("bambino");
     return QStringLiteral("id");
@@ -298,6 +324,43 @@ private slots:
              sessione(QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000c3"), BambinoPc), true);
         caso("pc inserts a session of another class's child", "pc_aula1",
              sessione(QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000c4"), BambinoB), false);
+
+        // Ripasso: the switch is the teacher's, for the children of her own classes.
+        caso(
+            "teacher turns Ripasso on for her class's child", "maestra_a",
+            QStringLiteral("SELECT numerillo.imposta_ripasso('{bA}', true)\n"
+                           "SELECT count(*) FROM numerillo.ripasso_bambini WHERE bambino = '{bA}'"),
+            true, "1");
+        caso("teacher turns Ripasso on for another class's child", "maestro_b",
+             QStringLiteral("SELECT numerillo.imposta_ripasso('{bA}', true)"), false);
+        caso("teacher writes the switch's table herself", "maestra_a",
+             QStringLiteral("INSERT INTO numerillo.ripasso_bambini (bambino) VALUES ('{bA}')"),
+             false);
+        caso("pc turns Ripasso on through the teacher's function", "pc_aula1",
+             QStringLiteral("SELECT numerillo.imposta_ripasso('{bA}', true)"), false);
+        caso("pc inserts the switch of its class's child", "pc_aula1",
+             QStringLiteral("INSERT INTO numerillo.ripasso_bambini (bambino) VALUES ('{bA}')"),
+             false);
+        caso("pc updates the switch", "pc_aula1",
+             QStringLiteral("UPDATE numerillo.ripasso_bambini SET bambino = '{bA}'"), false);
+        caso("pc turns a switch off", "pc_aula1",
+             QStringLiteral("DELETE FROM numerillo.ripasso_bambini WHERE bambino = '{bA}'"), false);
+        // A finished review board's mark: only for a board the PC sent itself.
+        caso("pc marks its own finished board, twice", "pc_aula1",
+             finita(FinitaA, SessioneA, BambinoA) + QStringLiteral("\n") + ripasso(FinitaA) +
+                 QStringLiteral("\n") + ripasso(FinitaA) +
+                 QStringLiteral("\nSELECT numerillo.tabella_inviata('{tA}')"),
+             true, "t");
+        caso("pc marks a board the server does not have", "pc_aula1",
+             ripasso(QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000e9")) +
+                 QStringLiteral("\nSELECT 'passato'"),
+             true, "passato");
+        caso("pc marks with an arrival of its own", "pc_aula1",
+             finita(FinitaA, SessioneA, BambinoA) +
+                 QStringLiteral("\nINSERT INTO numerillo.ripassi_finiti (id, arrivato) "
+                                "VALUES ('{tA}', now())"),
+             false);
+        caso("teacher marks a board", "maestra_a", ripasso(FinitaA), false);
         caso("pc inserts a session of another PC's child", "pc_aula2",
              sessione(QStringLiteral("bbbbbbbb-0000-4000-8000-0000000000c4"), BambinoPc), false);
         caso("pc sends its session again", "pc_aula1", sessione(SessioneA, BambinoA), true);
@@ -571,6 +634,55 @@ private slots:
                                             "('PUBLIC', 'numerillo_pc')"),
                              QStringLiteral("tecnico"), &ok),
                  QStringLiteral("1")); // elenchi_pc
+    }
+
+    // Ripasso turned on by a teacher reaches the PCs of her class with the lists, and no
+    // other; a finished review board is read by the teacher of its child only.
+    void ripassoDellaMaestra() {
+        QCOMPARE(tieni(QStringLiteral("maestra_a"),
+                       QStringLiteral("SELECT numerillo.imposta_ripasso('{bA}', true)")),
+                 QStringLiteral("t"));
+        const QString elenco =
+            QStringLiteral("SELECT string_agg(bambino || ' ' || ripasso, ',' ORDER BY bambino) "
+                           "FROM numerillo.elenchi_pc WHERE bambino IS NOT NULL");
+        QCOMPARE(tieni(QStringLiteral("pc_aula1"), elenco), BambinoA + QStringLiteral(" true"));
+        QCOMPARE(tieni(QStringLiteral("pc_aula2"), elenco), BambinoB + QStringLiteral(" false"));
+        QCOMPARE(tieni(QStringLiteral("maestro_b"),
+                       QStringLiteral("SELECT count(*) FROM numerillo.ripasso_bambini")),
+                 QStringLiteral("0"));
+        // Each PC's board, kept; another PC's may not be marked, nor asked about.
+        QVERIFY(!tieni(QStringLiteral("pc_aula1"),
+                       finita(FinitaA, SessioneA, BambinoA) + QStringLiteral(";SELECT 'ok'"))
+                     .isEmpty());
+        QVERIFY(!tieni(QStringLiteral("pc_aula2"),
+                       finita(FinitaB, SessioneB, BambinoB) + QStringLiteral(";SELECT 'ok'"))
+                     .isEmpty());
+        for (const QString &sql :
+             {ripasso(FinitaB),
+              QStringLiteral("INSERT INTO numerillo.ripassi_finiti (id) VALUES ('{tB}')")}) {
+            bool ok = false;
+            const QString uscita = come(QStringLiteral("pc_aula1"), sql, &ok);
+            QVERIFY2(!ok && rifiuto(uscita), qPrintable(uscita));
+        }
+        bool ok = false;
+        QCOMPARE(come(QStringLiteral("pc_aula1"),
+                      QStringLiteral("SELECT numerillo.tabella_inviata('{tB}')"), &ok),
+                 QStringLiteral("f"));
+        QVERIFY(
+            !tieni(QStringLiteral("pc_aula1"), ripasso(FinitaA) + QStringLiteral(";SELECT 'ok'"))
+                 .isEmpty());
+        QVERIFY(
+            !tieni(QStringLiteral("pc_aula2"), ripasso(FinitaB) + QStringLiteral(";SELECT 'ok'"))
+                 .isEmpty());
+        // Each teacher reads the marks of her own children only.
+        const QString segnate = QStringLiteral("SELECT string_agg(id::text, ',' ORDER BY id) "
+                                               "FROM numerillo.ripassi_finiti");
+        QCOMPARE(tieni(QStringLiteral("maestra_a"), segnate), FinitaA);
+        QCOMPARE(tieni(QStringLiteral("maestro_b"), segnate), FinitaB);
+        QCOMPARE(tieni(QStringLiteral("maestra_a"),
+                       QStringLiteral("SELECT numerillo.imposta_ripasso('{bA}', false)")),
+                 QStringLiteral("t"));
+        QCOMPARE(tieni(QStringLiteral("pc_aula1"), elenco), BambinoA + QStringLiteral(" false"));
     }
 
     // A child taken off a class while a PC of it is in the middle of the day: that PC goes on

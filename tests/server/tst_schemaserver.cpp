@@ -335,11 +335,11 @@ private slots:
         QVERIFY2(server.psqlFile(
                      ServerProva::cartellaSql() + QStringLiteral("/numerillo-server.sql"), &uscita),
                  qPrintable(uscita));
-        QVERIFY2(uscita.contains(QStringLiteral("versione 3")), qPrintable(uscita));
+        QVERIFY2(uscita.contains(QStringLiteral("versione 4")), qPrintable(uscita));
         QCOMPARE(server.psql(QStringLiteral("SELECT string_agg(versione::text, ',' "
                                             "ORDER BY versione) FROM numerillo.versione_schema"),
                              QStringLiteral("tecnico")),
-                 QStringLiteral("1,2,3"));
+                 QStringLiteral("1,2,3,4"));
         QCOMPARE(server.psql(QStringLiteral("SELECT count(*) FROM numerillo.gocce"),
                              QStringLiteral("tecnico")),
                  prima);
@@ -355,6 +355,8 @@ private slots:
                            << "vuole lo schema del server alla versione 1";
         QTest::newRow("3") << "/migrazione-3.sql"
                            << "vuole lo schema del server alla versione 2";
+        QTest::newRow("4") << "/migrazione-4.sql"
+                           << "vuole lo schema del server alla versione 3";
     }
     void migrazioneGiaFattaRifiutata() {
         QFETCH(QString, file);
@@ -365,7 +367,7 @@ private slots:
         bool ok = false;
         QCOMPARE(server.psql(QStringLiteral("SELECT count(*) FROM numerillo.versione_schema"),
                              QStringLiteral("tecnico"), &ok),
-                 QStringLiteral("3"));
+                 QStringLiteral("4"));
     }
 
     void impostazioneInUnAltroDatabase() {
@@ -381,7 +383,7 @@ private slots:
             qPrintable(uscita));
         QCOMPARE(server.psql(QStringLiteral("SELECT max(versione) FROM numerillo.versione_schema"),
                              QStringLiteral("tecnico"), &ok, QStringLiteral("altra")),
-                 QStringLiteral("3"));
+                 QStringLiteral("4"));
     }
 };
 

@@ -1,18 +1,25 @@
 // A class on two school PCs, each with its own store, played through the real game window:
 // the children choose their names from the class lists the server gives, the server is
 // stopped in the middle of play and started again, a child plays on the other PC the next
-// day, and the teacher's class window shows every drop once.
+// day, and the teacher's class window shows every drop once. Then the teacher turns Ripasso
+// on for a child: his PC reads it with the lists (also kept, with the server away), he plays
+// a review board, and the server keeps it as one, his chart without it.
 #include "ArchivioDiProva.h"
 #include "ArchivioProva.h"
+#include "BambinoClasse.h"
 #include "Classe.h"
 #include "Connessione.h"
 #include "FakeProgressi.h"
+#include "FigureProgressi.h"
 #include "GrigliaClasse.h"
+#include "RipassoBambini.h"
 #include "ScuolaPc.h"
 #include "ServerProva.h"
 
 #include <QApplication>
 #include <QPushButton>
+#include <QSet>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -95,6 +102,7 @@ class TestScuola : public QObject {
         QVERIFY(scelto);
         QCOMPARE(scelto->id, id);
         QVERIFY(scelto->daClasse);
+        QVERIFY(!scelto->ripasso);
 
         Banco b;
         QVERIFY(b.avvia());
@@ -235,6 +243,133 @@ private slots:
             }
         }
         QVERIFY(prove > 0);
+    }
+
+    // Bruno's teacher turns Ripasso on; on the second PC he picks his name, plays a review
+    // board, and the server keeps it as a review board with its drops under their tables.
+    void ripassoDallaMaestra() {
+        bool ok = false;
+        QCOMPARE(
+            server.psql(QStringLiteral("SELECT numerillo.imposta_ripasso('%1', true)").arg(Bruno),
+                        QStringLiteral("maestra"), &ok),
+            QStringLiteral("t"));
+        // The PC's copy brought up to date, as it is while "Chi gioca?" is open: then the
+        // switch is told by the server's lists, and by the kept copy with the server away.
+        {
+            ElenchiClassi elenchi(conninfoServer(server.conninfo(due.login)), due.elenchi);
+            QSignalSpy pronti(&elenchi, &ElenchiClassi::pronti);
+            elenchi.aggiorna();
+            QTRY_COMPARE_WITH_TIMEOUT(pronti.count(), 1, 30000);
+            QVERIFY(pronti.at(0).at(1).toBool());
+        }
+        for (const bool acceso : {true, false}) {
+            if (!acceso)
+                QVERIFY2(server.ferma(true), qPrintable(server.errore()));
+            ScuolaPc scuola(conninfoServer(server.conninfo(due.login)), due.archivio, due.elenchi,
+                            svelte());
+            sceglieQuando(QStringLiteral("Bruno"));
+            const std::optional<SceltaBambino> scelto = scuola.chiediChiGioca({}, nullptr);
+            QVERIFY(scelto);
+            QCOMPARE(scelto->id, Bruno);
+            QVERIFY(scelto->ripasso);
+        }
+        QVERIFY2(server.riparti(), qPrintable(server.errore()));
+
+        ScuolaPc scuola(conninfoServer(server.conninfo(due.login)), due.archivio, due.elenchi,
+                        svelte());
+        sceglieQuando(QStringLiteral("Bruno"));
+        const std::optional<SceltaBambino> scelto = scuola.chiediChiGioca({}, nullptr);
+        QVERIFY(scelto && scelto->ripasso);
+        // As the game's start-up does for a child with Ripasso on.
+        const std::unique_ptr<MemoriaProdotti> memoria = caricaMemoria(due.archivio, Bruno);
+        QVERIFY(memoria);
+        Banco b;
+        QVERIFY(b.avvia());
+        Registratore r(due.archivio);
+        b.gioco().setRegistro(&r);
+        b.gioco().setRipasso(memoria.get());
+        r.setBambino(scelto->id, scelto->nome);
+        scuola.segui(r);
+        r.avvia();
+        QTRY_VERIFY_WITH_TIMEOUT(scuola.invio(), 10000);
+        QTest::mouseClick(b.finestra->icona(1), Qt::LeftButton);
+        QVERIFY(b.gioco().TavolaRipasso);
+        // Each tile on a free row of its value: rows of one value take one tile each.
+        Mosse m{*b.finestra};
+        QSet<int> coperte;
+        for (int n = 0; n < NumRighe; ++n) {
+            const int i = primaLibera(b.gioco());
+            QVERIFY(i >= 0);
+            int riga = -1;
+            for (int k = 0; k < NumRighe && riga < 0; ++k)
+                if (!coperte.contains(k) && b.gioco().LblRis[k].Tag == b.gioco().LblVal[i].Caption)
+                    riga = k;
+            QVERIFY(riga >= 0);
+            coperte.insert(riga);
+            m.mouse(i, m.casella(riga));
+            QTest::qWait(30);
+        }
+        QCOMPARE(b.gioco().Esatti, NumRighe);
+        b.gioco().setRegistro(nullptr);
+        b.gioco().setRipasso(nullptr);
+        QVERIFY(r.chiudi());
+        scuola.invio()->sveglia();
+        Lettura l(due.archivio, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            l.valore(QStringLiteral("SELECT count(*) FROM da_inviare")).toInt(), 0, 60000);
+
+        // The board on the server as the PC keeps it: a finished table named a review board.
+        const QString tavola = l.valore(QStringLiteral("SELECT group_concat(id) FROM "
+                                                       "ripassi_finiti"))
+                                   .toString();
+        QVERIFY(!tavola.isEmpty() && !tavola.contains(u','));
+        QCOMPARE(server.psql(QStringLiteral("SELECT string_agg(r.id::text, ',') "
+                                            "FROM numerillo.ripassi_finiti r "
+                                            "JOIN numerillo.tabelle_finite t ON t.id = r.id "
+                                            "WHERE t.bambino = '%1'")
+                                 .arg(Bruno)),
+                 tavola);
+        // Its drops, under each row's own table and factor, as the PC wrote them.
+        const QString sessione =
+            l.valore(
+                 QStringLiteral("SELECT sessione FROM tabelle_finite WHERE id = '%1'").arg(tavola))
+                .toString();
+        const QStringList locali =
+            l.colonna(QStringLiteral("SELECT id || ' ' || tabella || ' ' || ifnull(fattore, '-') "
+                                     "|| ' ' || valore FROM gocce WHERE sessione = '%1' "
+                                     "ORDER BY id")
+                          .arg(sessione));
+        QCOMPARE(locali.size(), NumRighe);
+        QCOMPARE(server.psql(QStringLiteral("SELECT string_agg(id || ' ' || tabella || ' ' || "
+                                            "coalesce(fattore::text, '-') || ' ' || valore, ',' "
+                                            "ORDER BY id::text) FROM numerillo.gocce "
+                                            "WHERE sessione = '%1'")
+                                 .arg(sessione)),
+                 locali.join(u','));
+        QVERIFY(l.valore(QStringLiteral("SELECT count(DISTINCT tabella) FROM gocce "
+                                        "WHERE sessione = '%1'")
+                             .arg(sessione))
+                    .toInt() > 1);
+
+        // The teacher's window: the switch on for Bruno, and his chart without the board.
+        const std::unique_ptr<Classe> finestra =
+            apriClasse(server.conninfo(QStringLiteral("maestra")), &finti.servizi);
+        finestra->show();
+        QVERIFY(QTest::qWaitForWindowExposed(finestra.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(finestra->letta(), 30000);
+        QTest::mouseClick(finestra->bambini()->cella(1, 4), Qt::LeftButton);
+        QVERIFY(finestra->interruttoreRipasso()->isChecked());
+        QTest::mouseClick(finestra->pulsanteVedi(), Qt::LeftButton);
+        QVERIFY(finestra->vistaBambino());
+        QTRY_VERIFY_WITH_TIMEOUT(finestra->vistaBambino()->letto(), 30000);
+        int partite = 0;
+        for (const PuntoPunteggio &p : finestra->vistaBambino()->figure()->dati().punteggi)
+            partite += p.quante;
+        QCOMPARE(QString::number(partite),
+                 server.psql(QStringLiteral("SELECT count(*) FROM numerillo.tabelle_finite t "
+                                            "WHERE t.bambino = '%1' AND t.id NOT IN "
+                                            "(SELECT id FROM numerillo.ripassi_finiti)")
+                                 .arg(Bruno)));
     }
 };
 

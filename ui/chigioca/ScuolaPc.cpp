@@ -13,7 +13,7 @@ QList<GruppoChiGioca> gruppiChiGioca(const ElenchiPc &elenchi, const QList<Bambi
     for (const ClasseElenco &classe : elenchi) {
         GruppoChiGioca g{classe.nome, {}};
         for (const BambinoElenco &b : classe.bambini)
-            g.bambini.append(Bambino{b.id, b.nome, false});
+            g.bambini.append(Bambino{b.id, b.nome, false, b.ripasso});
         gruppi.append(g);
     }
     if (!locali.isEmpty())
@@ -53,11 +53,11 @@ std::optional<SceltaBambino> ScuolaPc::chiediChiGioca(const QList<Bambino> &loca
     for (const ClasseElenco &classe : elenchi)
         for (const BambinoElenco &b : classe.bambini)
             if (b.id == *id)
-                return SceltaBambino{b.id, b.nome, true};
+                return SceltaBambino{b.id, b.nome, true, b.ripasso};
     // One of this PC's own children, if the store still keeps him (see chiediChiGioca).
     for (const Bambino &b : locali)
         if (b.id == *id && bambinoNellArchivio(archivio_, b.id) != false)
-            return SceltaBambino{b.id, b.nome, false};
+            return SceltaBambino{b.id, b.nome, false, b.ripasso};
     return std::nullopt;
 }
 

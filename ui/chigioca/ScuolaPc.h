@@ -19,6 +19,7 @@ struct SceltaBambino {
     QString id;
     QString nome;
     bool daClasse = false; // from the server's class lists, not one of this PC's own
+    bool ripasso = false;  // review boards on: by his teacher, or for one of this PC's own
 };
 
 // The groups "Chi gioca?" shows: the classes in the server's order, then this PC's own

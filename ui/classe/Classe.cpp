@@ -69,10 +69,17 @@ Classe::Classe(const QString &conninfo, ServiziProgressi *servizi, QWidget *geni
     vedi_ = new QPushButton(QStringLiteral("&Vedi bambino"), this);
     vedi_->setToolTip(QStringLiteral("I progressi del bambino scelto (anche doppio clic o "
                                      "Invio su una sua casella)"));
+    // Review boards for the chosen child, in place of random tables: the same switch as in
+    // the progress window of a PC at home.
+    ripasso_ = new QPushButton(QStringLiteral("R&ipasso"), this);
+    ripasso_->setCheckable(true);
+    ripasso_->setToolTip(QStringLiteral("Il pulsante della tabellina a caso propone le "
+                                        "moltiplicazioni che il bambino sta per dimenticare"));
     pulsanti->addWidget(aggiungi_);
     pulsanti->addWidget(rinominaBambino_);
     pulsanti->addWidget(togli_);
     pulsanti->addWidget(vedi_);
+    pulsanti->addWidget(ripasso_);
     pulsanti->addStretch(1);
     sinistra->addLayout(pulsanti);
     bambini_ = new GrigliaClasse;
@@ -114,7 +121,9 @@ Classe::Classe(const QString &conninfo, ServiziProgressi *servizi, QWidget *geni
     connect(rinominaBambino_, &QPushButton::clicked, this, &Classe::rinominaBambino);
     connect(togli_, &QPushButton::clicked, this, &Classe::togliBambino);
     connect(vedi_, &QPushButton::clicked, this, &Classe::vediBambino);
+    connect(ripasso_, &QPushButton::clicked, this, &Classe::cambiaRipasso);
     bambini_->quandoAperta([this](int riga) { apriBambino(riga); });
+    bambini_->quandoScelta([this](int) { aggiornaPulsanti(); });
     aggiornaPulsanti();
 
     diStato(QStringLiteral("Collegamento al server…"));
@@ -221,6 +230,8 @@ void Classe::aggiornaPulsanti() {
     rinominaBambino_->setEnabled(bambino);
     togli_->setEnabled(bambino);
     vedi_->setEnabled(bambino);
+    ripasso_->setEnabled(bambino);
+    mostraRipasso();
     esporta_->setEnabled(classe && letta_);
     stampa_->setEnabled(classe && letta_);
 }
@@ -344,6 +355,28 @@ void Classe::togliBambino() {
     cambia([this, classe,
             bambino](LavoroClasse::Esito fatto) { lavoro_->togli(classe, bambino, fatto); },
            [this](const EsitoClasse &) { leggi(); });
+}
+
+void Classe::mostraRipasso() {
+    const int r = bambini_->rigaScelta();
+    ripasso_->setChecked(r >= 0 && r < righe_.size() && righe_.at(r).bambino.ripasso);
+}
+
+void Classe::cambiaRipasso() {
+    const QString bambino = bambinoScelto();
+    if (bambino.isEmpty()) {
+        mostraRipasso();
+        return;
+    }
+    const bool attivo = ripasso_->isChecked();
+    cambia([this, bambino,
+            attivo](LavoroClasse::Esito fatto) { lavoro_->ripasso(bambino, attivo, fatto); },
+           [this, bambino](const EsitoClasse &) {
+               scegliDopo_ = bambino;
+               leggi();
+           });
+    // Until the class is read again the switch shows what the server last said (cambia
+    // shows it again); a refusal leaves it there.
 }
 
 void Classe::vediBambino() {

@@ -1,9 +1,9 @@
 // The teacher's window "Numerillo - Classe", over the school's server: a class chosen among
 // those the login teaches, its children by tables, the class's grid of the 110 products,
 // the products it misses most, the class exported as CSV and printed; classes made and
-// renamed, children named, renamed and taken off the class; a child's own figures in a
-// window of their own. The server is reached on a thread of its own; meanwhile, and when
-// it fails or refuses, a line says so.
+// renamed, children named, renamed and taken off the class, Ripasso turned on or off for a
+// child; a child's own figures in a window of their own. The server is reached on a thread of its
+// own; meanwhile, and when it fails or refuses, a line says so.
 #pragma once
 
 #include "LavoroClasse.h"
@@ -42,6 +42,8 @@ public:
     void aggiungiBambino();
     void rinominaBambino();
     void togliBambino();
+    // Turns review boards on or off for the chosen child, as the switch now says.
+    void cambiaRipasso();
     // Opens the chosen child's own view (the window is kept and reused).
     void vediBambino();
 
@@ -67,6 +69,7 @@ public:
     QPushButton *pulsanteRinominaBambino() const { return rinominaBambino_; }
     QPushButton *pulsanteTogli() const { return togli_; }
     QPushButton *pulsanteVedi() const { return vedi_; }
+    QPushButton *interruttoreRipasso() const { return ripasso_; }
     // The child's view once opened; null before.
     BambinoClasse *vistaBambino() const { return vista_; }
 
@@ -76,6 +79,8 @@ private:
     void mostra(const DatiClasse &dati);
     void diStato(const QString &testo, const QString &dettagli = {});
     void aggiornaPulsanti();
+    // The switch shows the chosen child's Ripasso as last read.
+    void mostraRipasso();
     // Sends a change; on success `poi` runs, on failure the status line says why.
     void cambia(const std::function<void(LavoroClasse::Esito)> &invia,
                 std::function<void(const EsitoClasse &)> poi);
@@ -106,6 +111,7 @@ private:
     QPushButton *rinominaBambino_;
     QPushButton *togli_;
     QPushButton *vedi_;
+    QPushButton *ripasso_;
     BambinoClasse *vista_ = nullptr;
     GrigliaClasse *bambini_;
     GrigliaProdotti *griglia_;

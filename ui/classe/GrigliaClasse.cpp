@@ -77,6 +77,8 @@ void GrigliaClasse::correnteCambiata(CellaFigura *prima, CellaFigura *ora) {
     // The chosen child stays marked while the buttons have the focus.
     if (QWidget *n = nome(ora->riga()))
         n->setStyleSheet(StileNome + QStringLiteral(" background: #FFE7A3; border-radius: 4px;"));
+    if (scelta_ && (!prima || prima->riga() != ora->riga()))
+        scelta_(ora->riga());
 }
 
 bool GrigliaClasse::apri(CellaFigura *c) {

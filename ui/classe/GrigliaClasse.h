@@ -31,6 +31,8 @@ public:
     void scegliRiga(int riga);
     // Called with the row whose view is asked for.
     void quandoAperta(std::function<void(int riga)> fatto) { aperta_ = std::move(fatto); }
+    // Called with the row of the child chosen, each time another is.
+    void quandoScelta(std::function<void(int riga)> fatto) { scelta_ = std::move(fatto); }
 
 protected:
     void correnteCambiata(CellaFigura *prima, CellaFigura *ora) override;
@@ -40,6 +42,7 @@ private:
     QList<QWidget *> nomi_;         // each row's name, the chosen one marked
     QList<QWidget *> intestazioni_; // the tables' numbers and the names, remade with each class
     std::function<void(int)> aperta_;
+    std::function<void(int)> scelta_;
 };
 
 } // namespace numerillo
