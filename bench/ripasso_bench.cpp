@@ -302,8 +302,18 @@ void cronometraArchivio(const QString &percorso) {
         adatta.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     std::sort(adatta.begin(), adatta.end());
-    std::printf("of which fit + choose on the history in memory: median %.1f ms\n",
-                adatta[adatta.size() / 2]);
+    // Opening alone: a child with no history.
+    std::vector<double> apri;
+    for (int giro = 0; giro < 7; ++giro) {
+        QElapsedTimer t;
+        t.start();
+        (void)caricaMemoria(percorso, QStringLiteral("nessuno"));
+        apri.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(apri.begin(), apri.end());
+    std::printf("of which fit + choose on the history in memory: median %.1f ms; opening the "
+                "store alone: median %.1f ms\n",
+                adatta[adatta.size() / 2], apri[apri.size() / 2]);
 }
 
 } // namespace

@@ -68,35 +68,32 @@ std::optional<double> MemoriaProdotti::applica(StatoProdotto &s, const Prova &pr
     return r;
 }
 
-void MemoriaProdotti::ricostruisci(double fattore) {
-    stati_.fill({});
-    for (const Prova &prova : storia_)
-        applica(stati_[prova.prodotto.indice()], prova, fattore);
-}
-
 void MemoriaProdotti::carica(std::vector<Prova> storia) {
     std::stable_sort(storia.begin(), storia.end(),
                      [](const Prova &a, const Prova &b) { return a.quandoMs < b.quandoMs; });
     storia_ = std::move(storia);
     // The child's factor: the likeliest of his tries' outcomes, each predicted before it
-    // was made, held near 1 while his history is short.
-    double migliore = -INFINITY;
-    for (const double f : FattoriProvati) {
-        std::array<StatoProdotto, NumProdotti> stati{};
-        const double scarto = std::log(f) / DispersionePriore;
-        double verosimiglianza = -0.5 * scarto * scarto;
-        for (const Prova &prova : storia_) {
-            if (const std::optional<double> r = applica(stati[prova.prodotto.indice()], prova, f)) {
-                const double q = limita(*r, 0.01, 0.99);
-                verosimiglianza += std::log(prova.esatta ? q : 1.0 - q);
-            }
-        }
-        if (verosimiglianza > migliore) {
-            migliore = verosimiglianza;
-            fattore_ = f;
-        }
+    // was made, held near 1 while his history is short. Every factor in one pass over the
+    // history, which years of play make long; the states under the best are the model's.
+    constexpr size_t N = FattoriProvati.size();
+    std::array<std::array<StatoProdotto, NumProdotti>, N> stati{};
+    std::array<double, N> verosimiglianza{};
+    for (size_t k = 0; k < N; ++k) {
+        const double scarto = std::log(FattoriProvati[k]) / DispersionePriore;
+        verosimiglianza[k] = -0.5 * scarto * scarto;
     }
-    ricostruisci(fattore_);
+    for (const Prova &prova : storia_) {
+        const int i = prova.prodotto.indice();
+        for (size_t k = 0; k < N; ++k)
+            if (const std::optional<double> r = applica(stati[k][i], prova, FattoriProvati[k])) {
+                const double q = limita(*r, 0.01, 0.99);
+                verosimiglianza[k] += std::log(prova.esatta ? q : 1.0 - q);
+            }
+    }
+    const size_t migliore = size_t(
+        std::max_element(verosimiglianza.begin(), verosimiglianza.end()) - verosimiglianza.begin());
+    fattore_ = FattoriProvati[migliore];
+    stati_ = stati[migliore];
 }
 
 void MemoriaProdotti::aggiungi(const Prova &prova) {

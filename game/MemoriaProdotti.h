@@ -102,7 +102,6 @@ private:
     // predicted just before it, for a product already tried.
     std::optional<double> applica(StatoProdotto &s, const Prova &prova, double fattore) const;
     double richiamoCon(const StatoProdotto &s, int64_t oraMs, double fattore) const;
-    void ricostruisci(double fattore);
 
     ParametriMemoria par_;
     std::vector<Prova> storia_; // in time order

@@ -8,7 +8,7 @@ PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-base-private-dev qt6-svg-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
     qt6-translations-l10n
-    libqt6sql6-sqlite sqlite3
+    libqt6sql6-sqlite sqlite3 libsqlite3-dev
     postgresql libqt6sql6-psql openssl # the school server's tests start a PostgreSQL 15 of their own
     pgbouncer # and the load bench puts it in front, as a large school would
     fonts-liberation

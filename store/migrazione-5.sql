@@ -12,7 +12,9 @@ CREATE TABLE ripassi_finiti (
 );
 
 -- A child's first tries with their times, read whole when a child with Ripasso starts to
--- play: from this index alone, without visiting the drops themselves.
-CREATE INDEX gocce_ripasso ON gocce (bambino, quando_ms, tabella, valore, esatta) WHERE prima = 1;
+-- play: from this index alone, without visiting the drops themselves (`prima` among its
+-- columns too, or SQLite visits each drop to check it).
+CREATE INDEX gocce_ripasso ON gocce (bambino, quando_ms, tabella, valore, esatta, prima)
+    WHERE prima = 1;
 
 PRAGMA user_version = 5;

@@ -4,9 +4,12 @@
 #include "GestioneBambini.h"
 
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+
+#include <sqlite3.h>
 
 namespace numerillo {
 
@@ -47,28 +50,50 @@ bool RipassoBambini::imposta(const QString &bambino, bool attivo) {
 }
 
 std::vector<Prova> RipassoBambini::prove(const QString &bambino) const {
-    QSqlQuery q(QSqlDatabase::database(connessione_, false));
-    q.setForwardOnly(true);
-    // The tile's own product is its table and value: the factor is the value / the table.
-    // From the index `gocce_ripasso` alone, in its order: a few thousand drops a year.
-    q.prepare(QStringLiteral("SELECT tabella, valore, quando_ms, esatta FROM gocce "
-                             "INDEXED BY gocce_ripasso "
-                             "WHERE bambino = ? AND prima = 1 ORDER BY quando_ms"));
-    q.addBindValue(bambino);
     std::vector<Prova> prove;
-    if (!q.exec()) {
-        errore_ = q.lastError().text();
+    // Years of play are tens of thousands of first tries, read at start-up before the
+    // window shows: straight from SQLite's own statement, a few milliseconds, where a
+    // QSqlQuery spends more on its values than SQLite on the rows. Qt's driver is built on
+    // the system's SQLite, whose connection handle it hands out.
+    const QSqlDatabase db = QSqlDatabase::database(connessione_, false);
+    const QVariant maniglia = db.driver() ? db.driver()->handle() : QVariant();
+    sqlite3 *const conn = maniglia.isValid() && qstrcmp(maniglia.typeName(), "sqlite3*") == 0
+                              ? *static_cast<sqlite3 *const *>(maniglia.constData())
+                              : nullptr;
+    if (!conn) {
+        errore_ = QStringLiteral("nessun archivio aperto");
         return prove;
     }
-    errore_.clear();
-    while (q.next()) {
-        const int tabella = q.value(0).toInt();
-        const int valore = q.value(1).toInt();
-        if (tabella < 1 || tabella > 10 || valore % tabella != 0 || valore / tabella > 10 ||
-            valore < 0)
+    // From the index `gocce_ripasso` alone, in its order. The tile's own product is its
+    // table and value: the factor is the value / the table; a row that names no product
+    // is left out.
+    static constexpr char Sql[] =
+        "SELECT quando_ms, tabella, valore, esatta FROM gocce INDEXED BY gocce_ripasso "
+        "WHERE bambino = ?1 AND prima = 1 ORDER BY quando_ms";
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray id = bambino.toUtf8();
+    int rc = sqlite3_prepare_v2(conn, Sql, -1, &stmt, nullptr);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> chiudi(stmt, sqlite3_finalize);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_text(stmt, 1, id.constData(), int(id.size()), SQLITE_STATIC);
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(stmt);
+        if (rc != SQLITE_ROW)
+            break;
+        const int tabella = sqlite3_column_int(stmt, 1);
+        const int valore = sqlite3_column_int(stmt, 2);
+        if (tabella < 1 || tabella > 10 || valore < 0 || valore % tabella != 0 ||
+            valore / tabella > 10)
             continue;
-        prove.push_back(
-            {{tabella, valore / tabella}, q.value(2).toLongLong(), q.value(3).toBool()});
+        prove.push_back({{tabella, valore / tabella},
+                         sqlite3_column_int64(stmt, 0),
+                         sqlite3_column_int(stmt, 3) != 0});
+    }
+    if (rc == SQLITE_DONE) {
+        errore_.clear();
+    } else {
+        errore_ = QString::fromUtf8(sqlite3_errmsg(conn));
+        prove.clear();
     }
     return prove;
 }
