@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -32,9 +33,9 @@ QByteArray leggi(const QString &percorso) {
 const QStringList IntestazioneGocce{"bambino",   "quando",   "tabella",   "fattore",
                                     "valore",    "esatta",   "prima",     "mezzo",
                                     "durata_ms", "sessione", "id_bambino"};
-const QStringList IntestazioneTabelle{"bambino",  "quando",    "tabella",          "tentativi",
-                                      "errori",   "esatti",    "punteggio_decimi", "durata_ms",
-                                      "sessione", "id_bambino"};
+const QStringList IntestazioneTabelle{"bambino",  "quando",     "tabella",          "tentativi",
+                                      "errori",   "esatti",     "punteggio_decimi", "durata_ms",
+                                      "sessione", "id_bambino", "ripasso"};
 
 } // namespace
 
@@ -134,7 +135,15 @@ private slots:
         QCOMPARE(csv[18][1], QStringLiteral("2026-12-14T23:34:00.000Z"));
     }
 
+    // A finished review board is no table's: no table in its row, and marked as one.
     void tabelle() {
+        QSqlQuery q(QSqlDatabase::database(Connessione));
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO ripassi_finiti (id) SELECT id FROM "
+                                      "tabelle_finite WHERE sessione = 's2'")));
+        const auto togli = qScopeGuard([] {
+            QSqlQuery(QSqlDatabase::database(Connessione))
+                .exec(QStringLiteral("DELETE FROM ripassi_finiti"));
+        });
         const QString cartella = dir_.filePath(QStringLiteral("tabelle"));
         const EsitoEsporta esito = esportaCsv(Connessione, cartella, std::nullopt);
         QVERIFY2(esito.riuscito, qPrintable(esito.errore));
@@ -143,13 +152,13 @@ private slots:
         const QList<QStringList> csv = righeCsv(esito.file.value(1));
         QCOMPARE(csv, (QList<QStringList>{IntestazioneTabelle,
                                           {"Anna", "2026-12-14T09:19:00.000Z", "7", "14", "3", "11",
-                                           "79", "600000", "s1", IdAnna},
-                                          {"Anna", "2026-12-14T15:07:00.000Z", "7", "12", "1", "11",
-                                           "92", "600000", "s2", IdAnna},
+                                           "79", "600000", "s1", IdAnna, "0"},
+                                          {"Anna", "2026-12-14T15:07:00.000Z", "", "12", "1", "11",
+                                           "92", "600000", "s2", IdAnna, "1"},
                                           {"Anna", "2026-12-14T23:39:00.000Z", "3", "13", "2", "11",
-                                           "85", "600000", "s3", IdAnna},
+                                           "85", "600000", "s3", IdAnna, "0"},
                                           {NomeLuca, "2026-12-15T08:04:00.000Z", "2", "11", "0",
-                                           "11", "100", "600000", "s4", IdLuca}}));
+                                           "11", "100", "600000", "s4", IdLuca, "0"}}));
     }
 
     // Each separator splits the same cells; the header too.

@@ -1,5 +1,7 @@
 #include "EsportaClasse.h"
 
+#include "Connessione.h"
+
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -15,6 +17,12 @@ EsitoEsporta esportaClasse(const QString &connessione, const QString &classe,
         return esito;
     }
     QSqlDatabase db = QSqlDatabase::database(connessione, false);
+    QString perche;
+    const std::optional<bool> conRipasso = serverConRipasso(connessione, &perche);
+    if (!conRipasso) {
+        esito.errore = QStringLiteral("Non riesco a leggere il server: %1").arg(perche);
+        return esito;
+    }
     const QStringList percorsi = percorsiEsporta(cartella, opzioni);
     const struct {
         const FileCsv &file;
@@ -30,12 +38,19 @@ EsitoEsporta esportaClasse(const QString &connessione, const QString &classe,
                         "WHERE i.classe = :classe ORDER BY g.quando_ms, g.id"),
          esito.gocce},
         {fileTabelle(), percorsi[1],
-         QStringLiteral("SELECT b.nome, t.quando_ms, t.tabella, t.tentativi, t.errori, t.esatti, "
-                        "t.decimi, t.durata_ms, t.sessione::text, t.bambino::text "
+         // As the PC's export: a review board with no table and `ripasso` 1.
+         QStringLiteral("SELECT b.nome, t.quando_ms, CASE WHEN r.id IS NULL THEN t.tabella END, "
+                        "t.tentativi, t.errori, t.esatti, t.decimi, t.durata_ms, "
+                        "t.sessione::text, t.bambino::text, "
+                        "CASE WHEN r.id IS NULL THEN 0 ELSE 1 END "
                         "FROM numerillo.tabelle_finite t "
                         "JOIN numerillo.bambini b ON b.id = t.bambino "
                         "JOIN numerillo.iscritti i ON i.bambino = t.bambino "
-                        "WHERE i.classe = :classe ORDER BY t.quando_ms, t.id"),
+                        "LEFT JOIN %1 r ON r.id = t.id "
+                        "WHERE i.classe = :classe ORDER BY t.quando_ms, t.id")
+             .arg(*conRipasso ? QStringLiteral("numerillo.ripassi_finiti")
+                              // a server from before Ripasso: no review board
+                              : QStringLiteral("(SELECT NULL::uuid AS id LIMIT 0)")),
          esito.tabelle},
     };
     for (const auto &f : files) {

@@ -142,9 +142,11 @@ const FileCsv &fileTabelle() {
     using enum ColonnaCsv;
     static const FileCsv file{
         QStringLiteral("tabelle.csv"),
+        // A review board is no table's: its `tabella` is empty and `ripasso` 1. The column
+        // comes last, so the others keep their places.
         QStringLiteral("bambino,quando,tabella,tentativi,errori,esatti,punteggio_decimi,"
-                       "durata_ms,sessione,id_bambino"),
-        {Testo, Quando, Numero, Numero, Numero, Numero, Numero, Numero, Testo, Testo}};
+                       "durata_ms,sessione,id_bambino,ripasso"),
+        {Testo, Quando, Numero, Numero, Numero, Numero, Numero, Numero, Testo, Testo, Numero}};
     return file;
 }
 
@@ -219,11 +221,15 @@ EsitoEsporta esportaCsv(const QString &connessione, const QString &cartella,
              .arg(dove),
          esito.gocce},
         {fileTabelle(), percorsi[1],
-         QStringLiteral("SELECT b.nome, g.quando_ms, g.tabella, g.tentativi, g.errori, "
-                        "g.esatti, g.decimi, g.durata_ms, g.sessione, g.bambino "
-                        "FROM tabelle_finite g JOIN bambini b ON b.id = g.bambino %1 "
-                        "ORDER BY g.quando_ms, g.id")
-             .arg(dove),
+         QStringLiteral("SELECT b.nome, g.quando_ms, CASE WHEN r.id IS NULL THEN g.tabella END, "
+                        "g.tentativi, g.errori, g.esatti, g.decimi, g.durata_ms, g.sessione, "
+                        "g.bambino, CASE WHEN r.id IS NULL THEN 0 ELSE 1 END "
+                        "FROM tabelle_finite g JOIN bambini b ON b.id = g.bambino "
+                        "LEFT JOIN %2 r ON r.id = g.id %1 ORDER BY g.quando_ms, g.id")
+             .arg(dove, conTabella(connessione, QStringLiteral("ripassi_finiti"))
+                            ? QStringLiteral("ripassi_finiti")
+                            // a store from before Ripasso: no review board
+                            : QStringLiteral("(SELECT NULL AS id LIMIT 0)")),
          esito.tabelle},
     };
     // Both files are written beside, then put in place together: a read that fails

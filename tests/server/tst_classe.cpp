@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(tabelle.size(), 2);
         QCOMPARE(tabelle[1],
                  (QStringList{"Anna", "2025-12-17T10:01:00.000Z", "7", "12", "1", "11", "92",
-                              "60000", "aaaaaaaa-0000-4000-8000-0000000005a1", Anna}));
+                              "60000", "aaaaaaaa-0000-4000-8000-0000000005a1", Anna, "0"}));
 
         // Into the same folder again: asked first; "Annulla" writes nothing.
         finti.dialoghi.conferma_ = false;

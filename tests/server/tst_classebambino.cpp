@@ -7,11 +7,14 @@
 #include "BambinoClasse.h"
 #include "Classe.h"
 #include "ClasseProva.h"
+#include "Connessione.h"
+#include "EsportaClasse.h"
 #include "FakeProgressi.h"
 #include "GraficoPunteggi.h"
 #include "GrigliaClasse.h"
 #include "GrigliaProdotti.h"
 #include "LetturaProgressi.h"
+#include "RigheCsv.h"
 #include "TestoPdf.h"
 
 #include <QComboBox>
@@ -339,6 +342,39 @@ private slots:
                  QStringLiteral("Nessun errore finora."));
         QCOMPARE(vista->figure()->giorni()->item(0)->text(),
                  QStringLiteral("Nessuna partita finora."));
+    }
+
+    // The class's export names Anna's review board as one: no table in its row, `ripasso`
+    // 1; her tables keep theirs, with 0.
+    void esportaIlRipasso() {
+        const QString connessione = QStringLiteral("esporta");
+        {
+            QString errore;
+            QVERIFY2(apriServer(connessione, server.conninfo(QStringLiteral("maestra_a")), &errore),
+                     qPrintable(errore));
+            const EsitoEsporta esito =
+                esportaClasse(connessione, ClasseA, cartella.filePath(QStringLiteral("csv")), {});
+            QVERIFY2(esito.riuscito, qPrintable(esito.errore));
+            const QList<QStringList> csv = test::righeCsv(esito.file.value(1));
+            QCOMPARE(csv.value(0).value(10), QStringLiteral("ripasso"));
+            int ripassi = 0, tabelle = 0;
+            for (const QStringList &riga : csv.mid(1)) {
+                QCOMPARE(riga.size(), 11);
+                if (riga[10] == QLatin1String("1")) {
+                    ++ripassi;
+                    QCOMPARE(riga[2], QString());
+                    QCOMPARE(riga[9], QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000b1"));
+                } else {
+                    ++tabelle;
+                    QCOMPARE(riga[10], QStringLiteral("0"));
+                    QVERIFY(!riga[2].isEmpty());
+                }
+            }
+            QCOMPARE(ripassi, 1);
+            QVERIFY(tabelle > 0);
+            QSqlDatabase::database(connessione, false).close();
+        }
+        QSqlDatabase::removeDatabase(connessione);
     }
 
     // Elena's view from the server is the PC's view of the same rows.
