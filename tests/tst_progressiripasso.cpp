@@ -76,6 +76,11 @@ private slots:
         }
         QCOMPARE(cella(7, 8)->accessibleName(), nome78 + QStringLiteral(", da ripassare"));
         QVERIFY(!cella(1, 1)->segnata());
+        const auto nota = [this] {
+            return finestra_->notaGriglia()->text();
+        };
+        QVERIFY2(nota().endsWith(QStringLiteral("Angolo blu scuro: da ripassare oggi.")),
+                 qPrintable(nota()));
         for (const Bambino &b : leggiElenco(percorsoElenco(percorso_)))
             QCOMPARE(b.ripasso, b.id == IdAnna);
 
@@ -83,6 +88,7 @@ private slots:
         finestra_->scegliBambino(IdLuca);
         QVERIFY(!ripasso->isChecked());
         QVERIFY(!cella(2, 3)->segnata());
+        QVERIFY(!nota().contains(QStringLiteral("Angolo")));
         QCOMPARE(finestra_->testata()->text(), QStringLiteral("Progressi di %1").arg(NomeLuca));
         finestra_->scegliBambino(IdAnna);
         QVERIFY(ripasso->isChecked());

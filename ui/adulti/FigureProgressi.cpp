@@ -27,6 +27,10 @@ QLabel *nota(const QString &testo, QWidget *genitore) {
     return l;
 }
 
+const QString NotaGriglia = QStringLiteral("Colore: da arancio (sbagliate) a blu (giuste). "
+                                           "Grigio a righe: meno di 3 prove, troppo poche "
+                                           "per dire.");
+
 } // namespace
 
 FigureProgressi::FigureProgressi(QWidget *genitore) : QWidget(genitore) {
@@ -42,10 +46,8 @@ FigureProgressi::FigureProgressi(QWidget *genitore) : QWidget(genitore) {
     griglia_ = new GrigliaProdotti(this);
     sinistra->addWidget(griglia_, 1);
     sinistra->addWidget(new LegendaGriglia(this));
-    sinistra->addWidget(nota(QStringLiteral("Colore: da arancio (sbagliate) a blu (giuste). "
-                                            "Grigio a righe: meno di 3 prove, troppo poche "
-                                            "per dire."),
-                             this));
+    notaGriglia_ = nota(NotaGriglia, this);
+    sinistra->addWidget(notaGriglia_);
     sopra->addLayout(sinistra, 3);
 
     auto *destra = new QVBoxLayout;
@@ -89,6 +91,7 @@ FigureProgressi::FigureProgressi(QWidget *genitore) : QWidget(genitore) {
 void FigureProgressi::mostra(const DatiProgressi &dati) {
     dati_ = dati;
     griglia_->mostra(dati_.griglia);
+    notaGriglia_->setText(NotaGriglia);
     grafico_->mostra(dati_.punteggi, sceltaTabella_->currentData().toInt());
 
     mancati_->clear();
@@ -104,9 +107,16 @@ void FigureProgressi::mostra(const DatiProgressi &dati) {
         giorni_->addItem(QStringLiteral("Nessuna partita finora."));
 }
 
+void FigureProgressi::segnaRipasso(const QList<int> &dovuti) {
+    griglia_->segnaRipasso(dovuti);
+    // The mark explained where it is seen.
+    notaGriglia_->setText(NotaGriglia + QStringLiteral(" Angolo blu scuro: da ripassare oggi."));
+}
+
 void FigureProgressi::svuota() {
     dati_ = {};
     griglia_->mostra({});
+    notaGriglia_->setText(NotaGriglia);
     grafico_->mostra({}, 0);
     mancati_->clear();
     giorni_->clear();

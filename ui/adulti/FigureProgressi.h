@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QLabel;
 class QListWidget;
 
 namespace numerillo {
@@ -23,6 +24,9 @@ public:
     void mostra(const DatiProgressi &dati);
     // Nothing shown: the store or the server is not there.
     void svuota();
+    // Marks the products due for review of a child with Ripasso on (indices as Prodotto's),
+    // and says what the mark means; the next `mostra` takes them off.
+    void segnaRipasso(const QList<int> &dovuti);
     // Enabled with the figures, or not.
     void abilita(bool si);
 
@@ -30,6 +34,7 @@ public:
 
     QComboBox *sceltaTabella() const { return sceltaTabella_; }
     GrigliaProdotti *griglia() const { return griglia_; }
+    QLabel *notaGriglia() const { return notaGriglia_; }
     GraficoPunteggi *grafico() const { return grafico_; }
     QListWidget *mancati() const { return mancati_; }
     QListWidget *giorni() const { return giorni_; }
@@ -38,6 +43,7 @@ private:
     DatiProgressi dati_;
     QComboBox *sceltaTabella_;
     GrigliaProdotti *griglia_;
+    QLabel *notaGriglia_;
     GraficoPunteggi *grafico_;
     QListWidget *mancati_;
     QListWidget *giorni_;

@@ -296,7 +296,7 @@ void Progressi::mostraRipasso() {
     for (int i = 0; i < NumProdotti; ++i)
         if (memoria.dovuto(Prodotto::daIndice(i), fineGiorno))
             dovuti << i;
-    figure_->griglia()->segnaRipasso(dovuti);
+    figure_->segnaRipasso(dovuti);
     testata_->setText(testata_->text() +
                       (dovuti.size() == 1
                            ? QStringLiteral(": 1 prodotto da ripassare oggi")

@@ -46,6 +46,7 @@ public:
     QComboBox *sceltaBambino() const { return sceltaBambino_; }
     QComboBox *sceltaTabella() const { return figure_->sceltaTabella(); }
     GrigliaProdotti *griglia() const { return figure_->griglia(); }
+    QLabel *notaGriglia() const { return figure_->notaGriglia(); }
     GraficoPunteggi *grafico() const { return figure_->grafico(); }
     QLabel *problema() const { return problema_; }
     QListWidget *mancati() const { return figure_->mancati(); }
