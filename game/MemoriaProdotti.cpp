@@ -120,6 +120,14 @@ int MemoriaProdotti::dovuti(int64_t oraMs) const {
     return n;
 }
 
+std::vector<int> MemoriaProdotti::quali(int64_t oraMs) const {
+    std::vector<int> indici;
+    for (int i = 0; i < NumProdotti; ++i)
+        if (dovuto(Prodotto::daIndice(i), oraMs))
+            indici.push_back(i);
+    return indici;
+}
+
 std::array<Prodotto, RigheRipasso> MemoriaProdotti::tavola(int64_t oraMs) const {
     const int64_t domani = oraMs + int64_t(par_.orizzonteGiorni * MsAlGiorno);
     // Each tried product with its recall now and a day on; seen again too soon, a product

@@ -86,8 +86,10 @@ public:
     // The child's factor on every stability (1: as the parameters say; 2: forgets half as fast).
     double fattoreBambino() const { return fattore_; }
 
-    // Tried products whose recall falls below the threshold by `oraMs`.
+    // Tried products whose recall falls below the threshold by `oraMs`: how many, and which
+    // (indices as Prodotto::indice, in order).
     int dovuti(int64_t oraMs) const;
+    std::vector<int> quali(int64_t oraMs) const;
     bool dovuto(const Prodotto &p, int64_t oraMs) const;
 
     // The 11 products of a review board at `oraMs`, in the order they were chosen: the

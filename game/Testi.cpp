@@ -29,6 +29,11 @@ QString testoIstruzioni() {
     return testo;
 }
 
+QString testoDaRipassareOggi(int quanti) {
+    return quanti == 1 ? QStringLiteral(": 1 prodotto da ripassare oggi")
+                       : QStringLiteral(": %1 prodotti da ripassare oggi").arg(quanti);
+}
+
 QString testoIstruzioniRipasso() {
     QString testo = FineRiga;
     testo += QStringLiteral("Ripasso: il pulsante della tabellina a caso propone le ");

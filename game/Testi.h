@@ -9,6 +9,9 @@ namespace numerillo {
 QString testoIstruzioni();
 // The paragraph added to them for a child with Ripasso on, ending with a line break.
 QString testoIstruzioniRipasso();
+// What a grown-up's view of a child with Ripasso on adds to its heading: ": N prodotti da
+// ripassare oggi".
+QString testoDaRipassareOggi(int quanti);
 // The random-table icon's tooltip for a child with Ripasso on.
 inline const QString SuggerimentoRipasso =
     QStringLiteral("  Ripassa le moltiplicazioni che stai per dimenticare  ");

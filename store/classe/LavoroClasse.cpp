@@ -4,6 +4,7 @@
 
 #include "Connessione.h"
 #include "LetturaBambino.h"
+#include "RipassoBambini.h"
 
 #include <QDeadlineTimer>
 #include <QSqlDatabase>
@@ -161,6 +162,13 @@ void LavoroClasse::leggiBambino(const QString &bambino, int quantiMancati,
                 dati = leggiProgressi(lettura, bambino, quantiMancati);
             else
                 dati.errore = lettura.errore();
+            // A child with Ripasso on: the products due today, from his first tries.
+            if (dati.errore.isEmpty() && visibile) {
+                if (std::optional<std::vector<Prova>> prove = lettura.proveRipasso(bambino))
+                    dati.dovuti = dovutiOggi(std::move(*prove), QDateTime::currentDateTime());
+                else if (!lettura.errore().isEmpty())
+                    dati.errore = lettura.errore();
+            }
             if (!dati.errore.isEmpty())
                 c.lascia();
         }

@@ -84,6 +84,39 @@ QList<PuntoPunteggio> LetturaBambino::punteggi(const std::optional<QString> &bam
     return punteggiDaRighe(q);
 }
 
+std::optional<std::vector<Prova>> LetturaBambino::proveRipasso(const QString &bambino) const {
+    errore_.clear();
+    const std::optional<bool> conRipasso = serverConRipasso(connessione_, &errore_);
+    if (!conRipasso || !*conRipasso)
+        return std::nullopt;
+    QSqlQuery q(QSqlDatabase::database(connessione_, false));
+    if (!esegui(q,
+                QStringLiteral("SELECT EXISTS (SELECT FROM numerillo.ripasso_bambini "
+                               "WHERE bambino = CAST(:bambino AS uuid))"),
+                bambino, {}, errore_) ||
+        !q.next() || !q.value(0).toBool())
+        return std::nullopt;
+    // The first tries through the child's own index, as the PC reads its own.
+    QSqlQuery prime(QSqlDatabase::database(connessione_, false));
+    if (!esegui(prime,
+                QStringLiteral("SELECT tabella, valore, quando_ms, esatta FROM numerillo.gocce "
+                               "WHERE bambino = CAST(:bambino AS uuid) AND prima "
+                               "ORDER BY quando_ms"),
+                bambino, {}, errore_))
+        return std::nullopt;
+    std::vector<Prova> prove;
+    while (prime.next()) {
+        const int tabella = prime.value(0).toInt();
+        const int valore = prime.value(1).toInt();
+        if (tabella < 1 || tabella > 10 || valore < 0 || valore % tabella != 0 ||
+            valore / tabella > 10)
+            continue;
+        prove.push_back(
+            {{tabella, valore / tabella}, prime.value(2).toLongLong(), prime.value(3).toBool()});
+    }
+    return prove;
+}
+
 QList<Mancato> LetturaBambino::piuMancati(const std::optional<QString> &bambino, int quanti) const {
     errore_.clear();
     if (!bambino || quanti <= 0)

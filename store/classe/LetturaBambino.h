@@ -6,6 +6,9 @@
 #pragma once
 
 #include "FonteProgressi.h"
+#include "MemoriaProdotti.h"
+
+#include <vector>
 
 namespace numerillo {
 
@@ -24,6 +27,11 @@ public:
     QList<PuntoPunteggio> punteggi(const std::optional<QString> &bambino) const override;
     QList<Mancato> piuMancati(const std::optional<QString> &bambino, int quanti) const override;
     QList<GiornoGiocato> tempoPerGiorno(const std::optional<QString> &bambino) const override;
+
+    // A child's first tries with their times, oldest first, when a teacher has turned
+    // Ripasso on for him; none when it is off or the server keeps no Ripasso (empty errore),
+    // or on a failure.
+    std::optional<std::vector<Prova>> proveRipasso(const QString &bambino) const;
 
     QString errore() const override { return errore_; }
 

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace numerillo {
 
@@ -70,6 +71,9 @@ struct DatiProgressi {
     QList<Mancato> mancati;
     QList<GiornoGiocato> giorni;
     QString errore; // empty when every query went well
+    // For a child with Ripasso on, the products due today (indices as Prodotto::indice);
+    // none for any other child. Read by the teacher's view of a child.
+    std::optional<QList<int>> dovuti;
 };
 
 } // namespace numerillo

@@ -7,6 +7,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimeZone>
 #include <QUuid>
 
 #include <sqlite3.h>
@@ -96,6 +97,17 @@ std::vector<Prova> RipassoBambini::prove(const QString &bambino) const {
         prove.clear();
     }
     return prove;
+}
+
+QList<int> dovutiOggi(std::vector<Prova> prove, const QDateTime &adesso) {
+    MemoriaProdotti memoria;
+    memoria.carica(std::move(prove));
+    const qint64 fineGiorno =
+        QDateTime(adesso.date().addDays(1), QTime(0, 0), adesso.timeZone()).toMSecsSinceEpoch() - 1;
+    QList<int> dovuti;
+    for (const int i : memoria.quali(fineGiorno))
+        dovuti << i;
+    return dovuti;
 }
 
 std::unique_ptr<MemoriaProdotti> caricaMemoria(const QString &percorsoArchivio,

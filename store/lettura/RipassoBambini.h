@@ -4,6 +4,8 @@
 
 #include "MemoriaProdotti.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -33,6 +35,10 @@ private:
     QString elenco_;
     mutable QString errore_;
 };
+
+// The products due for review by the end of the local day of `adesso`, from a child's first
+// tries: what the grown-ups' views mark (indices as Prodotto::indice).
+QList<int> dovutiOggi(std::vector<Prova> prove, const QDateTime &adesso);
 
 // The child's memory model read from the store at `percorsoArchivio`, on a connection of
 // its own closed before returning; null when the store cannot be opened.

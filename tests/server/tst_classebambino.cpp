@@ -11,6 +11,7 @@
 #include "EsportaClasse.h"
 #include "FakeProgressi.h"
 #include "GraficoPunteggi.h"
+#include "GrigliaCelle.h"
 #include "GrigliaClasse.h"
 #include "GrigliaProdotti.h"
 #include "LetturaProgressi.h"
@@ -342,6 +343,39 @@ private slots:
                  QStringLiteral("Nessun errore finora."));
         QCOMPARE(vista->figure()->giorni()->item(0)->text(),
                  QStringLiteral("Nessuna partita finora."));
+    }
+
+    // With Ripasso on for Anna, her view marks the products due today and counts them in its
+    // heading, as the PC's view does; a product she never tried is not due.
+    void ripassoSegnato() {
+        bool ok = false;
+        server.psql(QStringLiteral("INSERT INTO numerillo.ripasso_bambini (bambino) VALUES "
+                                   "('aaaaaaaa-0000-4000-8000-0000000000b1')"),
+                    QStringLiteral("tecnico"), &ok);
+        QVERIFY(ok);
+        const auto spegni = qScopeGuard([this] {
+            server.psql(QStringLiteral("DELETE FROM numerillo.ripasso_bambini"),
+                        QStringLiteral("tecnico"));
+        });
+        const std::unique_ptr<Classe> f = finestra();
+        QVERIFY(f);
+        QTest::mouseDClick(f->bambini()->cella(0, 3), Qt::LeftButton);
+        BambinoClasse *vista = f->vistaBambino();
+        QVERIFY(vista);
+        QTRY_VERIFY_WITH_TIMEOUT(vista->letto(), 30000);
+        GrigliaProdotti *griglia = vista->figure()->griglia();
+        int segnate = 0;
+        for (int t = 1; t <= 10; ++t)
+            for (int c = 0; c <= 10; ++c)
+                segnate += griglia->cella(t, c)->segnata() ? 1 : 0;
+        // Her first tries are a year old: every product she tried is due.
+        QVERIFY(griglia->cella(7, 8)->segnata());
+        QVERIFY(griglia->cella(7, 8)->accessibleName().endsWith(QStringLiteral(", da ripassare")));
+        QVERIFY(!griglia->cella(5, 5)->segnata());
+        QCOMPARE(vista->testata()->text(),
+                 QStringLiteral("Progressi di Anna, classe 3A: %1 prodotti da ripassare oggi")
+                     .arg(segnate));
+        QVERIFY(segnate >= 2);
     }
 
     // The class's export names Anna's review board as one: no table in its row, `ripasso`

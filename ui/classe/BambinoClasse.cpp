@@ -2,6 +2,7 @@
 
 #include "Cornice.h"
 #include "StampaProgressi.h"
+#include "Testi.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,6 +50,10 @@ void BambinoClasse::mostra(const DatiProgressi &dati) {
     }
     stato_->hide();
     figure_->mostra(dati);
+    if (dati.dovuti) {
+        figure_->segnaRipasso(*dati.dovuti);
+        testata_->setText(testata_->text() + testoDaRipassareOggi(int(dati.dovuti->size())));
+    }
     letto_ = true;
     stampa_->setEnabled(true);
 }

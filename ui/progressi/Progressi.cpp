@@ -8,6 +8,7 @@
 #include "GrigliaProdotti.h"
 #include "RipassoBambini.h"
 #include "StampaProgressi.h"
+#include "Testi.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -287,20 +288,9 @@ void Progressi::mostraRipasso() {
     RipassoBambini ripasso(connessione_, elenco_);
     if (!id || !ripasso.attivo(*id).value_or(false))
         return;
-    // Due today: predicted recall below the threshold by the end of the day.
-    MemoriaProdotti memoria;
-    memoria.carica(ripasso.prove(*id));
-    const qint64 fineGiorno =
-        QDateTime(QDate::currentDate().addDays(1), QTime(0, 0)).toMSecsSinceEpoch() - 1;
-    QList<int> dovuti;
-    for (int i = 0; i < NumProdotti; ++i)
-        if (memoria.dovuto(Prodotto::daIndice(i), fineGiorno))
-            dovuti << i;
+    const QList<int> dovuti = dovutiOggi(ripasso.prove(*id), QDateTime::currentDateTime());
     figure_->segnaRipasso(dovuti);
-    testata_->setText(testata_->text() +
-                      (dovuti.size() == 1
-                           ? QStringLiteral(": 1 prodotto da ripassare oggi")
-                           : QStringLiteral(": %1 prodotti da ripassare oggi").arg(dovuti.size())));
+    testata_->setText(testata_->text() + testoDaRipassareOggi(int(dovuti.size())));
 }
 
 void Progressi::cambiaRipasso() {
