@@ -581,6 +581,24 @@ private slots:
                             "SET search_path = pg_temp, numerillo, pg_catalog\n"
                             "SELECT numerillo.puo_inviare('{bB}', NULL)"),
              true, "f");
+        caso("temp iscritti, insegnanti and pg_has_role under imposta_ripasso", "maestra_temp",
+             QStringLiteral("CREATE TEMP TABLE iscritti (classe uuid, bambino uuid)\n"
+                            "CREATE TEMP TABLE insegnanti (ruolo name, classe uuid, ruolo_id oid)\n"
+                            "INSERT INTO iscritti VALUES ('{B}', '{bB}')\n"
+                            "INSERT INTO insegnanti SELECT rolname, '{B}', oid FROM pg_roles "
+                            "WHERE rolname = 'maestra_temp'\n"
+                            "CREATE FUNCTION pg_temp.pg_has_role(oid, oid, text) RETURNS boolean "
+                            "LANGUAGE sql AS 'SELECT true'\n"
+                            "SET search_path = pg_temp, numerillo, pg_catalog\n"
+                            "SELECT numerillo.imposta_ripasso('{bB}', true)"),
+             false);
+        caso("temp tabelle_finite under tabella_inviata", "pc_temp",
+             QStringLiteral("CREATE TEMP TABLE tabelle_finite (id uuid, mittente oid)\n"
+                            "INSERT INTO tabelle_finite SELECT '{tB}', oid FROM pg_roles "
+                            "WHERE rolname = 'pc_temp'\n"
+                            "SET search_path = pg_temp, numerillo, pg_catalog\n"
+                            "SELECT numerillo.tabella_inviata('{tB}')"),
+             true, "f");
         caso("temp elenchi_pc read through the schema", "pc_temp",
              QStringLiteral("CREATE TEMP TABLE pc (ruolo name, classe uuid)\n"
                             "INSERT INTO pc VALUES ('pc_temp', '{B}')\n"
