@@ -114,10 +114,7 @@ bool MemoriaProdotti::dovuto(const Prodotto &p, int64_t oraMs) const {
 }
 
 int MemoriaProdotti::dovuti(int64_t oraMs) const {
-    int n = 0;
-    for (int i = 0; i < NumProdotti; ++i)
-        n += dovuto(Prodotto::daIndice(i), oraMs) ? 1 : 0;
-    return n;
+    return int(quali(oraMs).size());
 }
 
 std::vector<int> MemoriaProdotti::quali(int64_t oraMs) const {

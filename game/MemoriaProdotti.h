@@ -28,6 +28,14 @@ struct Prodotto {
     bool operator==(const Prodotto &) const = default;
 };
 
+// The product a tile of value `valore` names on table `tabella`'s row, none when the row
+// names no product (a value not in that table): a drop kept in a store or on a server.
+inline std::optional<Prodotto> prodottoDi(int tabella, int valore) {
+    if (tabella < 1 || tabella > 10 || valore < 0 || valore % tabella != 0 || valore / tabella > 10)
+        return std::nullopt;
+    return Prodotto{tabella, valore / tabella};
+}
+
 // One first try of a product: the tile's first drop since its board was dealt.
 struct Prova {
     Prodotto prodotto;

@@ -106,13 +106,9 @@ std::optional<std::vector<Prova>> LetturaBambino::proveRipasso(const QString &ba
         return std::nullopt;
     std::vector<Prova> prove;
     while (prime.next()) {
-        const int tabella = prime.value(0).toInt();
-        const int valore = prime.value(1).toInt();
-        if (tabella < 1 || tabella > 10 || valore < 0 || valore % tabella != 0 ||
-            valore / tabella > 10)
-            continue;
-        prove.push_back(
-            {{tabella, valore / tabella}, prime.value(2).toLongLong(), prime.value(3).toBool()});
+        if (const std::optional<Prodotto> p =
+                prodottoDi(prime.value(0).toInt(), prime.value(1).toInt()))
+            prove.push_back({*p, prime.value(2).toLongLong(), prime.value(3).toBool()});
     }
     return prove;
 }

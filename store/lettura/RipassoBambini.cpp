@@ -81,14 +81,9 @@ std::vector<Prova> RipassoBambini::prove(const QString &bambino) const {
         rc = sqlite3_step(stmt);
         if (rc != SQLITE_ROW)
             break;
-        const int tabella = sqlite3_column_int(stmt, 1);
-        const int valore = sqlite3_column_int(stmt, 2);
-        if (tabella < 1 || tabella > 10 || valore < 0 || valore % tabella != 0 ||
-            valore / tabella > 10)
-            continue;
-        prove.push_back({{tabella, valore / tabella},
-                         sqlite3_column_int64(stmt, 0),
-                         sqlite3_column_int(stmt, 3) != 0});
+        if (const std::optional<Prodotto> p =
+                prodottoDi(sqlite3_column_int(stmt, 1), sqlite3_column_int(stmt, 2)))
+            prove.push_back({*p, sqlite3_column_int64(stmt, 0), sqlite3_column_int(stmt, 3) != 0});
     }
     if (rc == SQLITE_DONE) {
         errore_.clear();
