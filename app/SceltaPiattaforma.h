@@ -24,6 +24,9 @@ struct AmbienteGrafico {
 // goes away between the check and the connection.
 QByteArray piattaformaScelta(const AmbienteGrafico &ambiente);
 
+// The user's own choice alone: QT_QPA_PLATFORM and -platform.
+AmbienteGrafico sceltaDellUtente(int argc, const char *const *argv);
+
 // The environment of this process.
 AmbienteGrafico ambienteGraficoAttuale(int argc, const char *const *argv);
 

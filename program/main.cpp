@@ -2,6 +2,7 @@
 #include "ChiGioca.h"
 #include "Classe.h"
 #include "Connessione.h"
+#include "Console.h"
 #include "ElencoBambini.h"
 #include "EsportaCsv.h"
 #include "FormInfo.h"
@@ -20,6 +21,7 @@
 #include "sound/MediaBackend.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFont>
 #include <QFontDatabase>
 #include <QTextStream>
@@ -29,8 +31,12 @@
 
 namespace {
 
-// The layout names Windows faces; metric-compatible ones stand in for them.
+// The layout names Windows faces; metric-compatible ones stand in for them. Where the
+// system has none (Windows), the game brings them in a "fonts" folder beside itself.
 void sostituisciCaratteri() {
+    const QDir propri(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+    for (const QString &nome : propri.entryList({QStringLiteral("*.ttf")}, QDir::Files))
+        QFontDatabase::addApplicationFont(propri.filePath(nome));
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Courier"), QStringLiteral("Liberation Mono"));
@@ -59,6 +65,7 @@ int esporta(int argc, char *argv[], const numerillo::RigaDiComando &riga) {
 } // namespace
 
 int main(int argc, char *argv[]) {
+    numerillo::collegaConsole();
     QStringList argomenti;
     for (int i = 0; i < argc; ++i)
         argomenti << QString::fromLocal8Bit(argv[i]);

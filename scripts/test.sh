@@ -16,6 +16,8 @@ run_tests() {
 
 build "$ROOT/build"
 run_tests "$ROOT/build"
+# Windows, under Wine, where its libraries have been built (scripts/windows.sh).
+"$ROOT/scripts/windows/test.sh" "$ROOT/build"
 
 build "$ROOT/build-sanitize" -DNUMERILLO_SANITIZE=ON
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"

@@ -11,16 +11,11 @@
 #include <QStorageInfo>
 #include <QUrl>
 
+#include "sistema/FilePrivati.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <limits>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#if defined(Q_OS_LINUX)
-#include <sys/vfs.h>
-#endif
 
 // The schema's resource is compiled into this static library, which nothing else refers
 // to: it is registered by hand.
@@ -114,7 +109,9 @@ StatoArchivio stato(Tipo tipo, const QString &percorso) {
 StatoArchivio statoDaErrno(int errore, const QString &percorso) {
     switch (errore) {
     case ENOSPC:
+#ifdef EDQUOT // not among the Windows C library's values
     case EDQUOT:
+#endif
         return stato(Tipo::DiscoPieno, percorso);
     case EACCES:
     case EPERM:
@@ -146,38 +143,6 @@ int creaCartella(const QString &cartella) {
 
 } // namespace
 
-int creaCartellaPrivata(const QString &cartella) {
-    const QFileInfo info(cartella);
-    if (info.isDir())
-        return 0;
-    if (info.exists())
-        return ENOTDIR;
-    const QString sopra = info.absolutePath();
-    if (sopra != cartella) {
-        if (const int e = creaCartella(sopra))
-            return e;
-    }
-    if (::mkdir(QFile::encodeName(cartella).constData(), 0700) != 0 && errno != EEXIST)
-        return errno;
-    return 0;
-}
-
-void rendiPrivata(const QString &cartella) {
-    const auto stringi = [](const QByteArray &nome, bool cartella) {
-        struct stat st {};
-        // lstat: a link is left alone, and so is what it points to.
-        if (::lstat(nome.constData(), &st) != 0 || st.st_uid != ::geteuid() ||
-            (st.st_mode & 077) == 0)
-            return;
-        if (cartella ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode))
-            ::chmod(nome.constData(), st.st_mode & 07700);
-    };
-    stringi(QFile::encodeName(cartella), true);
-    const QDir dir(cartella);
-    for (const QString &nome : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        stringi(QFile::encodeName(dir.filePath(nome)), false);
-}
-
 namespace {
 
 // The file, created empty and readable by the user alone when missing (SQLite makes its
@@ -189,31 +154,23 @@ StatoArchivio preparaFile(const QString &percorso) {
     // Whatever wrote in the folder before the store, or an older version, made it with
     // the user's umask: the children's names and progress are the user's alone.
     rendiPrivata(cartella);
-    const QByteArray file = QFile::encodeName(percorso);
-    const QByteArray dir = QFile::encodeName(cartella);
-    struct stat st {};
-    if (::stat(file.constData(), &st) != 0) {
-        if (::access(dir.constData(), W_OK | X_OK) != 0)
-            return statoDaErrno(errno, percorso);
-        const int fd = ::open(file.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST)
-            return statoDaErrno(errno, percorso);
-        if (fd >= 0)
-            ::close(fd);
-    } else if (S_ISDIR(st.st_mode)) {
+    const sistema::EsitoFile esito = sistema::preparaFilePrivato(percorso);
+    switch (esito.trovato) {
+    case sistema::FileTrovato::Errore:
+        return statoDaErrno(esito.errore, percorso);
+    case sistema::FileTrovato::Cartella: {
         StatoArchivio s = stato(Tipo::NonApribile, percorso);
         s.messaggio = QStringLiteral("Al posto dell'archivio dei progressi %1 c'è una cartella: "
                                      "i progressi non vengono registrati.")
                           .arg(percorso);
         return s;
-    } else if (::access(file.constData(), R_OK) != 0) {
+    }
+    case sistema::FileTrovato::Illeggibile:
         return stato(Tipo::NonApribile, percorso);
-    } else if (::access(file.constData(), W_OK) != 0 ||
-               ::access(dir.constData(), W_OK | X_OK) != 0) {
-        // The journal is written beside the file: both must be writable.
+    case sistema::FileTrovato::SolaLettura:
         return stato(Tipo::SolaLettura, percorso);
-    } else if ((st.st_mode & 077) != 0 && st.st_uid == ::geteuid()) {
-        ::chmod(file.constData(), 0600);
+    case sistema::FileTrovato::Pronto:
+        break;
     }
     StatoArchivio s;
     s.tipo = Tipo::Pronto;
@@ -545,13 +502,13 @@ bool spazioEsaurito(const QString &percorso) {
     const QStorageInfo disco(info.absolutePath());
     if (disco.isValid() && disco.bytesAvailable() < Margine)
         return true;
-    rlimit limite{};
-    if (::getrlimit(RLIMIT_FSIZE, &limite) != 0 || limite.rlim_cur == RLIM_INFINITY)
+    const qint64 limite = sistema::limiteDimensioneFile();
+    if (limite < 0)
         return false;
     qint64 piuGrande = info.size();
     for (const char *giornale : {"-wal", "-journal"})
         piuGrande = std::max(piuGrande, QFileInfo(percorso + QLatin1String(giornale)).size());
-    return piuGrande + Margine > static_cast<qint64>(limite.rlim_cur);
+    return piuGrande + Margine > limite;
 }
 
 } // namespace
@@ -628,17 +585,6 @@ QString giornalePerFilesystem(unsigned long tipoStatfs) {
     const bool rete =
         tipoStatfs == Nfs || tipoStatfs == Smb || tipoStatfs == Cifs || tipoStatfs == Smb2;
     return rete ? QStringLiteral("delete") : QStringLiteral("wal");
-}
-
-QString giornalePerCartella(const QString &cartella) {
-#if defined(Q_OS_LINUX)
-    struct statfs fs {};
-    if (::statfs(QFile::encodeName(cartella).constData(), &fs) == 0)
-        return giornalePerFilesystem(static_cast<unsigned long>(fs.f_type));
-#else
-    Q_UNUSED(cartella);
-#endif
-    return QStringLiteral("wal");
 }
 
 StatoArchivio apriArchivio(const QString &percorso, const QString &connessione) {

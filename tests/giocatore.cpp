@@ -20,13 +20,10 @@
 #include "ArchivioDiProva.h"
 #include "ScuolaPc.h"
 
+#include "ProcessoProva.h"
 #include <QApplication>
+
 #include <cstdio>
-#include <grp.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 using namespace numerillo;
 using namespace numerillo::test;
@@ -36,14 +33,6 @@ namespace {
 void riga(const QString &testo) {
     std::printf("%s\n", qPrintable(testo));
     std::fflush(stdout);
-}
-
-bool limita(rlim_t byte) {
-    rlimit r{};
-    if (::getrlimit(RLIMIT_FSIZE, &r) != 0)
-        return false;
-    r.rlim_cur = byte;
-    return ::setrlimit(RLIMIT_FSIZE, &r) == 0;
 }
 
 } // namespace
@@ -79,20 +68,12 @@ int main(int argc, char *argv[]) {
         else if (o == "--giornale" && conValore)
             giornale = QString::fromLocal8Bit(argv[++a]);
     }
-    if (utente >= 0 && ::geteuid() == 0 &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(utente) != 0 || ::setuid(utente) != 0)) {
+    if (utente >= 0 && !diventaUtente(utente)) {
         std::perror("numerillo_giocatore: setuid");
         return 2;
     }
-    // Changing user makes the process undumpable, which stops the leak checker of the
-    // sanitizer build from inspecting its own threads.
-    if (utente >= 0)
-        ::prctl(PR_SET_DUMPABLE, 1);
-    if (limite >= 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        if (!limita(static_cast<rlim_t>(limite)))
-            return 2;
-    }
+    if (limite >= 0 && !limitaFile(limite))
+        return 2;
 
     QApplication app(argc, argv);
     Banco b;
@@ -134,7 +115,7 @@ int main(int argc, char *argv[]) {
             riga(QStringLiteral("non scritta"));
         QTest::qWait(passo);
         if (n + 1 == liberaDopo) {
-            limita(RLIM_INFINITY);
+            limitaFile(-1);
             riga(QStringLiteral("libero"));
         }
     }

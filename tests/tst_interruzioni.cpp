@@ -5,13 +5,13 @@
 // file and an unreadable file leave the game playing, say what is wrong, and the rows made
 // meanwhile land once the fault is cleared.
 #include "ArchivioDiProva.h"
+#include "ProcessoProva.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <unistd.h>
 
 using namespace numerillo;
 using namespace numerillo::test;
@@ -55,7 +55,7 @@ private:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.qpa.*=false"));
-        if (::geteuid() == 0 && argomenti.contains(QStringLiteral("--utente"))) {
+        if (comeAmministratore() && argomenti.contains(QStringLiteral("--utente"))) {
             env.insert(QStringLiteral("HOME"), cartella->path());
             env.insert(QStringLiteral("XDG_RUNTIME_DIR"), cartella->filePath(QStringLiteral("rt")));
         }
@@ -74,9 +74,9 @@ private:
     }
     // As root, the files are handed to the user who plays, so that permissions count.
     void aNessuno(const QString &dove) {
-        if (::geteuid() != 0)
+        if (!comeAmministratore())
             return;
-        QVERIFY(::chown(QFile::encodeName(dove).constData(), Nessuno, Nessuno) == 0);
+        QVERIFY(cediA(dove, Nessuno));
     }
 
 private slots:
@@ -222,10 +222,15 @@ void TestInterruzioni::twoGamesCreateTheStore() {
 void TestInterruzioni::faults_data() {
     QTest::addColumn<QString>("caso");
     QTest::addColumn<TipoArchivio>("tipo");
-    QTest::newRow("full disk") << "disco" << TipoArchivio::DiscoPieno;
-    QTest::newRow("read-only folder") << "cartella" << TipoArchivio::SolaLettura;
+    if (limiteFileDisponibile())
+        QTest::newRow("full disk") << "disco" << TipoArchivio::DiscoPieno;
+    // Windows keeps a read-only flag on files alone, and nothing makes a file unreadable
+    // to its owner but an access list.
+    if (permessiComeModi())
+        QTest::newRow("read-only folder") << "cartella" << TipoArchivio::SolaLettura;
     QTest::newRow("read-only file") << "file" << TipoArchivio::SolaLettura;
-    QTest::newRow("unreadable file") << "illeggibile" << TipoArchivio::NonApribile;
+    if (permessiComeModi())
+        QTest::newRow("unreadable file") << "illeggibile" << TipoArchivio::NonApribile;
 }
 
 void TestInterruzioni::faults() {
@@ -244,7 +249,7 @@ void TestInterruzioni::faults() {
                   << QStringLiteral("--passo") << QStringLiteral("60");
     } else {
         argomenti << QStringLiteral("--aspetta-riga");
-        if (::geteuid() == 0) {
+        if (comeAmministratore()) {
             argomenti << QStringLiteral("--utente") << QString::number(Nessuno);
             QVERIFY(QDir().mkpath(cartella->filePath(QStringLiteral("rt"))));
             aNessuno(cartella->path());

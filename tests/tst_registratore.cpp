@@ -4,13 +4,15 @@
 // write to one file side by side; the recorder's thread is wholly gone once it closes.
 #include "ArchivioDiProva.h"
 #include "FineFilo.h"
+#include "ProcessoProva.h"
 #include "ScritturaRighe.h"
 
 #include <QDir>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <unistd.h>
+#include <chrono>
+#include <thread>
 
 using namespace numerillo;
 using namespace numerillo::test;
@@ -18,12 +20,6 @@ using namespace numerillo::test;
 namespace {
 
 // The system threads of this process, as the kernel lists them.
-QSet<QString> filiDelProcesso() {
-    const QStringList fili =
-        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    return {fili.begin(), fili.end()};
-}
-
 // The threads that were not there before: an idle thread of Qt's own ending meanwhile
 // is no matter.
 QSet<QString> nuovi(const QSet<QString> &prima) {
@@ -32,7 +28,7 @@ QSet<QString> nuovi(const QSet<QString> &prima) {
 
 // Thread-local data whose destructor takes its time, as a library's may at a thread's end.
 struct FineLenta {
-    ~FineLenta() { ::usleep(50000); }
+    ~FineLenta() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
 };
 thread_local FineLenta fineLenta;
 

@@ -17,8 +17,18 @@ target_link_libraries(numerillo_sound_impl PUBLIC Qt6::Core Qt6::Multimedia)
 add_library(numerillo_sound MODULE ${CMAKE_CURRENT_SOURCE_DIR}/sound/Modulo.cpp)
 target_link_libraries(numerillo_sound PRIVATE numerillo_sound_impl)
 set_target_properties(numerillo_sound PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+# Windows looks for numerillo_sound.dll by that name, without MinGW's "lib".
+if(WIN32)
+    set_target_properties(numerillo_sound PROPERTIES PREFIX "")
+endif()
 install(TARGETS numerillo_sound LIBRARY DESTINATION ${NUMERILLO_INSTALL_MODULEDIR})
 
-target_sources(numerillo_app PRIVATE
-    ${CMAKE_CURRENT_SOURCE_DIR}/sound/MediaBackend.h
-    ${CMAKE_CURRENT_SOURCE_DIR}/sound/MediaBackend.cpp)
+if(WIN32)
+    target_sources(numerillo_app PRIVATE
+        ${CMAKE_CURRENT_SOURCE_DIR}/sound/MediaBackend.h
+        ${CMAKE_CURRENT_SOURCE_DIR}/sound/MediaBackend_windows.cpp)
+else()
+    target_sources(numerillo_app PRIVATE
+        ${CMAKE_CURRENT_SOURCE_DIR}/sound/MediaBackend.h
+        ${CMAKE_CURRENT_SOURCE_DIR}/sound/MediaBackend.cpp)
+endif()

@@ -1,0 +1,7 @@
+#include "Console.h"
+
+namespace numerillo {
+
+void collegaConsole() {}
+
+} // namespace numerillo

@@ -1,0 +1,118 @@
+#!/bin/bash
+# The Windows installer end to end, under Wine on a display of the test's own: a silent
+# install into a fresh Wine prefix for the current user; the installed game started with
+# Qt's Windows platform, its first frame compared with the Linux build's at known points;
+# a table dealt and a tile dropped with the mouse (xdotool); the game ended with its own
+# icon; the installed numerillo.exe --esporta holds the drop; a silent uninstall removes
+# the program and leaves the child's history.
+#
+# usage: installazione.sh SETUP.EXE LINUX_NUMERILLO
+set -u
+setup=$1
+linux=$2
+
+work=$(mktemp -d)
+xvfb=
+cleanup() {
+    [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+# A display of our own, at a size Windows laptops have.
+for n in $(seq 70 99); do
+    [ -e "/tmp/.X$n-lock" ] || break
+done
+Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+export DISPLAY=":$n"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+export WINEPREFIX="$work/wine" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wineboot -i >/dev/null 2>&1
+wineserver -w
+utente=$(whoami)
+casa="$WINEPREFIX/drive_c/users/$utente"
+programma="$casa/AppData/Local/Programs/Numerillo"
+storia="$casa/AppData/Roaming/numerillo"
+
+# 1. The silent install, for the current user, with no question asked.
+wine "$setup" /S >"$work/setup.log" 2>&1 || fail "setup.exe /S exited with $?"
+wineserver -w
+[ -f "$programma/numerillo.exe" ] || fail "no numerillo.exe in $programma"
+for lnk in "Numerillo" "Numerillo - Progressi" "Numerillo - Classe"; do
+    [ -f "$casa/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Numerillo/$lnk.lnk" ] ||
+        fail "no Start-menu entry \"$lnk\""
+done
+wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Numerillo' /v DisplayName \
+    2>/dev/null | grep -q Numerillo || fail "not in the list of installed programs"
+
+# The window's client area on screen, from its X window (Wine puts no frame of its own
+# on an unmanaged window).
+finestra() { # title
+    local id
+    for _ in $(seq 600); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
+        [ -n "$id" ] && echo "$id" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# 2. The first frame, Linux's and Windows', at known points of the window (logical pixels,
+#    on solid parts of the art, away from text whose hinting differs).
+QT_QPA_PLATFORM=xcb "$linux" >"$work/linux.log" 2>&1 &
+lpid=$!
+lid=$(finestra Zivozaver) || fail "the Linux game showed no window"
+sleep 2
+import -window "$lid" "$work/linux.png"
+kill "$lpid"
+wait "$lpid" 2>/dev/null
+
+(cd "$programma" && wine ./numerillo.exe >"$work/game.log" 2>&1) &
+gid=$(finestra Zivozaver) || fail "the installed game showed no window under Wine"
+sleep 3
+import -window "$gid" "$work/windows.png"
+cp "$work/linux.png" "$work/windows.png" "${NUMERILLO_SCREENSHOTS:-$work}/" 2>/dev/null
+python3 "$(dirname "$0")/confronta.py" "$work/linux.png" "$work/windows.png" || fail "the first frames differ"
+
+# 3. A table dealt (the button of the 3) and the first tile dropped on the first slot.
+read -r gx gy < <(xdotool getwindowgeometry "$gid" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
+clic() { xdotool mousemove $((gx + $1)) $((gy + $2)) click 1; sleep 0.5; }
+clic 130 525
+xdotool mousemove $((gx + 250)) $((gy + 416)) mousedown 1
+for s in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool mousemove $((gx + 250 - s * 5)) $((gy + 416 - s * 31))
+    sleep 0.05
+done
+xdotool mousemove $((gx + 197)) $((gy + 98)) mouseup 1
+sleep 1
+# 4. The game ended by its own icon, as a child ends it.
+clic 639 609
+for _ in $(seq 100); do
+    xdotool search --onlyvisible --name '^Zivozaver$' >/dev/null 2>&1 || break
+    sleep 0.1
+done
+xdotool search --onlyvisible --name '^Zivozaver$' >/dev/null 2>&1 && fail "the game did not end"
+wineserver -w
+
+# 5. The installed program's export holds the drop.
+[ -f "$storia/progressi.sqlite" ] || fail "no history in %APPDATA%\\numerillo"
+(cd "$programma" && wine ./numerillo.exe --esporta 'C:\esportazione' >"$work/export.log" 2>&1) ||
+    fail "--esporta exited with $?: $(cat "$work/export.log")"
+gocce="$WINEPREFIX/drive_c/esportazione/gocce.csv"
+[ -f "$gocce" ] || fail "no gocce.csv: $(cat "$work/export.log")"
+[ "$(tail -n +2 "$gocce" | grep -c .)" -ge 1 ] || fail "the drop is not in gocce.csv"
+
+# 6. The silent uninstall: the program gone, the history kept.
+wine "$programma/Disinstalla.exe" /S >/dev/null 2>&1
+wineserver -w
+for _ in $(seq 100); do [ -e "$programma/numerillo.exe" ] || break; sleep 0.1; done
+[ -e "$programma" ] && fail "the uninstaller left $(find "$programma" | head -5)"
+[ -f "$storia/progressi.sqlite" ] || fail "the uninstaller removed the history"
+echo "PASS: installed, played, exported, uninstalled; the history kept"
