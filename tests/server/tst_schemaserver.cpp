@@ -310,14 +310,14 @@ private slots:
     // first when not named at all).
     void funzioniDelProprietarioSenzaTemporaneePrima() {
         bool ok = false;
-        QCOMPARE(server.psql(QStringLiteral(
-                                 "SELECT coalesce(string_agg(p.oid::regprocedure::text, ', '), '') "
-                                 "FROM pg_proc p WHERE p.pronamespace = 'numerillo'::regnamespace "
-                                 "AND p.prosecdef AND NOT EXISTS (SELECT FROM unnest(p.proconfig) "
-                                 "c WHERE c ~ '^search_path=(.*,\\s*)?pg_temp$')"),
-                             QStringLiteral("tecnico"), &ok),
-                 QString());
-        QVERIFY(ok);
+        const QString fuoriPosto = server.psql(
+            QStringLiteral("SELECT coalesce(string_agg(p.oid::regprocedure::text, ', '), '') "
+                           "FROM pg_proc p WHERE p.pronamespace = 'numerillo'::regnamespace "
+                           "AND p.prosecdef AND NOT EXISTS (SELECT FROM unnest(p.proconfig) c "
+                           "WHERE c ~ '^search_path=(.*,\\s*)?pg_temp$')"),
+            QStringLiteral("tecnico"), &ok);
+        QVERIFY2(ok, qPrintable(fuoriPosto));
+        QCOMPARE(fuoriPosto, QString());
     }
 
     void impostazioneRipetutaNonCambiaNulla() {
