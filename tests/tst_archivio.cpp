@@ -406,9 +406,9 @@ void TestArchivio::readersLeaveTheFile_data() {
     QTest::newRow("export, older version")
         << AccessoArchivio::Lettura << "vecchio" << TipoArchivio::Pronto << "";
     // Rolling the journal back is a write: the export leaves it to the next game.
-    QTest::newRow("export, interrupted write") << AccessoArchivio::Lettura << "interrotta"
-                                               << TipoArchivio::SolaLettura
-                                               << "scrittura interrotta";
+    QTest::newRow("export, interrupted write")
+        << AccessoArchivio::Lettura << "interrotta" << TipoArchivio::SolaLettura
+        << "scrittura interrotta";
 }
 
 void TestArchivio::readersLeaveTheFile() {

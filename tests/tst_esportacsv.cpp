@@ -229,8 +229,8 @@ private slots:
         }
         const EsitoEsporta esito = esportaCsv(Connessione, cartella.path(), std::nullopt);
         QVERIFY2(esito.riuscito, qPrintable(esito.errore));
-        QCOMPARE(esito.file, (QStringList{cartella.filePath(scritti[0]),
-                                          cartella.filePath(scritti[1])}));
+        QCOMPARE(esito.file,
+                 (QStringList{cartella.filePath(scritti[0]), cartella.filePath(scritti[1])}));
         for (const QString &nome : presenti)
             QCOMPARE(leggi(cartella.filePath(nome)), QByteArray("di prima"));
     }

@@ -330,10 +330,10 @@ private slots:
                          .arg(gennaio2026),
                      db),
                  QStringLiteral("ok"));
-        const QString ripasso = QStringLiteral(
-            "SELECT (SELECT count(*) FROM numerillo.tabelle_finite) || '/' || "
-            "(SELECT count(*) FROM numerillo.ripassi_finiti) || '/' || "
-            "(SELECT count(*) FROM numerillo.ripasso_bambini)");
+        const QString ripasso =
+            QStringLiteral("SELECT (SELECT count(*) FROM numerillo.tabelle_finite) || '/' || "
+                           "(SELECT count(*) FROM numerillo.ripassi_finiti) || '/' || "
+                           "(SELECT count(*) FROM numerillo.ripasso_bambini)");
         QCOMPARE(sql(QStringLiteral("SET TimeZone = 'UTC'; "
                                     "SELECT numerillo.cancella_prima_di('2025-09-01')"),
                      db),
