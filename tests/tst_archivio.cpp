@@ -39,6 +39,36 @@ private:
         r.chiudi();
         return id;
     }
+    // What a game killed in the middle of a write on a rollback journal leaves: the store
+    // at percorso() half changed, and the journal that undoes it (hot). Copied from a store
+    // while another connection's write, larger than its cache, has spilled into the file.
+    bool scritturaInterrotta() {
+        const QString origine = cartella->filePath(QStringLiteral("origine.sqlite"));
+        if (!QFile::rename(percorso(), origine))
+            return false;
+        bool ok = false;
+        {
+            QSqlDatabase db =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("uccisa"));
+            db.setDatabaseName(origine);
+            ok = db.open() && db.transaction();
+            QSqlQuery q(db);
+            ok = ok && q.exec(QStringLiteral("PRAGMA cache_size = 1")) &&
+                 q.exec(QStringLiteral("DELETE FROM gocce")) &&
+                 q.exec(QStringLiteral("CREATE TABLE zavorra (x BLOB)")) &&
+                 q.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                       "FROM n WHERE i < 100) "
+                                       "INSERT INTO zavorra SELECT zeroblob(8192) FROM n")) &&
+                 QFile::copy(origine, percorso()) &&
+                 QFile::copy(origine + QStringLiteral("-journal"),
+                             percorso() + QStringLiteral("-journal"));
+            q.finish();
+            db.rollback();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("uccisa"));
+        return ok;
+    }
     static StatoArchivio apri(const QString &p, const OpzioniArchivio &o = {}) {
         const StatoArchivio s = apriArchivio(p, QStringLiteral("prova"), o);
         QSqlDatabase::removeDatabase(QStringLiteral("prova"));
@@ -366,14 +396,19 @@ void TestArchivio::readersLeaveTheFile_data() {
     QTest::addColumn<AccessoArchivio>("accesso");
     QTest::addColumn<QString>("caso");
     QTest::addColumn<TipoArchivio>("tipo");
+    QTest::addColumn<QString>("motivo"); // what the message says when not ready
     QTest::newRow("view, damaged")
-        << AccessoArchivio::Gestione << "pagina" << TipoArchivio::Danneggiato;
+        << AccessoArchivio::Gestione << "pagina" << TipoArchivio::Danneggiato << "danneggiato";
     QTest::newRow("export, damaged")
-        << AccessoArchivio::Lettura << "pagina" << TipoArchivio::Danneggiato;
+        << AccessoArchivio::Lettura << "pagina" << TipoArchivio::Danneggiato << "danneggiato";
     QTest::newRow("view, older version")
-        << AccessoArchivio::Gestione << "vecchio" << TipoArchivio::Pronto;
+        << AccessoArchivio::Gestione << "vecchio" << TipoArchivio::Pronto << "";
     QTest::newRow("export, older version")
-        << AccessoArchivio::Lettura << "vecchio" << TipoArchivio::Pronto;
+        << AccessoArchivio::Lettura << "vecchio" << TipoArchivio::Pronto << "";
+    // Rolling the journal back is a write: the export leaves it to the next game.
+    QTest::newRow("export, interrupted write")
+        << AccessoArchivio::Lettura << "interrotta" << TipoArchivio::SolaLettura
+        << "scrittura interrotta";
 }
 
 void TestArchivio::readersLeaveTheFile() {
@@ -382,6 +417,7 @@ void TestArchivio::readersLeaveTheFile() {
     QFETCH(AccessoArchivio, accesso);
     QFETCH(QString, caso);
     QFETCH(TipoArchivio, tipo);
+    QFETCH(QString, motivo);
     OpzioniArchivio scrittore;
     scrittore.giornale = QStringLiteral("delete");
     if (caso == QLatin1String("vecchio"))
@@ -389,7 +425,11 @@ void TestArchivio::readersLeaveTheFile() {
     QCOMPARE(archivioCon(4, QStringLiteral("delete"), scrittore).size(), 4);
     if (caso == QLatin1String("pagina"))
         QVERIFY(guasta(percorso(), 4096, 3 * 4096));
+    if (caso == QLatin1String("interrotta"))
+        QVERIFY(scritturaInterrotta());
+    const QString diario = percorso() + QStringLiteral("-journal");
     const QByteArray originale = contenuto(percorso());
+    const QByteArray giornale = contenuto(diario);
     const QStringList prima = QDir(cartella->path()).entryList(QDir::Files);
 
     OpzioniArchivio o;
@@ -398,12 +438,32 @@ void TestArchivio::readersLeaveTheFile() {
         const StatoArchivio s = apriArchivio(percorso(), QStringLiteral("lettore"), o);
         QCOMPARE(s.tipo, tipo);
         if (!s.pronto())
-            QVERIFY2(s.messaggio.contains(percorso()) &&
-                         s.messaggio.contains(QStringLiteral("danneggiato")),
+            QVERIFY2(s.messaggio.contains(percorso()) && s.messaggio.contains(motivo),
                      qPrintable(s.messaggio));
         QSqlDatabase::database(QStringLiteral("lettore"), false).close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("lettore"));
     QCOMPARE(contenuto(percorso()), originale);
+    QCOMPARE(contenuto(diario), giornale);
     QCOMPARE(QDir(cartella->path()).entryList(QDir::Files), prima);
+
+    if (caso == QLatin1String("interrotta")) {
+        // The next game rolls the write back: the store as it was before it.
+        const StatoArchivio s = apri(percorso());
+        QVERIFY2(s.pronto(), qPrintable(s.messaggio));
+        QVERIFY(!QFileInfo::exists(diario));
+        OpzioniArchivio o;
+        o.accesso = AccessoArchivio::Lettura;
+        QVERIFY(apriArchivio(percorso(), QStringLiteral("dopo"), o).pronto());
+        {
+            QSqlQuery q(QSqlDatabase::database(QStringLiteral("dopo")));
+            QVERIFY(q.exec(QStringLiteral("SELECT (SELECT count(*) FROM gocce) || '/' || "
+                                          "(SELECT count(*) FROM sqlite_master WHERE name = "
+                                          "'zavorra')")) &&
+                    q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("4/0"));
+        }
+        QSqlDatabase::database(QStringLiteral("dopo"), false).close();
+        QSqlDatabase::removeDatabase(QStringLiteral("dopo"));
+    }
 }

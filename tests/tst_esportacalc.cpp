@@ -131,20 +131,6 @@ private slots:
         QVERIFY(q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
     }
 
-    void separatoreDelLocale_data() {
-        QTest::addColumn<QLocale>("locale");
-        QTest::addColumn<QChar>("separatore");
-        QTest::newRow("italiano") << QLocale(QLocale::Italian, QLocale::Italy) << QChar(';');
-        QTest::newRow("tedesco") << QLocale(QLocale::German, QLocale::Germany) << QChar(';');
-        QTest::newRow("inglese") << QLocale(QLocale::English, QLocale::UnitedStates) << QChar(',');
-        QTest::newRow("svizzero") << QLocale(QLocale::Italian, QLocale::Switzerland) << QChar(',');
-    }
-    void separatoreDelLocale() {
-        QFETCH(QLocale, locale);
-        QFETCH(QChar, separatore);
-        QCOMPARE(separatoreDi(locale), separatore);
-    }
-
     // The view's export and the command line's, each twice into one folder, all read by
     // Calc in one run.
     void calcLeggeOgniCella() {

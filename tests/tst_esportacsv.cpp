@@ -1,5 +1,6 @@
 // The CSV export read back by Python's csv module, as a spreadsheet would read it: the
-// rows of the hand-made history, names with commas, quotes, accents and an emoji intact.
+// rows of the hand-made history, names with commas, quotes, accents and an emoji intact;
+// the separator each language's spreadsheets expect, and earlier exports left in place.
 #include "Archivio.h"
 #include "EsportaCsv.h"
 #include "RigheCsv.h"
@@ -185,6 +186,53 @@ private slots:
                         .startsWith("\xEF\xBB\xBF" + QByteArray("bambino") +
                                     QString(separatore).toUtf8()));
         }
+    }
+
+    // The spreadsheets' separator: ';' where numbers take a decimal comma, whatever the
+    // thousands are grouped with.
+    void separatoreDelLocale_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QChar>("separatore");
+        QTest::newRow("italiano") << QLocale(QLocale::Italian, QLocale::Italy) << QChar(';');
+        QTest::newRow("tedesco") << QLocale(QLocale::German, QLocale::Germany) << QChar(';');
+        QTest::newRow("inglese") << QLocale(QLocale::English, QLocale::UnitedStates) << QChar(',');
+        QTest::newRow("svizzero") << QLocale(QLocale::Italian, QLocale::Switzerland) << QChar(',');
+        // A decimal comma with thousands grouped by a space.
+        QTest::newRow("francese") << QLocale(QLocale::French, QLocale::France) << QChar(';');
+    }
+    void separatoreDelLocale() {
+        QFETCH(QLocale, locale);
+        QFETCH(QChar, separatore);
+        QCOMPARE(separatoreDi(locale), separatore);
+    }
+
+    // An earlier export is never overwritten, not even half of one: the new pair takes the
+    // first number free for both its names.
+    void nomiLiberi_data() {
+        QTest::addColumn<QStringList>("presenti");
+        QTest::addColumn<QStringList>("scritti");
+        QTest::newRow("solo tabelle.csv")
+            << QStringList{"tabelle.csv"} << QStringList{"gocce (2).csv", "tabelle (2).csv"};
+        QTest::newRow("la coppia e tabelle (2).csv")
+            << QStringList{"gocce.csv", "tabelle.csv", "tabelle (2).csv"}
+            << QStringList{"gocce (3).csv", "tabelle (3).csv"};
+    }
+    void nomiLiberi() {
+        QFETCH(QStringList, presenti);
+        QFETCH(QStringList, scritti);
+        const QDir cartella(dir_.filePath(QStringLiteral("liberi-") + QTest::currentDataTag()));
+        QVERIFY(cartella.mkpath(QStringLiteral(".")));
+        for (const QString &nome : presenti) {
+            QFile f(cartella.filePath(nome));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("di prima");
+        }
+        const EsitoEsporta esito = esportaCsv(Connessione, cartella.path(), std::nullopt);
+        QVERIFY2(esito.riuscito, qPrintable(esito.errore));
+        QCOMPARE(esito.file,
+                 (QStringList{cartella.filePath(scritti[0]), cartella.filePath(scritti[1])}));
+        for (const QString &nome : presenti)
+            QCOMPARE(leggi(cartella.filePath(nome)), QByteArray("di prima"));
     }
 
     void cartellaImpossibile() {

@@ -123,10 +123,14 @@ private slots:
     }
 
     // The board keeps a few well-known products, never holds one twice, and puts the
-    // products due before the known ones whatever their table.
+    // products due before the known ones whatever their table, the most forgotten first.
     void tavolaVincibileESenzaDoppi() {
-        // Everything right a year ago, then refreshed yesterday save 20 products.
-        std::vector<Prova> storia = tuttiGiusti(Oggi - 365 * Giorno);
+        // Everything right about a year ago, a day apart from one product to the next, then
+        // refreshed yesterday save the first 20: more due than a board holds, each with a
+        // recall of its own, the lowest the one tried longest ago.
+        std::vector<Prova> storia;
+        for (int i = 0; i < NumProdotti; ++i)
+            storia.push_back({Prodotto::daIndice(i), Oggi - (365 - i) * Giorno, true});
         for (int i = 20; i < NumProdotti; ++i)
             storia.push_back({Prodotto::daIndice(i), Oggi - Giorno, true});
         MemoriaProdotti m;
@@ -135,7 +139,10 @@ private slots:
         const auto tavola = m.tavola(Oggi);
         for (int k = 0; k < RigheRipasso; ++k) {
             QCOMPARE(std::count(tavola.begin(), tavola.end(), tavola[k]), 1);
-            QCOMPARE(m.dovuto(tavola[k], Oggi), k < RigheRipasso - ParametriMemoria{}.facili);
+            const bool dovuto = k < RigheRipasso - ParametriMemoria{}.facili;
+            QCOMPARE(m.dovuto(tavola[k], Oggi), dovuto);
+            if (dovuto)
+                QCOMPARE(tavola[k], Prodotto::daIndice(k));
         }
     }
 

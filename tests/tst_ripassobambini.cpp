@@ -1,6 +1,6 @@
 // Ripasso in a real SQLite store: the grown-up's switch kept per child and carried to
 // start-up in bambini.json, the first tries the model is fitted to, and a finished review
-// board kept as one and left out of the chart by table.
+// board kept as one, left out of the chart by table and gone with its child.
 #include "Archivio.h"
 #include "ElencoBambini.h"
 #include "GestioneBambini.h"
@@ -130,6 +130,22 @@ private slots:
             0);
         QCOMPARE(conta(QStringLiteral("SELECT count(*) FROM ripassi_finiti")), 1);
         QCOMPARE(lettura.punteggi(IdLuca).size(), prima.size() + 1);
+    }
+
+    // A child removed takes his review boards and his switch with him.
+    void toltoConIlRipasso() {
+        ScritturaRighe scrittura(QSqlDatabase::database(Connessione));
+        const InizioSessione sessione{QStringLiteral("s9"), IdLuca, ms(1, 10, 0), {}};
+        QCOMPARE(scrittura.scrivi(RigaTabella{QStringLiteral("r1"), sessione, ms(1, 10, 5),
+                                              TabellaFinita{4, 12, 1, 11, 91, 60'000, true}}),
+                 0);
+        QVERIFY(RipassoBambini(Connessione, percorsoElenco(percorso_)).imposta(IdLuca, true));
+        const EsitoBambini tolto =
+            GestioneBambini(Connessione, percorsoElenco(percorso_)).rimuovi(IdLuca);
+        QVERIFY2(tolto.riuscito, qPrintable(tolto.errore));
+        QCOMPARE(conta(QStringLiteral("SELECT (SELECT count(*) FROM ripassi_finiti) + "
+                                      "(SELECT count(*) FROM ripasso_bambini)")),
+                 0);
     }
 
     // A store opened at the current version has the Ripasso tables.

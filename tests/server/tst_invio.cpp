@@ -10,12 +10,14 @@
 #include "InvioProva.h"
 #include "ServerProva.h"
 
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 using namespace numerillo;
@@ -353,18 +355,51 @@ private slots:
     void attesaRaddoppia() {
         Pc pc = nuovoPc();
         QVERIFY(server.ferma(true));
+        // Each failure with the wait it announced and when it came, on the sender's thread.
+        struct Rimando {
+            QString errore;
+            qint64 attesaMs, quandoMs;
+        };
+        QMutex mutex;
+        QList<Rimando> rimandi;
+        QElapsedTimer orologio;
+        orologio.start();
+        const auto quanti = [&] {
+            const QMutexLocker blocco(&mutex);
+            return rimandi.size();
+        };
         Invio invio(pc.percorso, conninfoPc(), svelte());
-        QSignalSpy rimandato(&invio, &Invio::rimandato);
-        QTRY_VERIFY_WITH_TIMEOUT(rimandato.count() >= 6, 30000);
-        // 100 ms doubling up to 800 ms, each spread by ±25%; wake-ups keep the wait.
+        connect(
+            &invio, &Invio::rimandato, &invio,
+            [&](const QString &errore, qint64 attesaMs) {
+                const QMutexLocker blocco(&mutex);
+                rimandi.append({errore, attesaMs, orologio.elapsed()});
+            },
+            Qt::DirectConnection);
+        // A child playing on wakes the sender far more often than it waits.
+        QTimer sveglie;
+        connect(&sveglie, &QTimer::timeout, &invio, &Invio::sveglia);
+        sveglie.start(20);
+        QTRY_VERIFY_WITH_TIMEOUT(quanti() >= 6, 30000);
+        sveglie.stop();
+        const QMutexLocker blocco(&mutex);
+        // 100 ms doubling up to 800 ms, each spread by ±25%; wake-ups keep the wait, so
+        // the next attempt comes no sooner than it said (half of it, on a busy machine).
         const qint64 attese[] = {100, 200, 400, 800, 800, 800};
         for (int i = 0; i < 6; ++i) {
-            invio.sveglia();
-            const qint64 ms = rimandato.at(i).at(1).toLongLong();
+            const qint64 ms = rimandi.at(i).attesaMs;
             QVERIFY2(ms >= attese[i] * 3 / 4 && ms <= attese[i] * 5 / 4,
                      qPrintable(QStringLiteral("wait %1: %2 ms").arg(i).arg(ms)));
+            if (i + 1 < 6) {
+                const qint64 passati = rimandi.at(i + 1).quandoMs - rimandi.at(i).quandoMs;
+                QVERIFY2(passati >= ms / 2,
+                         qPrintable(QStringLiteral("attempt %1 came %2 ms after a wait of %3 ms")
+                                        .arg(i + 1)
+                                        .arg(passati)
+                                        .arg(ms)));
+            }
         }
-        QVERIFY(rimandato.at(0).at(0).toString().contains(QStringLiteral("127.0.0.1")));
+        QVERIFY(rimandi.at(0).errore.contains(QStringLiteral("127.0.0.1")));
     }
 
     void lottoInviatoDueVolte() {

@@ -309,6 +309,31 @@ private slots:
                          QStringLiteral("SELECT 'ok'"),
                      db),
                  QStringLiteral("ok"));
+        // Both children with Ripasso on and a finished review board in each year: those
+        // rows name the board or the child, and go with them.
+        QCOMPARE(sql(QStringLiteral(
+                         "INSERT INTO numerillo.tabelle_finite (id, sessione, bambino, quando_ms, "
+                         "tabella, tentativi, errori, esatti, decimi, durata_ms) VALUES "
+                         "('aaaaaaaa-0000-4000-8000-0000000000e1', '%1', '%2', %5, 3, 11, 0, 11, "
+                         "100, 3000), "
+                         "('aaaaaaaa-0000-4000-8000-0000000000e2', "
+                         "'aaaaaaaa-0000-4000-8000-0000000000c9', '%2', %6, 3, 11, 0, 11, 100, "
+                         "3000), "
+                         "('aaaaaaaa-0000-4000-8000-0000000000e3', '%3', '%4', %5, 3, 11, 0, 11, "
+                         "100, 3000);"
+                         "INSERT INTO numerillo.ripassi_finiti (id) "
+                         "SELECT id FROM numerillo.tabelle_finite;"
+                         "INSERT INTO numerillo.ripasso_bambini (bambino) VALUES ('%2'), ('%4');"
+                         "SELECT 'ok'")
+                         .arg(Sessione, Bambino, SessioneAltro, Altro)
+                         .arg(gennaio2025)
+                         .arg(gennaio2026),
+                     db),
+                 QStringLiteral("ok"));
+        const QString ripasso =
+            QStringLiteral("SELECT (SELECT count(*) FROM numerillo.tabelle_finite) || '/' || "
+                           "(SELECT count(*) FROM numerillo.ripassi_finiti) || '/' || "
+                           "(SELECT count(*) FROM numerillo.ripasso_bambini)");
         QCOMPARE(sql(QStringLiteral("SET TimeZone = 'UTC'; "
                                     "SELECT numerillo.cancella_prima_di('2025-09-01')"),
                      db),
@@ -320,6 +345,8 @@ private slots:
                      db),
                  QStringLiteral("Anna"));
         QCOMPARE(sql(Differenze, db), QStringLiteral("0"));
+        // Anna's board of this year and her switch stay; nothing of the other child.
+        QCOMPARE(sql(ripasso, db), QStringLiteral("1/1/1"));
 
         // A PC that sends its whole history again (to a server restored from a backup)
         // brings nothing of the erased year back: not its session, not its drops, not a drop
@@ -350,6 +377,7 @@ private slots:
                                     "(SELECT count(*) FROM numerillo.sbagliate_per_prodotto)"),
                      db),
                  QStringLiteral("0"));
+        QCOMPARE(sql(ripasso, db), QStringLiteral("0/0/0"));
         QCOMPARE(sql(QStringLiteral("INSERT INTO numerillo.bambini (id, nome, creato_ms, "
                                     "predefinito) VALUES ('%1', 'Anna', 1, false) "
                                     "ON CONFLICT DO NOTHING;"

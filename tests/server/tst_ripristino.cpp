@@ -146,6 +146,26 @@ private slots:
         tuttoLassu(pc, nuovo);
     }
 
+    void rigaRifiutataNonRimandaLaStoria() {
+        ServerProva server;
+        QVERIFY2(prepara(server), qPrintable(server.errore()));
+        Pc pc = nuovoPc();
+        // A drop whose id the server cannot read: set aside on the PC, never on the server.
+        QSqlQuery q(pc.db);
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO gocce (id, sessione, bambino, quando_ms, "
+                                      "tabella, fattore, valore, esatta, mezzo, durata_ms, prima) "
+                                      "SELECT 'non-un-uuid', sessione, bambino, quando_ms, "
+                                      "tabella, fattore, valore, esatta, mezzo, durata_ms, 0 "
+                                      "FROM gocce LIMIT 1")));
+        QCOMPARE(invia(pc, server), 247);
+        QCOMPARE(numero(pc.db, QStringLiteral("SELECT count(*) FROM rifiutate")),
+                 QStringLiteral("1"));
+        // The server holds all the rest: the next start finds it level.
+        QCOMPARE(invia(pc, server), 0);
+        QCOMPARE(numero(pc.db, QStringLiteral("SELECT ripasso || '/' || scarto FROM invio")),
+                 QStringLiteral("0/0"));
+    }
+
     void bambinoCancellatoNonVaOgniVolta() {
         ServerProva server;
         QVERIFY2(prepara(server), qPrintable(server.errore()));

@@ -305,6 +305,21 @@ private slots:
                  QStringLiteral("numerillo_tecnico"));
     }
 
+    // A function that runs with the owner's rights must never find a caller's temporary
+    // table or function before its own: pg_temp comes last in its search_path (it comes
+    // first when not named at all).
+    void funzioniDelProprietarioSenzaTemporaneePrima() {
+        bool ok = false;
+        const QString fuoriPosto = server.psql(
+            QStringLiteral("SELECT coalesce(string_agg(p.oid::regprocedure::text, ', '), '') "
+                           "FROM pg_proc p WHERE p.pronamespace = 'numerillo'::regnamespace "
+                           "AND p.prosecdef AND NOT EXISTS (SELECT FROM unnest(p.proconfig) c "
+                           "WHERE c ~ '^search_path=(.*,\\s*)?pg_temp$')"),
+            QStringLiteral("tecnico"), &ok);
+        QVERIFY2(ok, qPrintable(fuoriPosto));
+        QCOMPARE(fuoriPosto, QString());
+    }
+
     void impostazioneRipetutaNonCambiaNulla() {
         const QString prima = server.psql(QStringLiteral("SELECT count(*) FROM numerillo.gocce"),
                                           QStringLiteral("tecnico"));
