@@ -261,8 +261,7 @@ StatoArchivio trovaFile(const QString &percorso) {
 // or WAL there. It may then be read as it is, without SQLite's shared index, which
 // cannot be made in such a folder.
 bool copiaFerma(const QString &percorso) {
-    const QByteArray dir = QFile::encodeName(QFileInfo(percorso).absolutePath());
-    return ::access(dir.constData(), W_OK) != 0 &&
+    return !sistema::cartellaScrivibile(QFileInfo(percorso).absolutePath()) &&
            !QFileInfo::exists(percorso + QStringLiteral("-wal")) &&
            !QFileInfo::exists(percorso + QStringLiteral("-journal"));
 }

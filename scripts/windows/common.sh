@@ -28,12 +28,12 @@ windows_libs_ready() {
     [ -f "$(windows_libs_dir)/ready" ]
 }
 
-# The tools the cross build runs on this machine (the pictures' and icon's renderers).
+# The tools the cross build runs on this machine (the pictures' and icon's renderers),
+# from the Linux build that test.sh makes too.
+WIN_HOST_BUILD=$WIN_ROOT/build
 build_host_tools() {
-    local host=$WIN_ROOT/build-windows/host
-    cmake -S "$WIN_ROOT" -B "$host" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-        -DNUMERILLO_BUILD_EXTRAS=OFF >/dev/null
-    cmake --build "$host" -j "$(nproc)" --target numerillo_figure numerillo_render_icon
+    cmake -S "$WIN_ROOT" -B "$WIN_HOST_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$WIN_HOST_BUILD" -j "$(nproc)" --target numerillo_figure numerillo_render_icon
 }
 
 # cross_build FOLDER [cmake options...]: the game for Windows, its tests when asked.
@@ -45,7 +45,7 @@ cross_build() {
     build_host_tools
     cmake -S "$WIN_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$libs/prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
-        -DNUMERILLO_HOST_BUILD="$WIN_ROOT/build-windows/host" \
+        -DNUMERILLO_HOST_BUILD="$WIN_HOST_BUILD" \
         -DCMAKE_INSTALL_BINDIR=. -DNUMERILLO_BUILD_EXTRAS=OFF "$@" >/dev/null
     cmake --build "$dir" -j "$(nproc)"
 }
@@ -56,7 +56,7 @@ dll_closure() { # libs folder, binaries...
     local libs=$1
     shift
     local search=("$libs/prefix/bin" "/usr/lib/gcc/$WIN_TRIPLE/12-posix" "/usr/$WIN_TRIPLE/lib")
-    local todo=("$@") seen=" " f dll d
+    local todo=("$@") seen=" " f dll d found
     while [ ${#todo[@]} -gt 0 ]; do
         f=${todo[0]}
         todo=("${todo[@]:1}")
@@ -64,9 +64,11 @@ dll_closure() { # libs folder, binaries...
             case "$seen" in *" ${dll,,} "*) continue ;; esac
             seen="$seen${dll,,} "
             for d in "${search[@]}"; do
-                if [ -f "$d/$dll" ]; then
-                    echo "$d/$dll"
-                    todo+=("$d/$dll")
+                # Import tables name DLLs in any case (LIBPQ.dll); the files are lower case.
+                found=$(find "$d" -maxdepth 1 -iname "$dll" -print -quit)
+                if [ -n "$found" ]; then
+                    echo "$found"
+                    todo+=("$found")
                     break
                 fi
             done
@@ -106,6 +108,7 @@ stage_windows() {
 # without the prefix.
 wine_prefix() {
     export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    mkdir -p "$(dirname "$WINEPREFIX")"
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         wineboot -i >/dev/null 2>&1 || true
         wineserver -w

@@ -271,13 +271,14 @@ step_qtmultimedia() {
     for l in STRMIIDS AMSTRMID DMOGUIDS UUID MSDMO OLE32 OLEAUT32 MF MFUUID MFPLAT MFCORE PROPSYS; do
         wmf+=("-DWMF_${l}_LIBRARY=${l,,}")
     done
-    # The same for headers: <Mferror.h> where MinGW ships mferror.h, and one <QUrl.h>
+    # The same for headers: <Mferror.h> or "Mfidl.h" where MinGW ships them in lower case, and one <QUrl.h>
     # in Qt's own source. A folder of forwarding headers searched last mends both.
     rm -rf "$shim" && mkdir -p "$shim"
     tar xJOf "$tb" --wildcards '*.cpp' '*.h' |
-        grep -ohE '#[[:space:]]*include[[:space:]]*<[A-Za-z0-9_]+\.h>' | sed -E 's/.*<(.*)>/\1/' | sort -u |
+        grep -ohE '#[[:space:]]*include[[:space:]]*[<"][A-Za-z0-9_]+\.h[>"]' | sed -E 's/.*[<"](.*)[>"]/\1/' | sort -u |
         while read -r h; do
-            if [ "$h" != "${h,,}" ] && [ -e "$MINGW_SYSROOT/include/${h,,}" ]; then
+            if [ "$h" != "${h,,}" ] && { [ -e "$MINGW_SYSROOT/include/${h,,}" ] ||
+                [ -e "/usr/share/mingw-w64/include/${h,,}" ]; }; then
                 echo "#include <${h,,}>" >"$shim/$h"
             fi
         done

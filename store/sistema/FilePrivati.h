@@ -27,6 +27,9 @@ struct EsitoFile {
 // reading and writing when present, and made the user's alone if others could read it.
 EsitoFile preparaFilePrivato(const QString &percorso);
 
+// Whether this process may make files in the folder.
+bool cartellaScrivibile(const QString &cartella);
+
 // The largest file this process may write, or -1 when the system sets no limit.
 qint64 limiteDimensioneFile();
 

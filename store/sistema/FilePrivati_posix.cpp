@@ -92,6 +92,10 @@ EsitoFile preparaFilePrivato(const QString &percorso) {
     return {FileTrovato::Pronto};
 }
 
+bool cartellaScrivibile(const QString &cartella) {
+    return ::access(QFile::encodeName(cartella).constData(), W_OK) == 0;
+}
+
 qint64 limiteDimensioneFile() {
     rlimit limite{};
     if (::getrlimit(RLIMIT_FSIZE, &limite) != 0 || limite.rlim_cur == RLIM_INFINITY)

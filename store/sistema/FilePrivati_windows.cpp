@@ -116,6 +116,15 @@ EsitoFile preparaFilePrivato(const QString &percorso) {
     return {FileTrovato::Pronto};
 }
 
+bool cartellaScrivibile(const QString &cartella) {
+    // A folder's read-only flag means nothing to Windows: only making a file tells.
+    wchar_t nome[MAX_PATH];
+    if (!GetTempFileNameW(nativo(cartella).c_str(), L"nmr", 0, nome))
+        return false;
+    DeleteFileW(nome);
+    return true;
+}
+
 qint64 limiteDimensioneFile() {
     return -1; // Windows sets no per-process limit on a file's size
 }
