@@ -7,14 +7,14 @@
 ; makensis -DVERSIONE=1.0.0 -DSTAGE=folder -DLICENZA=file -DICONA=file.ico -DUSCITA=setup.exe
 ;          -DFILE_INSTALLATI=file.nsh numerillo.nsi
 
-Unicode true
+; The game is 64-bit, and so is its installer: it runs where the game can.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
 !include "FileFunc.nsh"
-!include "x64.nsh"
 
 !define NOME "Numerillo"
 !define CHIAVE "Software\Microsoft\Windows\CurrentVersion\Uninstall\Numerillo"
@@ -50,10 +50,6 @@ VIAddVersionKey /LANG=1040 "LegalCopyright" "Numerillo"
 Var PerTutti
 
 Function .onInit
-    ${IfNot} ${RunningX64}
-        MessageBox MB_ICONSTOP "Numerillo funziona su Windows a 64 bit." /SD IDOK
-        Abort
-    ${EndIf}
     SetRegView 64
     StrCpy $PerTutti 0
     ${GetParameters} $R0

@@ -83,17 +83,27 @@ python3 "$(dirname "$0")/confronta.py" "$work/linux.png" "$work/windows.png" || 
 
 # 3. A table dealt (the button of the 3) and the first tile dropped on the first slot.
 read -r gx gy < <(xdotool getwindowgeometry "$gid" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
-clic() { xdotool mousemove $((gx + $1)) $((gy + $2)) click 1; sleep 0.5; }
-clic 130 525
-xdotool mousemove $((gx + 250)) $((gy + 416)) mousedown 1
+# The pointer rests a moment before each click, as a hand does: the game lights what it
+# hovers and Wine hands a click to the window under the pointer it last saw.
+clic() {
+    xdotool mousemove $((gx + $1)) $((gy + $2))
+    sleep 0.5
+    xdotool click 1
+    sleep 1
+}
+clic 193 543
+xdotool mousemove $((gx + 250)) $((gy + 416))
+sleep 0.5
+xdotool mousedown 1
 for s in 1 2 3 4 5 6 7 8 9 10; do
     xdotool mousemove $((gx + 250 - s * 5)) $((gy + 416 - s * 31))
     sleep 0.05
 done
 xdotool mousemove $((gx + 197)) $((gy + 98)) mouseup 1
 sleep 1
+import -window "$gid" "$work/giocata.png"
 # 4. The game ended by its own icon, as a child ends it.
-clic 639 609
+clic 647 606
 for _ in $(seq 100); do
     xdotool search --onlyvisible --name '^Zivozaver$' >/dev/null 2>&1 || break
     sleep 0.1
