@@ -541,6 +541,7 @@ private slots:
         const QString p = cartella + QStringLiteral("/progressi.sqlite");
         QString messo;
         QByteArray primaDiAprirlo;
+        QStringList fileAccanto;
         if (preparata.isEmpty()) {
             QVERIFY(QDir().mkpath(cartella));
             QVERIFY(storiaIn(p, caso == QLatin1String("vecchio") ? 3 : VersioneArchivio));
@@ -548,6 +549,10 @@ private slots:
             if (caso == QLatin1String("leggibile")) {
                 QVERIFY(danneggiaRiempitivo(p));
                 messo = messoDaParteDalGioco(p);
+                // The copy a killed view left behind, which the next view removes.
+                QVERIFY(QDir().mkpath(cartella + QStringLiteral("/.lettura-lasciata")));
+                QVERIFY(scriviContenuto(cartella + QStringLiteral("/.lettura-lasciata/in-uso"),
+                                        QByteArray()));
             } else if (caso == QLatin1String("intestazione")) {
                 QVERIFY(guasta(p, 0, 100));
                 messo = messoDaParteDalGioco(p);
@@ -589,6 +594,8 @@ private slots:
             if (!messo.isEmpty()) {
                 QVERIFY(messo.startsWith(p + QStringLiteral(".danneggiato-")));
                 primaDiAprirlo = contenuto(messo);
+                fileAccanto = QDir(cartella).entryList(
+                    {QFileInfo(messo).fileName() + QStringLiteral("*")}, QDir::Files);
             }
         }
         const QString connessione = QStringLiteral("verita");
@@ -597,7 +604,7 @@ private slots:
         QVERIFY2(a.stato.pronto(), qPrintable(a.stato.messaggio));
         {
             Progressi finestra(a.stato, connessione, percorsoElenco(p), &fake_->servizi, nullptr,
-                               ModoProgressi{a.solaLettura, a.perche, false, false, nullptr});
+                               ModoProgressi{a.solaLettura, a.perche, false, false, nullptr, nullptr});
             finestra.show();
             QVERIFY(QTest::qWaitForWindowExposed(&finestra));
             // What is said, with the path, where it shows.
@@ -672,6 +679,12 @@ private slots:
             }
             if (caso == QLatin1String("intestazione"))
                 QVERIFY(!finestra.pulsantiMessiDaParte().value(0)->isEnabled());
+            // Counting its drops made nothing beside the file set aside.
+            if (!messo.isEmpty())
+                QCOMPARE(QDir(cartella).entryList({QFileInfo(messo).fileName() +
+                                                   QStringLiteral("*")},
+                                                  QDir::Files),
+                         fileAccanto);
         }
         chiudiArchivio(connessione);
     }

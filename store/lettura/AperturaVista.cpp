@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QUuid>
 #include <QVariant>
 #include <algorithm>
@@ -46,8 +47,17 @@ void contaGocce(ArchivioMessoDaParte &m) {
                          QUuid::createUuid().toString(QUuid::WithoutBraces);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
-        db.setDatabaseName(m.percorso);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=500"));
+        // Without a WAL beside it, the file is all there is: read as immutable, SQLite makes
+        // no journal files beside it.
+        if (QFileInfo::exists(m.percorso + QStringLiteral("-wal")) ||
+            QFileInfo::exists(m.percorso + QStringLiteral("-journal"))) {
+            db.setDatabaseName(m.percorso);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=500"));
+        } else {
+            db.setDatabaseName(QUrl::fromLocalFile(m.percorso).toString(QUrl::FullyEncoded) +
+                               QStringLiteral("?immutable=1"));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        }
         if (db.open()) {
             QSqlQuery q(db);
             q.setForwardOnly(true);
@@ -66,6 +76,20 @@ void contaGocce(ArchivioMessoDaParte &m) {
         db.close();
     }
     QSqlDatabase::removeDatabase(nome);
+}
+
+// The copies a view left behind when it ended without closing its window (killed, a
+// crash): removed when no view holds them, which each does through the lock file in it.
+void togliCopieLasciate(const QDir &dir) {
+    for (const QString &nome : dir.entryList({QStringLiteral(".lettura-*")},
+                                             QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        QDir copia(dir.filePath(nome));
+        const QString blocco = copia.filePath(QStringLiteral("in-uso"));
+        if (!QFileInfo::exists(blocco))
+            continue; // being made
+        if (BloccoFile(blocco).esclusivo(0))
+            copia.removeRecursively();
+    }
 }
 
 } // namespace
@@ -101,6 +125,7 @@ QList<ArchivioMessoDaParte> archiviMessiDaParte(const QString &percorsoArchivio)
     const QFileInfo info(percorsoArchivio);
     const QDir dir = info.absoluteDir();
     const QString radice = info.fileName() + QStringLiteral(".danneggiato-");
+    togliCopieLasciate(dir);
     QList<ArchivioMessoDaParte> messi;
     for (const QFileInfo &f : dir.entryInfoList({radice + QLatin1Char('*')}, QDir::Files)) {
         const QString nome = f.fileName();
@@ -158,12 +183,17 @@ AperturaVista apriMessoDaParte(const QString &percorso, const QString &connessio
         a.stato.tipo = Tipo::NonApribile;
         a.stato.messaggio = perche;
         a.copia.reset();
+        a.inUso.reset();
         return a;
     };
     if (!a.copia->isValid())
         return fallito(QStringLiteral("Non riesco a leggere %1: %2")
                            .arg(percorso, a.copia->errorString()));
     QFile::setPermissions(a.copia->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Held while the copy is read: a view that ends without tidying up leaves it for the
+    // next one to remove.
+    a.inUso = std::make_shared<BloccoFile>(a.copia->filePath(QStringLiteral("in-uso")));
+    a.inUso->condiviso(0);
     const QString copia = a.copia->filePath(QStringLiteral("copia.sqlite"));
     for (const QString &g : {QString(), QStringLiteral("-wal"), QStringLiteral("-journal")}) {
         if (QFileInfo::exists(percorso + g) && !QFile::copy(percorso + g, copia + g))
@@ -183,6 +213,7 @@ AperturaVista apriMessoDaParte(const QString &percorso, const QString &connessio
             db.close();
             a.stato.messaggio = messaggioLettura(percorso, codice);
             a.stato.tipo = Tipo::Danneggiato;
+            a.inUso.reset();
             a.copia.reset();
         } else {
             a.stato.tipo = Tipo::Pronto;

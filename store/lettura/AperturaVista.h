@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Archivio.h"
+#include "SistemaFile.h"
 
 #include <QDateTime>
 #include <QList>
@@ -20,8 +21,10 @@ struct AperturaVista {
     StatoArchivio stato; // ready when the figures can be read
     bool solaLettura = false;
     QString perche; // one line: why it is read-only
-    // A set-aside store's copy, the one the connection reads: removed with the last owner.
+    // A set-aside store's copy, the one the connection reads: removed with the last owner,
+    // and held in use meanwhile.
     std::shared_ptr<QTemporaryDir> copia;
+    std::shared_ptr<BloccoFile> inUso;
 };
 
 // The store at `percorso` as the connection `connessione`: for the view's changes when it

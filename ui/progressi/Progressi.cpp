@@ -168,7 +168,7 @@ Progressi *Progressi::apriMessoDaParte(int indice) {
         servizi_.avviso.errore(this, QStringLiteral("Archivio messo da parte"), a.stato.messaggio);
         return nullptr;
     }
-    ModoProgressi modo{true, a.perche, true, true, a.copia};
+    ModoProgressi modo{true, a.perche, true, true, a.copia, a.inUso};
     // No start-up list of its own: nothing is changed in it.
     auto *finestra = new Progressi(a.stato, connessione, QString(), &servizi_, nullptr, modo);
     finestra->setAttribute(Qt::WA_DeleteOnClose);
@@ -399,7 +399,7 @@ std::unique_ptr<Progressi> apriProgressi(ServiziProgressi *servizi) {
     // brings an older one up to date as the game does. A store it may not change is shown
     // all the same, read-only.
     const AperturaVista a = apriPerVista(percorso, connessione);
-    ModoProgressi modo{a.solaLettura, a.perche, true, false, nullptr};
+    ModoProgressi modo{a.solaLettura, a.perche, true, false, nullptr, nullptr};
     return std::make_unique<Progressi>(a.stato, connessione, percorsoElenco(percorso), servizi,
                                        nullptr, modo);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Archivio.h"
+#include "SistemaFile.h"
 #include "FigureProgressi.h"
 #include "LetturaProgressi.h"
 #include "ServiziProgressi.h"
@@ -32,6 +33,7 @@ struct ModoProgressi {
     bool propria = false;     // the window closes the connection when it goes
     bool messoDaParte = false; // a store set aside: its copy is what the connection reads
     std::shared_ptr<QTemporaryDir> copia;
+    std::shared_ptr<BloccoFile> inUso; // the copy held in use, for as long as the window
 };
 
 class Progressi final : public QWidget {
