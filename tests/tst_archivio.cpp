@@ -394,8 +394,9 @@ void TestArchivio::setAsideCutShort() {
     // Completed under the name the journals went to: no second set-aside.
     QVERIFY(QFileInfo::exists(messo));
     QVERIFY(s.messoDaParte.isEmpty());
-    QCOMPARE(QDir(copia).entryList({QStringLiteral("*.danneggiato-*")}, QDir::Files).filter(
-                 QRegularExpression(QStringLiteral("\\d$"))),
+    QCOMPARE(QDir(copia)
+                 .entryList({QStringLiteral("*.danneggiato-*")}, QDir::Files)
+                 .filter(QRegularExpression(QStringLiteral("\\d$"))),
              QStringList{QFileInfo(messo).fileName()});
     {
         Lettura vecchio(messo);

@@ -166,8 +166,8 @@ private slots:
             for (auto &p : insieme) {
                 QVERIFY(p->waitForFinished(60000));
                 QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
-                const QStringList out = QString::fromUtf8(p->readAllStandardOutput())
-                                            .split('\n', Qt::SkipEmptyParts);
+                const QStringList out =
+                    QString::fromUtf8(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
                 QCOMPARE(out.size(), 2);
                 scritti << out;
             }
@@ -181,9 +181,8 @@ private slots:
         QVERIFY(gocce.count('\n') > 20);
         for (const QString &f : scritti) {
             QVERIFY2(nelFolder.contains(QFileInfo(f).fileName()), qPrintable(f));
-            QCOMPARE(contenuto(f), QFileInfo(f).fileName().startsWith(QLatin1String("gocce"))
-                                       ? gocce
-                                       : tabelle);
+            QCOMPARE(contenuto(f),
+                     QFileInfo(f).fileName().startsWith(QLatin1String("gocce")) ? gocce : tabelle);
         }
         // Each pair keeps one number.
         for (int i = 0; i < scritti.size(); i += 2)

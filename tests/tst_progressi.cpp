@@ -2,11 +2,11 @@
 // colours, the chooser switching children, the lists, the children added, renamed and
 // removed, the CSV export, the printout, and the line that says what is wrong with a bad
 // store.
+#include "AperturaVista.h"
 #include "Archivio.h"
 #include "ArchivioAperto.h"
 #include "ArchivioDanneggiato.h"
 #include "ArchivioDiProva.h"
-#include "AperturaVista.h"
 #include "DisegnoProgressi.h"
 #include "ElencoBambini.h"
 #include "FakeProgressi.h"
@@ -517,17 +517,21 @@ private slots:
     // what is so, in a line that stays; no figure stands empty for a history that is there.
     void verita_data() {
         QTest::addColumn<QString>("caso");
-        QTest::addColumn<QString>("detto");  // in the problem line or a set-aside's line
-        QTest::addColumn<bool>("storia");    // the history's figures shown (else: not shown)
-        QTest::addColumn<bool>("cambia");    // children may be added
+        QTest::addColumn<QString>("detto"); // in the problem line or a set-aside's line
+        QTest::addColumn<bool>("storia");   // the history's figures shown (else: not shown)
+        QTest::addColumn<bool>("cambia");   // children may be added
         QTest::newRow("set aside, drops readable")
-            << "leggibile" << "contiene ancora 24 risposte leggibili" << false << true;
+            << "leggibile"
+            << "contiene ancora 24 risposte leggibili" << false << true;
         QTest::newRow("set aside, header garbled")
-            << "intestazione" << "non si riesce a leggerne nessuna risposta" << false << true;
-        QTest::newRow("children's table damaged in a large file")
-            << "bambini" << "danneggiato" << true << true;
-        QTest::newRow("read-only folder") << "sola lettura" << "in sola lettura" << true << false;
-        QTest::newRow("older store") << "vecchio" << "" << true << true;
+            << "intestazione"
+            << "non si riesce a leggerne nessuna risposta" << false << true;
+        QTest::newRow("children's table damaged in a large file") << "bambini"
+                                                                  << "danneggiato" << true << true;
+        QTest::newRow("read-only folder") << "sola lettura"
+                                          << "in sola lettura" << true << false;
+        QTest::newRow("older store") << "vecchio"
+                                     << "" << true << true;
     }
     void verita() {
         QFETCH(QString, caso);
@@ -564,10 +568,9 @@ private slots:
                 if (::geteuid() == 0) {
                     // Root may write anywhere: the window is looked at by another user, in a
                     // copy of this test.
-                    QVERIFY(QFile::setPermissions(dir_.path(), QFile::ReadOwner |
-                                                                   QFile::WriteOwner |
-                                                                   QFile::ExeOwner |
-                                                                   QFile::ExeOther));
+                    QVERIFY(
+                        QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                               QFile::ExeOwner | QFile::ExeOther));
                     const QString rt = dir_.filePath(QStringLiteral("rt-nessuno"));
                     QVERIFY(QDir().mkpath(rt));
                     for (const QString &f : {cartella, p, rt})
@@ -603,8 +606,9 @@ private slots:
         QCOMPARE(a.solaLettura, !cambia);
         QVERIFY2(a.stato.pronto(), qPrintable(a.stato.messaggio));
         {
-            Progressi finestra(a.stato, connessione, percorsoElenco(p), &fake_->servizi, nullptr,
-                               ModoProgressi{a.solaLettura, a.perche, false, false, nullptr, nullptr});
+            Progressi finestra(
+                a.stato, connessione, percorsoElenco(p), &fake_->servizi, nullptr,
+                ModoProgressi{a.solaLettura, a.perche, false, false, nullptr, nullptr});
             finestra.show();
             QVERIFY(QTest::qWaitForWindowExposed(&finestra));
             // What is said, with the path, where it shows.
@@ -681,9 +685,8 @@ private slots:
                 QVERIFY(!finestra.pulsantiMessiDaParte().value(0)->isEnabled());
             // Counting its drops made nothing beside the file set aside.
             if (!messo.isEmpty())
-                QCOMPARE(QDir(cartella).entryList({QFileInfo(messo).fileName() +
-                                                   QStringLiteral("*")},
-                                                  QDir::Files),
+                QCOMPARE(QDir(cartella).entryList(
+                             {QFileInfo(messo).fileName() + QStringLiteral("*")}, QDir::Files),
                          fileAccanto);
         }
         chiudiArchivio(connessione);

@@ -4,10 +4,10 @@
 // write to one file side by side; the recorder's thread is wholly gone once it closes.
 #include "ArchivioAperto.h"
 #include "ArchivioDiProva.h"
-#include "lettura/ElencoBambini.h"
 #include "FineFilo.h"
 #include "GestioneBambini.h"
 #include "ScritturaRighe.h"
+#include "lettura/ElencoBambini.h"
 
 #include <QDir>
 #include <QSet>

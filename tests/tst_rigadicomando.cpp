@@ -33,8 +33,7 @@ void TestRigaDiComando::casi_data() {
     riga("export", {"--esporta", "/tmp/classe 3ª"}, Modo::Esporta, "/tmp/classe 3ª");
     // An option where the folder goes is a folder forgotten: refused, never made a folder.
     riga("export, an option for the folder", {"--esporta", "--progressi"}, Modo::Errore);
-    riga("export, the separator for the folder", {"--esporta", "--separatore", ";"},
-         Modo::Errore);
+    riga("export, the separator for the folder", {"--esporta", "--separatore", ";"}, Modo::Errore);
     riga("export, a dash for the folder", {"--esporta", "-"}, Modo::Errore);
     riga("export, a folder beginning with a dash", {"--esporta", "./--progressi"}, Modo::Esporta,
          "./--progressi");

@@ -43,8 +43,8 @@ QString perche(const StatoArchivio &s) {
 // The readable drops of a store, counted through a read-only connection that never
 // changes the file: all of them, or those before the first damaged page.
 void contaGocce(ArchivioMessoDaParte &m) {
-    const QString nome = QStringLiteral("numerillo-conta-") +
-                         QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString nome =
+        QStringLiteral("numerillo-conta-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
         // Without a WAL beside it, the file is all there is: read as immutable, SQLite makes
@@ -135,8 +135,8 @@ QList<ArchivioMessoDaParte> archiviMessiDaParte(const QString &percorsoArchivio)
         ArchivioMessoDaParte m;
         m.percorso = f.absoluteFilePath();
         // The name says when (local time); a name not of ours, the file's own time.
-        m.quando = QDateTime::fromString(nome.mid(radice.size(), 15),
-                                         QStringLiteral("yyyyMMdd-HHmmss"));
+        m.quando =
+            QDateTime::fromString(nome.mid(radice.size(), 15), QStringLiteral("yyyyMMdd-HHmmss"));
         if (!m.quando.isValid())
             m.quando = f.lastModified();
         contaGocce(m);
@@ -150,9 +150,10 @@ QList<ArchivioMessoDaParte> archiviMessiDaParte(const QString &percorsoArchivio)
 
 QString testoMessoDaParte(const ArchivioMessoDaParte &m) {
     const QLocale italiano(QLocale::Italian, QLocale::Italy);
-    const QString quando = QStringLiteral("Il %1 alle %2")
-                               .arg(italiano.toString(m.quando.date(), QStringLiteral("d MMMM yyyy")),
-                                    italiano.toString(m.quando.time(), QStringLiteral("H:mm")));
+    const QString quando =
+        QStringLiteral("Il %1 alle %2")
+            .arg(italiano.toString(m.quando.date(), QStringLiteral("d MMMM yyyy")),
+                 italiano.toString(m.quando.time(), QStringLiteral("H:mm")));
     QString contiene;
     if (!m.gocce)
         contiene = QStringLiteral("non si riesce a leggerne nessuna risposta.");
@@ -187,8 +188,8 @@ AperturaVista apriMessoDaParte(const QString &percorso, const QString &connessio
         return a;
     };
     if (!a.copia->isValid())
-        return fallito(QStringLiteral("Non riesco a leggere %1: %2")
-                           .arg(percorso, a.copia->errorString()));
+        return fallito(
+            QStringLiteral("Non riesco a leggere %1: %2").arg(percorso, a.copia->errorString()));
     QFile::setPermissions(a.copia->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // Held while the copy is read: a view that ends without tidying up leaves it for the
     // next one to remove.

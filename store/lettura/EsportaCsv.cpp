@@ -4,10 +4,10 @@
 #include "SistemaFile.h"
 
 #include <QDateTime>
-#include <QScopeGuard>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>

@@ -6,9 +6,9 @@
 
 #include <QFile>
 #include <QList>
-#include <QStringList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 
 namespace numerillo::test {

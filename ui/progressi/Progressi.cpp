@@ -119,7 +119,7 @@ Progressi::~Progressi() {
 void Progressi::mostraProblema() {
     // A failed read outranks what the opening said: it is what is wrong now, and stays
     // said until a read of the same thing goes well.
-    const QString testo = !erroreBambini_.isEmpty() ? erroreBambini_
+    const QString testo = !erroreBambini_.isEmpty()  ? erroreBambini_
                           : !erroreFigure_.isEmpty() ? erroreFigure_
                                                      : messaggio_;
     problema_->setText(testo);

@@ -5,10 +5,10 @@
 #pragma once
 
 #include "Archivio.h"
-#include "SistemaFile.h"
 #include "FigureProgressi.h"
 #include "LetturaProgressi.h"
 #include "ServiziProgressi.h"
+#include "SistemaFile.h"
 
 #include <QWidget>
 #include <memory>
@@ -28,9 +28,9 @@ class GraficoPunteggi;
 
 // How the window holds its store.
 struct ModoProgressi {
-    bool solaLettura = false; // figures, export and print; no changes
-    QString perche;           // one line: why it is read-only
-    bool propria = false;     // the window closes the connection when it goes
+    bool solaLettura = false;  // figures, export and print; no changes
+    QString perche;            // one line: why it is read-only
+    bool propria = false;      // the window closes the connection when it goes
     bool messoDaParte = false; // a store set aside: its copy is what the connection reads
     std::shared_ptr<QTemporaryDir> copia;
     std::shared_ptr<BloccoFile> inUso; // the copy held in use, for as long as the window
