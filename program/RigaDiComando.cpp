@@ -36,6 +36,13 @@ RigaDiComando leggiRigaDiComando(const QStringList &argomenti) {
             if (i + 1 >= argomenti.size() || argomenti[i + 1].isEmpty())
                 return errore(QStringLiteral("numerillo: --esporta vuole la cartella dove "
                                              "scrivere i file"));
+            // An option where the folder goes is a forgotten folder, not a folder's name
+            // (one that begins with "-" is written "./-nome").
+            if (argomenti[i + 1].startsWith(QLatin1Char('-')))
+                return errore(QStringLiteral("numerillo: --esporta vuole la cartella dove "
+                                             "scrivere i file, non %1 (una cartella il cui "
+                                             "nome comincia con \"-\" si scrive ./%1)")
+                                  .arg(argomenti[i + 1]));
             r.modo = RigaDiComando::Modo::Esporta;
             r.cartella = argomenti[++i];
         } else {

@@ -158,7 +158,12 @@ int main(int argc, char *argv[]) {
     }
     if (scelto) {
         registratore.setBambino(scelto->id, scelto->daClasse ? scelto->nome : QString());
-        tabelle.setWindowTitle(tabelle.windowTitle() + QStringLiteral(" - ") + scelto->nome);
+        const QString titolo = tabelle.windowTitle();
+        tabelle.setWindowTitle(titolo + QStringLiteral(" - ") + scelto->nome);
+        // A grown-up took the child away while he played: the rest of the game is the
+        // default child's, and the title no longer names him.
+        QObject::connect(&registratore, &numerillo::Registratore::bambinoTolto, &tabelle,
+                         [&tabelle, titolo] { tabelle.setWindowTitle(titolo); });
     }
     // A child with Ripasso on (a class child's by his teacher, on the server) plays review
     // boards from his own memory model, read from the store once, now; for every other

@@ -1,5 +1,7 @@
 #include "Archivio.h"
 
+#include "ArchivioAperto.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -400,16 +402,20 @@ StatoArchivio rendiPronto(QSqlDatabase &db, const QString &percorso,
     return s;
 }
 
-// The grown-ups' view on a file that exists: its connection set as the writer's, the file
-// left as it is.
-StatoArchivio preparaGestione(QSqlDatabase &db, const QString &percorso) {
+// The grown-ups' view on a file that exists: its connection set as the writer's, the
+// journal left as it is, the schema's missing steps taken as a game takes them (each under
+// the write lock, so a game writing meanwhile waits a moment and finds the work done).
+StatoArchivio preparaGestione(QSqlDatabase &db, const QString &percorso,
+                              const OpzioniArchivio &opzioni) {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("PRAGMA synchronous = FULL")) ||
         !q.exec(QStringLiteral("PRAGMA foreign_keys = ON")) ||
         !q.exec(QStringLiteral("PRAGMA journal_mode")) || !q.next())
         return statoDaErrore(percorso, codice(q.lastError()));
-    StatoArchivio s = stato(Tipo::Pronto, percorso);
-    s.giornale = q.value(0).toString().toLower();
+    const QString giornale = q.value(0).toString().toLower();
+    q.finish();
+    StatoArchivio s = migra(db, percorso, opzioni);
+    s.giornale = giornale;
     return s;
 }
 
@@ -445,6 +451,12 @@ StatoArchivio apriUnaVolta(const QString &percorso, const QString &connessione,
     if (lettura && e.oggetti == 0)
         return nessunArchivio(percorso); // an empty file: no store made in it yet
     {
+        // The file is not set aside while it is opened: the one at the path now is the one
+        // SQLite opens, and every later write checks that it is still there.
+        BloccoFile blocco(percorsoBlocco(percorso));
+        if (!lettura && blocco.aperto() && !blocco.condiviso(opzioni.attesaMs))
+            return stato(Tipo::Occupato, percorso);
+        const std::optional<IdentitaFile> identita = identitaFile(percorso);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connessione);
         if (lettura) {
             apriInLettura(db, percorso, opzioni, immutabile);
@@ -457,10 +469,12 @@ StatoArchivio apriUnaVolta(const QString &percorso, const QString &connessione,
         else if (lettura)
             s = stato(Tipo::Pronto, percorso);
         else if (opzioni.accesso == AccessoArchivio::Gestione && e.oggetti > 0)
-            s = preparaGestione(db, percorso);
+            s = preparaGestione(db, percorso, opzioni);
         else
             s = rendiPronto(db, percorso, opzioni);
-        if (!s.pronto())
+        if (s.pronto())
+            ricordaFileAperto(connessione, percorso, identita);
+        else
             db.close();
     }
     if (!s.pronto())
@@ -468,28 +482,56 @@ StatoArchivio apriUnaVolta(const QString &percorso, const QString &connessione,
     return s;
 }
 
-// The damaged file and its journals, renamed together under a dated name that is new.
+const QStringList &giornali() {
+    static const QStringList g{QStringLiteral("-wal"), QStringLiteral("-shm"),
+                               QStringLiteral("-journal")};
+    return g;
+}
+
+// The damaged file and its journals, renamed under a dated name that is new, the journals
+// first: a game killed between the renamings leaves the file at its path with its journals
+// already beside the new name, and the next opening completes the move
+// (completaMessaDaParte). The other way round, a new store begun at the path would take
+// the old WAL for its own. Names taken are never replaced. Called with the store's lock
+// held exclusive.
 QString mettiDaParte(const QString &percorso) {
-    static const QStringList giornali{QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
-                                      QStringLiteral("-journal")};
     const QString base = percorso + QStringLiteral(".danneggiato-") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString nome = base;
     const auto occupato = [](const QString &n) {
-        for (const QString &g : giornali)
+        if (QFileInfo::exists(n))
+            return true;
+        for (const QString &g : giornali())
             if (QFileInfo::exists(n + g))
                 return true;
         return false;
     };
     for (int n = 2; occupato(nome); ++n)
         nome = base + QStringLiteral("-%1").arg(n);
-    // QFile::rename never replaces an existing file.
-    if (!QFile::rename(percorso, nome))
+    for (const QString &g : giornali())
+        if (QFileInfo::exists(percorso + g) && spostaSenzaSostituire(percorso + g, nome + g) != 0)
+            return {};
+    if (spostaSenzaSostituire(percorso, nome) != 0)
         return {};
-    for (const QString &g : giornali)
-        if (!g.isEmpty() && QFileInfo::exists(percorso + g))
-            QFile::rename(percorso + g, nome + g);
     return nome;
+}
+
+// A setting aside a kill cut short: journals beside a set-aside name that has no file.
+// The file at the path is then theirs if it is damaged (a file that reads well is a store
+// begun since, and the journals are left where they are).
+std::optional<QString> messaDaParteInterrotta(const QString &percorso) {
+    const QFileInfo info(percorso);
+    if (!info.exists())
+        return std::nullopt;
+    const QDir dir = info.absoluteDir();
+    const QString radice = info.fileName() + QStringLiteral(".danneggiato-");
+    for (const QString &g : giornali())
+        for (const QString &nome : dir.entryList({radice + QLatin1Char('*') + g}, QDir::Files)) {
+            const QString messo = dir.filePath(nome.chopped(g.size()));
+            if (!QFileInfo::exists(messo))
+                return messo;
+        }
+    return std::nullopt;
 }
 
 // A failed write is a full disk when the filesystem has next to no room left, or when the
@@ -586,12 +628,35 @@ QString giornalePerFilesystem(unsigned long tipoStatfs) {
     return rete ? QStringLiteral("delete") : QStringLiteral("wal");
 }
 
+namespace {
+
+void completaMessaDaParte(const QString &percorso, const QString &connessione,
+                          const OpzioniArchivio &opzioni) {
+    const std::optional<QString> messo = messaDaParteInterrotta(percorso);
+    if (!messo)
+        return;
+    OpzioniArchivio tutto = opzioni;
+    tutto.verificaFinoA = std::numeric_limits<qint64>::max();
+    const std::optional<IdentitaFile> esaminato = identitaFile(percorso);
+    if (esaminaFile(percorso, connessione, tutto, false).stato.tipo != Tipo::Danneggiato)
+        return;
+    BloccoFile blocco(percorsoBlocco(percorso));
+    if (blocco.aperto() && !blocco.esclusivo(opzioni.attesaMs))
+        return;
+    if (identitaFile(percorso) == esaminato && messaDaParteInterrotta(percorso) == messo)
+        spostaSenzaSostituire(percorso, *messo);
+}
+
+} // namespace
+
 StatoArchivio apriArchivio(const QString &percorso, const QString &connessione) {
     return apriArchivio(percorso, connessione, OpzioniArchivio{});
 }
 
 StatoArchivio apriArchivio(const QString &percorso, const QString &connessione,
                            const OpzioniArchivio &opzioni) {
+    if (opzioni.accesso == AccessoArchivio::Scrittore)
+        completaMessaDaParte(percorso, connessione, opzioni);
     StatoArchivio s = apriUnaVolta(percorso, connessione, opzioni);
     // Only the writer sets a file aside: a reader's renaming would leave a game that is
     // writing it recording into the file set aside.
@@ -601,10 +666,22 @@ StatoArchivio apriArchivio(const QString &percorso, const QString &connessione,
     // met once (a file replaced while read, a passing fault) is not enough.
     OpzioniArchivio tutto = opzioni;
     tutto.verificaFinoA = std::numeric_limits<qint64>::max();
+    const std::optional<IdentitaFile> esaminato = identitaFile(percorso);
     const Esame conferma = esaminaFile(percorso, connessione, tutto, false);
     if (conferma.stato.tipo != Tipo::Danneggiato)
         return conferma.stato.pronto() ? stato(Tipo::NonApribile, percorso) : conferma.stato;
-    const QString dove = mettiDaParte(percorso);
+    // One copy of the game sets the file aside, while no write is under way in it (each
+    // holds the lock shared), and only the file it found damaged: when another copy was
+    // first, the path names the new store, which is opened.
+    QString dove;
+    {
+        BloccoFile blocco(percorsoBlocco(percorso));
+        if (blocco.aperto() && !blocco.esclusivo(opzioni.attesaMs))
+            return stato(Tipo::Occupato, percorso);
+        if (identitaFile(percorso) != esaminato)
+            return apriUnaVolta(percorso, connessione, opzioni);
+        dove = mettiDaParte(percorso);
+    }
     if (dove.isEmpty())
         return s;
     s = apriUnaVolta(percorso, connessione, opzioni);

@@ -50,8 +50,9 @@ enum class AccessoArchivio {
     // schema up to date and sets a damaged file aside.
     Scrittore,
     // The grown-ups' view: reads, and names or removes children. It creates a store where
-    // there is none and lets SQLite roll back a half-written one, but never sets aside,
-    // migrates or switches the journal of an existing file: a game may be writing it.
+    // there is none, lets SQLite roll back a half-written one and takes the schema's
+    // missing steps as the writer does (each under the write lock), but never sets aside
+    // or switches the journal of an existing file: a game may be writing it.
     Gestione,
     // The export: a read-only connection. Nothing is created, changed or set aside.
     Lettura,
@@ -75,7 +76,8 @@ QString percorsoArchivio();
 // (Qt SQL connections stay in the thread that opened them), creating or migrating its
 // schema as `opzioni.accesso` allows. The connection is left open only when the store is
 // ready. A damaged file is set aside by the writer alone, once a full check confirms the
-// damage, under a dated name, never overwritten, and a new one begun.
+// damage, under a dated name, never overwritten, and a new one begun: under the store's
+// lock file held exclusive, so that no write is under way in it (see ArchivioAperto.h).
 StatoArchivio apriArchivio(const QString &percorso, const QString &connessione);
 StatoArchivio apriArchivio(const QString &percorso, const QString &connessione,
                            const OpzioniArchivio &opzioni);

@@ -1,5 +1,6 @@
 #include "Registratore.h"
 
+#include "ArchivioAperto.h"
 #include "FineFilo.h"
 #include "ScritturaRighe.h"
 #include "lettura/ElencoBambini.h"
@@ -106,8 +107,7 @@ protected:
         const QString nome =
             QStringLiteral("numerillo-registratore-%1").arg(reinterpret_cast<quintptr>(this));
         lavora(nome);
-        scrittura_.reset();
-        QSqlDatabase::removeDatabase(nome);
+        chiudiConnessione(nome);
     }
 
 private:
@@ -141,7 +141,7 @@ private:
                 aperto = apriArchivio(percorso_, nome, opzioni);
                 danno = false;
                 if (aperto.pronto()) {
-                    scrittura_.emplace(QSqlDatabase::database(nome, false));
+                    scrittura_.emplace(QSqlDatabase::database(nome, false), opzioni_.attesaMs);
                     // The default child, before any choice is made.
                     const int errore = scrittura_->assicuraBambino();
                     riuscito = errore == 0;
@@ -161,12 +161,18 @@ private:
                         vuota_.wakeAll();
                     }
                 }
+            } else if (const int errore = scrittura_->scrivi(riga); errore == ArchivioSpostato) {
+                // Set aside (or replaced) under this game by another copy of it: the live
+                // store is opened at once and the row written there.
+                chiudiConnessione(nome);
+                riuscito = true;
             } else {
-                const int errore = scrittura_->scrivi(riga);
                 riuscito = errore == 0;
                 // Before the row leaves the queue: an empty queue means the list is done.
                 if (riuscito && std::holds_alternative<InizioSessione>(riga))
                     scriviElenco(nome);
+                if (riuscito)
+                    seguiBambino(riga);
                 if (riuscito || rifiutata(errore)) {
                     if (!riuscito)
                         qWarning("numerillo: a row the store refuses was left out (SQLite %d)",
@@ -217,8 +223,28 @@ private:
 
     void chiudiConnessione(const QString &nome) {
         scrittura_.reset();
-        QSqlDatabase::database(nome, false).close();
-        QSqlDatabase::removeDatabase(nome);
+        chiudiArchivio(nome);
+    }
+
+    // A child the store no longer keeps (a grown-up took him away while he played, or the
+    // store was begun anew) plays on as the default child: the window is told, once.
+    void seguiBambino(const Riga &riga) {
+        const InizioSessione *s = std::visit(
+            [](const auto &r) -> const InizioSessione * {
+                using T = std::decay_t<decltype(r)>;
+                if constexpr (std::is_same_v<T, InizioSessione>)
+                    return &r;
+                else
+                    return &r.sessione;
+            },
+            riga);
+        if (s->bambino.isEmpty() || tolto_ == s->id)
+            return;
+        const QString scritto = scrittura_->bambinoScritto(*s);
+        if (!scritto.isEmpty() && scritto != s->bambino) {
+            tolto_ = s->id;
+            emit registratore_.bambinoTolto();
+        }
     }
 
     void pubblica(const StatoArchivio &s) {
@@ -246,6 +272,7 @@ private:
     bool ferma_ = false;
     bool rinuncia_ = false;
     bool elencoMancato_ = false; // the last write of bambini.json failed: said once
+    QString tolto_;              // the session whose child was found gone
 };
 
 namespace {

@@ -54,6 +54,9 @@ signals:
     // From the writer thread: a row was committed; the store's state changed.
     void scritta();
     void statoCambiato();
+    // From the writer thread: the child chosen is no longer kept (removed by a grown-up
+    // while playing, or the store begun anew); the game goes on as the default child.
+    void bambinoTolto();
 
 private:
     const InizioSessione &sessione();

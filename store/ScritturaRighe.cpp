@@ -1,5 +1,7 @@
 #include "ScritturaRighe.h"
 
+#include "ArchivioAperto.h"
+
 #include <QDateTime>
 #include <QSqlError>
 #include <QUuid>
@@ -21,8 +23,8 @@ QSqlQuery prepara(const QSqlDatabase &db, const QString &sql) {
 
 } // namespace
 
-ScritturaRighe::ScritturaRighe(const QSqlDatabase &db)
-    : db_(db),
+ScritturaRighe::ScritturaRighe(const QSqlDatabase &db, int attesaMs)
+    : db_(db), attesaMs_(attesaMs),
       goccia_(prepara(
           db, QStringLiteral("INSERT INTO gocce (id, sessione, bambino, quando_ms, tabella, "
                              "fattore, valore, esatta, mezzo, durata_ms, prima) "
@@ -62,20 +64,19 @@ QString ScritturaRighe::testoMezzo(Mezzo m) {
 }
 
 int ScritturaRighe::inTransazione(const std::function<bool()> &lavoro) {
-    QSqlQuery q(db_);
     // The write lock first: a second copy of the game waits here (busy_timeout), not at
-    // the commit.
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return codice(q);
+    // the commit. A file set aside under this connection is not written: the caller opens
+    // the live store again.
+    TransazioneArchivio t(db_, attesaMs_);
+    if (!t.iniziata())
+        return t.errore();
     nuove_.clear();
     errore_ = 0;
-    if (lavoro() && q.exec(QStringLiteral("COMMIT"))) {
+    if (lavoro() && t.conferma()) {
         scritte_.insert(nuove_);
         return 0;
     }
-    const int errore = errore_ != 0 ? errore_ : codice(q);
-    QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
-    return errore;
+    return errore_ != 0 ? errore_ : t.errore() != 0 ? t.errore() : 1;
 }
 
 bool ScritturaRighe::esegui(QSqlQuery &q) {
@@ -168,6 +169,10 @@ bool ScritturaRighe::assicuraSessione(const InizioSessione &s) {
     sessione_.finish();
     nuove_.insert(s.id, bambino);
     return true;
+}
+
+QString ScritturaRighe::bambinoScritto(const InizioSessione &s) const {
+    return scritte_.value(s.id);
 }
 
 QString ScritturaRighe::bambinoDi(const InizioSessione &s) const {

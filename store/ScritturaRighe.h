@@ -14,12 +14,18 @@ namespace numerillo {
 
 class ScritturaRighe {
 public:
-    explicit ScritturaRighe(const QSqlDatabase &db);
+    // `attesaMs`: how long a write waits for the store's locks.
+    explicit ScritturaRighe(const QSqlDatabase &db, int attesaMs = 3000);
 
-    // 0 when the row was committed, otherwise SQLite's result code (nothing written).
+    // 0 when the row was committed, otherwise SQLite's result code or ArchivioSpostato
+    // (nothing written).
     int scrivi(const Riga &riga);
     // The default child ("Senza nome"), made when the store has no child at all.
     int assicuraBambino();
+
+    // The child the session's rows were committed under: the one chosen, or the default
+    // child when the store no longer keeps him. Empty for a session not written yet.
+    QString bambinoScritto(const InizioSessione &s) const;
 
     static QString testoMezzo(Mezzo m);
 
@@ -32,6 +38,7 @@ private:
     QString bambinoPredefinito();
 
     QSqlDatabase db_;
+    int attesaMs_;
     QSqlQuery goccia_, tabella_, sessione_, fine_, bambinoDiSessione_, esisteBambino_, predefinito_,
         nuovoBambino_, bambinoDiClasse_, diClasse_;
     QHash<QString, QString> scritte_; // sessions committed by this writer, and their child

@@ -6,7 +6,7 @@
 //
 // numerillo_giocatore PERCORSO GOCCE [--attendi] [--limite BYTE] [--libera-dopo N]
 //                     [--aspetta-riga] [--passo MS] [--utente UID] [--server CONNINFO]
-//                     [--giornale wal|delete]
+//                     [--giornale wal|delete] [--pausa-dopo N]
 //   --attendi       the next drop only once the last one is committed: then at most the
 //                   drop just printed can be missing if the program is killed
 //   --limite        RLIMIT_FSIZE, with SIGXFSZ ignored, so that writes fail as on a full disk
@@ -17,6 +17,8 @@
 //   --server        a school PC: its outbox sends to this server as the game's does
 //   --giornale      the store's journal, as the folder's filesystem would choose it: "delete"
 //                   is a network home's rollback journal
+//   --pausa-dopo    after N drops (each committed), prints "pausa" and waits for a line on
+//                   stdin before playing on
 #include "ArchivioDiProva.h"
 #include "ScuolaPc.h"
 
@@ -46,7 +48,7 @@ int main(int argc, char *argv[]) {
     const int gocce = std::atoi(argv[2]);
     bool attendi = false, aspettaRiga = false;
     long long limite = -1;
-    int liberaDopo = -1, utente = -1, passo = 2;
+    int liberaDopo = -1, utente = -1, passo = 2, pausaDopo = -1;
     QString server, giornale;
     for (int a = 3; a < argc; ++a) {
         const QByteArray o = argv[a];
@@ -67,6 +69,8 @@ int main(int argc, char *argv[]) {
             server = QString::fromLocal8Bit(argv[++a]);
         else if (o == "--giornale" && conValore)
             giornale = QString::fromLocal8Bit(argv[++a]);
+        else if (o == "--pausa-dopo" && conValore)
+            pausaDopo = std::atoi(argv[++a]);
     }
     if (utente >= 0 && !diventaUtente(utente)) {
         std::perror("numerillo_giocatore: setuid");
@@ -114,6 +118,14 @@ int main(int argc, char *argv[]) {
         if (attendi && !QTest::qWaitFor([&] { return r.inCoda() == 0; }, 5000))
             riga(QStringLiteral("non scritta"));
         QTest::qWait(passo);
+        if (n + 1 == pausaDopo) {
+            if (!QTest::qWaitFor([&] { return r.inCoda() == 0; }, 5000))
+                riga(QStringLiteral("non scritta"));
+            riga(QStringLiteral("pausa"));
+            char risposta[16];
+            if (!std::fgets(risposta, sizeof risposta, stdin))
+                return 2;
+        }
         if (n + 1 == liberaDopo) {
             limitaFile(-1);
             riga(QStringLiteral("libero"));

@@ -5,6 +5,7 @@
 #include "ArchivioDiProva.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -92,6 +93,7 @@ private slots:
     void badStore_data();
     void badStore();
     void setAsideNeverReplaces();
+    void setAsideCutShort();
     void readersLeaveTheFile_data();
     void readersLeaveTheFile();
 };
@@ -389,6 +391,61 @@ void TestArchivio::setAsideNeverReplaces() {
         QCOMPARE(contenuto(nome), QByteArray("già qui"));
 }
 
+void TestArchivio::setAsideCutShort() {
+    // A game killed while setting a damaged store aside, its WAL already beside the new
+    // name and the file still at the path: the next opening completes the move, so that
+    // the file set aside keeps its last commits and the new store takes no old WAL.
+    const QStringList prima = archivioCon(3);
+    QCOMPARE(prima.size(), 3);
+    const QString copia = cartella->filePath(QStringLiteral("copia"));
+    QVERIFY(QDir().mkpath(copia));
+    const QString p = copia + QStringLiteral("/progressi.sqlite");
+    {
+        Lettura l(percorso());
+        QVERIFY(l.esegui(QStringLiteral("CREATE TABLE riempitivo (b BLOB)")));
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(l.esegui(QStringLiteral("INSERT INTO riempitivo VALUES (zeroblob(3000))")));
+        QVERIFY(l.esegui(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+        // The last commits only in the WAL: copied as a killed game leaves them.
+        QVERIFY(l.esegui(QStringLiteral("DELETE FROM gocce WHERE id = '%1'").arg(prima[0])));
+        QVERIFY(QFile::copy(percorso(), p));
+        QVERIFY(QFile::copy(percorso() + QStringLiteral("-wal"), p + QStringLiteral("-wal")));
+        const qint64 pagina = l.valore(QStringLiteral("SELECT rootpage FROM sqlite_master "
+                                                      "WHERE name = 'riempitivo'"))
+                                  .toLongLong();
+        const qint64 dimensione = l.valore(QStringLiteral("PRAGMA page_size")).toLongLong();
+        QVERIFY(guasta(p, (pagina - 1) * dimensione, int(dimensione)));
+    }
+    const QString messo = p + QStringLiteral(".danneggiato-20261217-103000");
+    QVERIFY(QFile::rename(p + QStringLiteral("-wal"), messo + QStringLiteral("-wal")));
+
+    const StatoArchivio s = apri(p);
+    QVERIFY2(s.pronto(), qPrintable(s.messaggio));
+    // Completed under the name the journals went to: no second set-aside.
+    QVERIFY(QFileInfo::exists(messo));
+    QVERIFY(s.messoDaParte.isEmpty());
+    QCOMPARE(QDir(copia)
+                 .entryList({QStringLiteral("*.danneggiato-*")}, QDir::Files)
+                 .filter(QRegularExpression(QStringLiteral("\\d$"))),
+             QStringList{QFileInfo(messo).fileName()});
+    {
+        Lettura vecchio(messo);
+        QCOMPARE(vecchio.colonna(QStringLiteral("SELECT id FROM gocce ORDER BY rowid")),
+                 prima.mid(1));
+    }
+    Lettura nuovo(p);
+    QCOMPARE(nuovo.valore(QStringLiteral("SELECT count(*) FROM gocce")).toInt(), 0);
+    QCOMPARE(nuovo.valore(QStringLiteral("PRAGMA integrity_check")).toString(),
+             QStringLiteral("ok"));
+
+    // Journals left at a set-aside name beside a store that reads well are not its own:
+    // nothing moves.
+    QVERIFY(scriviContenuto(p + QStringLiteral(".danneggiato-20261201-080000-wal"), "vecchio"));
+    QVERIFY(apri(p).pronto());
+    QVERIFY(QFileInfo::exists(p));
+    QVERIFY(!QFileInfo::exists(p + QStringLiteral(".danneggiato-20261201-080000")));
+}
+
 QTEST_MAIN(TestArchivio)
 #include "tst_archivio.moc"
 
@@ -401,6 +458,7 @@ void TestArchivio::readersLeaveTheFile_data() {
         << AccessoArchivio::Gestione << "pagina" << TipoArchivio::Danneggiato << "danneggiato";
     QTest::newRow("export, damaged")
         << AccessoArchivio::Lettura << "pagina" << TipoArchivio::Danneggiato << "danneggiato";
+    // The view brings an older store up to date, as a game does (below).
     QTest::newRow("view, older version")
         << AccessoArchivio::Gestione << "vecchio" << TipoArchivio::Pronto << "";
     QTest::newRow("export, older version")
@@ -413,7 +471,8 @@ void TestArchivio::readersLeaveTheFile_data() {
 
 void TestArchivio::readersLeaveTheFile() {
     // The grown-ups' view and the export may run beside a game writing the file: they
-    // never set it aside, migrate it or switch its journal.
+    // never set it aside or switch its journal. The export never migrates it; the view
+    // takes the schema's missing steps as a game would, and nothing else.
     QFETCH(AccessoArchivio, accesso);
     QFETCH(QString, caso);
     QFETCH(TipoArchivio, tipo);
@@ -443,10 +502,19 @@ void TestArchivio::readersLeaveTheFile() {
         QSqlDatabase::database(QStringLiteral("lettore"), false).close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("lettore"));
+    QCOMPARE(QDir(cartella->path()).entryList(QDir::Files), prima);
+    if (accesso == AccessoArchivio::Gestione && caso == QLatin1String("vecchio")) {
+        Lettura l(percorso());
+        QCOMPARE(l.valore(QStringLiteral("PRAGMA user_version")).toInt(), VersioneArchivio);
+        QCOMPARE(l.valore(QStringLiteral("PRAGMA journal_mode")).toString(),
+                 QStringLiteral("delete"));
+        QCOMPARE(l.valore(QStringLiteral("SELECT count(*) FROM gocce")).toInt(), 4);
+        QCOMPARE(l.valore(QStringLiteral("PRAGMA integrity_check")).toString(),
+                 QStringLiteral("ok"));
+        return;
+    }
     QCOMPARE(contenuto(percorso()), originale);
     QCOMPARE(contenuto(diario), giornale);
-    QCOMPARE(QDir(cartella->path()).entryList(QDir::Files), prima);
-
     if (caso == QLatin1String("interrotta")) {
         // The next game rolls the write back: the store as it was before it.
         const StatoArchivio s = apri(percorso());

@@ -178,8 +178,9 @@ private slots:
             QVERIFY(scriviStoria(Vista));
             chiudiVista();
         }
-        // The view reads a store no game has brought up to date as it finds it, counting
-        // the drops: every figure the same as from the sums once the game has migrated it.
+        // A reader that may not change it (the export, the view of a read-only folder)
+        // reads a store no game has brought up to date as it finds it, counting the
+        // drops: every figure the same as from the sums once the game has migrated it.
         const auto cifre = [] {
             const LetturaProgressi lettura(Vista);
             QStringList tutte;
@@ -196,7 +197,7 @@ private slots:
         QStringList primaDellaMigrazione;
         {
             OpzioniArchivio vista;
-            vista.accesso = AccessoArchivio::Gestione;
+            vista.accesso = AccessoArchivio::Lettura;
             QVERIFY(apriArchivio(percorso(), Vista, vista).pronto());
             QCOMPARE(righe(QSqlDatabase::database(Vista), QStringLiteral("PRAGMA user_version")),
                      QStringList{QStringLiteral("3")});

@@ -140,6 +140,56 @@ private slots:
         QCOMPARE(impronta(dati()), prima);
     }
 
+    void exportsAtOnceKeepEveryPair() {
+        // A teacher's script started twice, and a third time, at the same moment, three
+        // times over: every export keeps its own pair, each under the names it printed.
+        storia();
+        const auto contenuto = [](const QString &percorso) {
+            QFile f(percorso);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QStringList scritti;
+        for (int giro = 0; giro < 3; ++giro) {
+            std::vector<std::unique_ptr<QProcess>> insieme;
+            for (int n = 0; n < 3; ++n) {
+                auto p = std::make_unique<QProcess>();
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                env.insert(QStringLiteral("XDG_DATA_HOME"), dir_->filePath(QStringLiteral("dati")));
+                p->setProcessEnvironment(env);
+                p->setProgram(QCoreApplication::applicationDirPath() +
+                              QStringLiteral("/numerillo"));
+                p->setArguments({QStringLiteral("--esporta"), fuori()});
+                insieme.push_back(std::move(p));
+            }
+            for (auto &p : insieme)
+                p->start();
+            for (auto &p : insieme) {
+                QVERIFY(p->waitForFinished(60000));
+                QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+                const QStringList out =
+                    QString::fromUtf8(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+                QCOMPARE(out.size(), 2);
+                scritti << out;
+            }
+        }
+        QCOMPARE(QSet<QString>(scritti.begin(), scritti.end()).size(), 18);
+        const QStringList nelFolder =
+            QDir(fuori()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QCOMPARE(nelFolder.size(), 18);
+        const QByteArray gocce = contenuto(fuori() + QStringLiteral("/gocce.csv"));
+        const QByteArray tabelle = contenuto(fuori() + QStringLiteral("/tabelle.csv"));
+        QVERIFY(gocce.count('\n') > 20);
+        for (const QString &f : scritti) {
+            QVERIFY2(nelFolder.contains(QFileInfo(f).fileName()), qPrintable(f));
+            QCOMPARE(contenuto(f),
+                     QFileInfo(f).fileName().startsWith(QLatin1String("gocce")) ? gocce : tabelle);
+        }
+        // Each pair keeps one number.
+        for (int i = 0; i < scritti.size(); i += 2)
+            QCOMPARE(QFileInfo(scritti[i]).fileName().mid(5),
+                     QFileInfo(scritti[i + 1]).fileName().mid(7));
+    }
+
     void refusedInOneLine_data() {
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("parola");

@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -89,6 +90,8 @@ private slots:
     void killedAtAnyMoment();
     void twoGamesAtOnce();
     void twoGamesCreateTheStore();
+    void setAsideUnderAnotherGame_data();
+    void setAsideUnderAnotherGame();
     void faults_data();
     void faults();
 };
@@ -217,6 +220,99 @@ void TestInterruzioni::twoGamesCreateTheStore() {
         Lettura l(percorso());
         QCOMPARE(l.valore(QStringLiteral("SELECT count(*) FROM gocce")).toInt(), 4);
     }
+}
+
+void TestInterruzioni::setAsideUnderAnotherGame_data() {
+    QTest::addColumn<QString>("giornale");
+    QTest::newRow("WAL") << QStringLiteral("wal");
+    QTest::newRow("rollback journal") << QStringLiteral("delete");
+}
+
+void TestInterruzioni::setAsideUnderAnotherGame() {
+    // Game A plays; a page it never reads is damaged; game B starts, finds the damage and
+    // sets the store aside while A is still open on it. A notices at its next write and
+    // records into the live store B began; B, still open, loses nothing when A lets go
+    // of the file set aside.
+    QFETCH(QString, giornale);
+    const QStringList modo{QStringLiteral("--giornale"), giornale};
+    auto a = giocatore(QStringList{QStringLiteral("30"), QStringLiteral("--attendi"),
+                                   QStringLiteral("--pausa-dopo"), QStringLiteral("10")} +
+                       modo);
+    QByteArray uscitaA;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            uscitaA += a->readAllStandardOutput();
+            return uscitaA.contains("pausa\n");
+        },
+        60000));
+    {
+        Lettura l(percorso(), 5000);
+        QVERIFY(l.esegui(QStringLiteral("CREATE TABLE riempitivo (b BLOB)")));
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(l.esegui(QStringLiteral("INSERT INTO riempitivo VALUES (zeroblob(3000))")));
+        if (giornale == QLatin1String("wal"))
+            QVERIFY(l.esegui(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+        const qint64 pagina = l.valore(QStringLiteral("SELECT rootpage FROM sqlite_master "
+                                                      "WHERE name = 'riempitivo'"))
+                                  .toLongLong();
+        const qint64 dimensione = l.valore(QStringLiteral("PRAGMA page_size")).toLongLong();
+        QVERIFY(pagina > 1);
+        QVERIFY(guasta(percorso(), (pagina - 1) * dimensione, int(dimensione)));
+    }
+    auto b = giocatore(QStringList{QStringLiteral("5"), QStringLiteral("--attendi"),
+                                   QStringLiteral("--aspetta-riga")} +
+                       modo);
+    QByteArray uscitaB;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            uscitaB += b->readAllStandardOutput();
+            return uscitaB.contains("fatto\n");
+        },
+        60000));
+    const QStringList messi =
+        QDir(dati()).entryList({QStringLiteral("progressi.sqlite.danneggiato-*")}, QDir::Files);
+    QVERIFY2(messi.filter(QRegularExpression(QStringLiteral("-(wal|shm|journal)$"))).size() <
+                 messi.size(),
+             qPrintable(messi.join(' ')));
+    const QString messo = dati() + QLatin1Char('/') + messi.first().section(QLatin1Char('-'), 0, 2);
+
+    // A plays on while B is still open on the live store.
+    a->write("\n");
+    QVERIFY(a->waitForFinished(60000));
+    QCOMPARE(a->exitCode(), 0);
+    uscitaA += a->readAllStandardOutput();
+    b->write("\n");
+    QVERIFY(b->waitForFinished(60000));
+    QCOMPARE(b->exitCode(), 0);
+    uscitaB += b->readAllStandardOutput();
+    const Uscita ua = leggi(uscitaA);
+    const Uscita ub = leggi(uscitaB);
+    QCOMPARE(ua.gocce.size(), 30);
+    QCOMPARE(ub.gocce.size(), 5);
+    QVERIFY2(ua.righe.contains(QStringLiteral("in-coda 0")), qPrintable(ua.righe.join('\n')));
+    QVERIFY2(ua.stati.last().startsWith(QStringLiteral("0 ")), qPrintable(ua.stati.join('\n')));
+    QVERIFY(ub.righe.contains(QStringLiteral("in-coda 0")));
+    QVERIFY(std::any_of(ub.stati.begin(), ub.stati.end(), [&](const QString &s) {
+        return s.startsWith(QStringLiteral("0 ")) && s.contains(QStringLiteral("messo da parte"));
+    }));
+
+    // Every drop A made after the store was set aside is in the live store, with all of
+    // B's; those before are in the file set aside, none lost, none in both.
+    Lettura viva(percorso());
+    QCOMPARE(viva.valore(QStringLiteral("PRAGMA integrity_check")).toString(),
+             QStringLiteral("ok"));
+    QStringList inViva = viva.colonna(QStringLiteral("SELECT id FROM gocce ORDER BY rowid"));
+    QStringList attese = ua.gocce.mid(10) + ub.gocce;
+    attese.sort();
+    inViva.sort();
+    QCOMPARE(inViva, attese);
+    Lettura vecchia(messo);
+    QCOMPARE(vecchia.colonna(QStringLiteral("SELECT id FROM gocce ORDER BY rowid")),
+             ua.gocce.mid(0, 10));
+    // The journals went with the file: none is left at a set-aside name without it.
+    for (const QString &m : messi)
+        QVERIFY2(QFileInfo::exists(dati() + QLatin1Char('/') + m.section(QLatin1Char('-'), 0, 2)),
+                 qPrintable(m));
 }
 
 void TestInterruzioni::faults_data() {

@@ -2,8 +2,11 @@
 // colours, the chooser switching children, the lists, the children added, renamed and
 // removed, the CSV export, the printout, and the line that says what is wrong with a bad
 // store.
+#include "AperturaVista.h"
 #include "Archivio.h"
+#include "ArchivioAperto.h"
 #include "ArchivioDanneggiato.h"
+#include "ArchivioDiProva.h"
 #include "DisegnoProgressi.h"
 #include "ElencoBambini.h"
 #include "FakeProgressi.h"
@@ -18,12 +21,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <unistd.h>
 
 using namespace numerillo;
 using namespace numerillo::test;
@@ -43,6 +48,54 @@ QStringList voci(const QListWidget *lista) {
 QColor sfondo(QWidget *cella) {
     const QImage immagine = cella->grab().toImage();
     return immagine.pixelColor(immagine.width() / 8 + 3, immagine.height() / 2);
+}
+
+// Who looks at a read-only store when the test runs as root, which every permission lets
+// through.
+constexpr int Nessuno = 65534;
+// Set in the copy of this test that runs as that user: the folder prepared for it.
+const char *const CartellaPreparata = "NUMERILLO_PROVA_CARTELLA";
+
+// The hand-made history in a store of its own, closed; `versione`: the schema's steps
+// taken (an older store has fewer).
+bool storiaIn(const QString &percorso, int versione = VersioneArchivio) {
+    const QString nome = QStringLiteral("storia-in");
+    OpzioniArchivio opzioni;
+    opzioni.passi.resize(size_t(versione));
+    const bool ok = apriArchivio(percorso, nome, opzioni).pronto() && scriviStoria(nome);
+    chiudiArchivio(nome);
+    return ok;
+}
+
+QVariant valoreIn(const QString &percorso, const QString &sql) {
+    Lettura l(percorso);
+    return l.valore(sql);
+}
+
+// A table of its own, no figure's, whose first page is overwritten: the check on opening
+// finds the damage, and every drop can still be read.
+bool danneggiaRiempitivo(const QString &percorso) {
+    qint64 pagina = 0, dimensione = 0;
+    {
+        Lettura l(percorso);
+        if (!l.esegui(QStringLiteral("CREATE TABLE riempitivo (b BLOB)")))
+            return false;
+        for (int i = 0; i < 20; ++i)
+            l.esegui(QStringLiteral("INSERT INTO riempitivo VALUES (zeroblob(3000))"));
+        pagina = l.valore(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = "
+                                         "'riempitivo'"))
+                     .toLongLong();
+        dimensione = l.valore(QStringLiteral("PRAGMA page_size")).toLongLong();
+        l.esegui(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    return pagina > 1 && guasta(percorso, (pagina - 1) * dimensione, int(dimensione));
+}
+
+// The game's opening, which sets a damaged store aside and begins a new one.
+QString messoDaParteDalGioco(const QString &percorso) {
+    const StatoArchivio s = apriArchivio(percorso, QStringLiteral("gioco"));
+    chiudiArchivio(QStringLiteral("gioco"));
+    return s.messoDaParte;
 }
 
 } // namespace
@@ -400,8 +453,8 @@ private slots:
         for (QPushButton *p : {finestra.pulsanteAggiungi(), finestra.pulsanteRimuovi(),
                                finestra.pulsanteEsporta(), finestra.pulsanteStampa()})
             QVERIFY(!p->isEnabled());
-        QCOMPARE(finestra.griglia()->cella(7, 8)->accessibleName(),
-                 QStringLiteral("7 X 8: nessuna prova"));
+        // No figures at all: an empty grid would say the children never played.
+        QVERIFY(!finestra.figure()->isVisible());
     }
 
     void archivioGrandeDanneggiato() {
@@ -457,6 +510,186 @@ private slots:
         }
         QSqlDatabase::database(connessione).close();
         QSqlDatabase::removeDatabase(connessione);
+    }
+
+    // What a grown-up sees is the truth: a store set aside, a damaged table in a file too
+    // large for the opening's check, a folder no one may write, an older store. Each says
+    // what is so, in a line that stays; no figure stands empty for a history that is there.
+    void verita_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("detto"); // in the problem line or a set-aside's line
+        QTest::addColumn<bool>("storia");   // the history's figures shown (else: not shown)
+        QTest::addColumn<bool>("cambia");   // children may be added
+        QTest::newRow("set aside, drops readable")
+            << "leggibile"
+            << "contiene ancora 24 risposte leggibili" << false << true;
+        QTest::newRow("set aside, header garbled")
+            << "intestazione"
+            << "non si riesce a leggerne nessuna risposta" << false << true;
+        QTest::newRow("children's table damaged in a large file") << "bambini"
+                                                                  << "danneggiato" << true << true;
+        QTest::newRow("read-only folder") << "sola lettura"
+                                          << "in sola lettura" << true << false;
+        QTest::newRow("older store") << "vecchio"
+                                     << "" << true << true;
+    }
+    void verita() {
+        QFETCH(QString, caso);
+        QFETCH(QString, detto);
+        QFETCH(bool, storia);
+        QFETCH(bool, cambia);
+        const QByteArray preparata = qgetenv(CartellaPreparata);
+        const QString cartella = preparata.isEmpty()
+                                     ? dir_.filePath(QStringLiteral("verita-") + caso)
+                                     : QString::fromLocal8Bit(preparata);
+        const QString p = cartella + QStringLiteral("/progressi.sqlite");
+        QString messo;
+        QByteArray primaDiAprirlo;
+        QStringList fileAccanto;
+        if (preparata.isEmpty()) {
+            QVERIFY(QDir().mkpath(cartella));
+            QVERIFY(storiaIn(p, caso == QLatin1String("vecchio") ? 3 : VersioneArchivio));
+            QCOMPARE(valoreIn(p, QStringLiteral("SELECT count(*) FROM gocce")).toInt(), 24);
+            if (caso == QLatin1String("leggibile")) {
+                QVERIFY(danneggiaRiempitivo(p));
+                messo = messoDaParteDalGioco(p);
+                // The copy a killed view left behind, which the next view removes.
+                QVERIFY(QDir().mkpath(cartella + QStringLiteral("/.lettura-lasciata")));
+                QVERIFY(scriviContenuto(cartella + QStringLiteral("/.lettura-lasciata/in-uso"),
+                                        QByteArray()));
+            } else if (caso == QLatin1String("intestazione")) {
+                QVERIFY(guasta(p, 0, 100));
+                messo = messoDaParteDalGioco(p);
+            } else if (caso == QLatin1String("bambini")) {
+                QVERIFY(danneggiaGrande(p, {QStringLiteral("bambini")}));
+            } else if (caso == QLatin1String("sola lettura")) {
+                QVERIFY(QFile::setPermissions(p, QFile::ReadOwner));
+                QVERIFY(QFile::setPermissions(cartella, QFile::ReadOwner | QFile::ExeOwner));
+                if (::geteuid() == 0) {
+                    // Root may write anywhere: the window is looked at by another user, in a
+                    // copy of this test.
+                    QVERIFY(
+                        QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                               QFile::ExeOwner | QFile::ExeOther));
+                    const QString rt = dir_.filePath(QStringLiteral("rt-nessuno"));
+                    QVERIFY(QDir().mkpath(rt));
+                    for (const QString &f : {cartella, p, rt})
+                        QVERIFY(::chown(QFile::encodeName(f).constData(), Nessuno, Nessuno) == 0);
+                    QProcess altro;
+                    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                    env.insert(QString::fromLatin1(CartellaPreparata), cartella);
+                    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), rt);
+                    altro.setProcessEnvironment(env);
+                    altro.start(QStringLiteral("setpriv"),
+                                {QStringLiteral("--reuid=%1").arg(Nessuno),
+                                 QStringLiteral("--regid=%1").arg(Nessuno),
+                                 QStringLiteral("--clear-groups"),
+                                 QCoreApplication::applicationFilePath(),
+                                 QStringLiteral("verita:") + QTest::currentDataTag()});
+                    QVERIFY(altro.waitForFinished(120000));
+                    const QByteArray detto = altro.readAllStandardOutput();
+                    QVERIFY2(altro.exitCode() == 0 &&
+                                 detto.contains("PASS   : TestProgressi::verita(read-only folder)"),
+                             detto.constData());
+                    return;
+                }
+            }
+            if (!messo.isEmpty()) {
+                QVERIFY(messo.startsWith(p + QStringLiteral(".danneggiato-")));
+                primaDiAprirlo = contenuto(messo);
+                fileAccanto = QDir(cartella).entryList(
+                    {QFileInfo(messo).fileName() + QStringLiteral("*")}, QDir::Files);
+            }
+        }
+        const QString connessione = QStringLiteral("verita");
+        const AperturaVista a = apriPerVista(p, connessione);
+        QCOMPARE(a.solaLettura, !cambia);
+        QVERIFY2(a.stato.pronto(), qPrintable(a.stato.messaggio));
+        {
+            Progressi finestra(
+                a.stato, connessione, percorsoElenco(p), &fake_->servizi, nullptr,
+                ModoProgressi{a.solaLettura, a.perche, false, false, nullptr, nullptr});
+            finestra.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+            // What is said, with the path, where it shows.
+            QStringList visibili;
+            if (finestra.problema()->isVisible())
+                visibili << finestra.problema()->text();
+            for (QLabel *riga : finestra.righeMessiDaParte())
+                if (riga->isVisible())
+                    visibili << riga->text();
+            if (detto.isEmpty()) {
+                QVERIFY2(visibili.isEmpty(), qPrintable(visibili.join('\n')));
+            } else {
+                const QString trovato = visibili.filter(detto).value(0);
+                QVERIFY2(!trovato.isEmpty(), qPrintable(visibili.join('\n')));
+                QVERIFY2(trovato.contains(messo.isEmpty() ? p : messo), qPrintable(trovato));
+            }
+            // The history's figures, or none: never an empty grid standing for it.
+            const QString cella = finestra.griglia()->cella(3, 4)->accessibleName();
+            if (storia) {
+                QVERIFY(finestra.figure()->isVisible());
+                QCOMPARE(cella, QStringLiteral("3 X 4: 67% giuste su 3"));
+            }
+            QCOMPARE(finestra.pulsanteAggiungi()->isEnabled(), cambia);
+            QVERIFY(finestra.pulsanteEsporta()->isEnabled());
+
+            if (caso == QLatin1String("bambini")) {
+                // The children could not be read: said, and still said after the figures
+                // were read again.
+                QVERIFY(finestra.problema()->text().contains(QStringLiteral("danneggiato")));
+                finestra.sceltaTabella()->setCurrentIndex(3);
+                QVERIFY(finestra.problema()->isVisible());
+            }
+            if (caso == QLatin1String("vecchio")) {
+                // Brought up to date as a game does: a child added reaches "Chi gioca?", and
+                // so does Ripasso.
+                QCOMPARE(valoreIn(p, QStringLiteral("PRAGMA user_version")).toInt(),
+                         VersioneArchivio);
+                fake_->dialoghi.nome = QStringLiteral("Zoë");
+                QTest::mouseClick(finestra.pulsanteAggiungi(), Qt::LeftButton);
+                QVERIFY(fake_->avviso.testi.isEmpty());
+                QTest::mouseClick(finestra.interruttoreRipasso(), Qt::LeftButton);
+                const QList<Bambino> elenco = leggiElenco(percorsoElenco(p));
+                QCOMPARE(elenco.size(), 3);
+                QCOMPARE(elenco.last().nome, QStringLiteral("Zoë"));
+                QVERIFY(elenco.last().ripasso);
+            }
+            if (caso == QLatin1String("leggibile")) {
+                // The set-aside store read in a window of its own, through a copy: its
+                // figures, its export; the file itself untouched.
+                QPointer<Progressi> letto = finestra.apriMessoDaParte(0);
+                QVERIFY(letto);
+                QVERIFY(QTest::qWaitForWindowExposed(letto.data()));
+                QVERIFY(letto->problema()->isVisible());
+                QVERIFY(letto->problema()->text().contains(QStringLiteral("messo da parte")));
+                QCOMPARE(letto->sceltaBambino()->currentText(), QStringLiteral("Anna"));
+                QCOMPARE(letto->griglia()->cella(3, 4)->accessibleName(),
+                         QStringLiteral("3 X 4: 67% giuste su 3"));
+                QVERIFY(!letto->pulsanteAggiungi()->isEnabled());
+                QVERIFY(!letto->interruttoreRipasso()->isEnabled());
+                fake_->dialoghi.cartella = dir_.filePath(QStringLiteral("csv-messo"));
+                letto->scegliBambino(std::nullopt);
+                QTest::mouseClick(letto->pulsanteEsporta(), Qt::LeftButton);
+                QCOMPARE(fake_->dialoghi.informazioni.size(), 1);
+                QVERIFY2(fake_->dialoghi.informazioni[0].contains(QStringLiteral("24 righe")),
+                         qPrintable(fake_->dialoghi.informazioni[0]));
+                letto->close(); // deletes itself, and its copy
+                QTRY_VERIFY(letto.isNull());
+                QCOMPARE(contenuto(messo), primaDiAprirlo);
+                QCOMPARE(QDir(cartella).entryList({QStringLiteral(".lettura-*")},
+                                                  QDir::Dirs | QDir::Hidden),
+                         QStringList());
+            }
+            if (caso == QLatin1String("intestazione"))
+                QVERIFY(!finestra.pulsantiMessiDaParte().value(0)->isEnabled());
+            // Counting its drops made nothing beside the file set aside.
+            if (!messo.isEmpty())
+                QCOMPARE(QDir(cartella).entryList(
+                             {QFileInfo(messo).fileName() + QStringLiteral("*")}, QDir::Files),
+                         fileAccanto);
+        }
+        chiudiArchivio(connessione);
     }
 
     void righeRifiutate_data() {

@@ -2,10 +2,13 @@
 // every finished table is a row of the store, in order and field for field; rows made
 // before the store opens wait and land; a child is always there; two copies of the game
 // write to one file side by side; the recorder's thread is wholly gone once it closes.
+#include "ArchivioAperto.h"
 #include "ArchivioDiProva.h"
 #include "FineFilo.h"
+#include "GestioneBambini.h"
 #include "ProcessoProva.h"
 #include "ScritturaRighe.h"
+#include "lettura/ElencoBambini.h"
 
 #include <QDir>
 #include <QSet>
@@ -62,6 +65,7 @@ private slots:
     void rowsWaitForTheStore();
     void defaultChildAndSessions();
     void chosenChild();
+    void childTakenAwayWhilePlaying();
     void childOfClass();
     void twoCopiesAtOnce();
     void defaultPathIsPrivate();
@@ -276,6 +280,45 @@ void TestRegistratore::chosenChild() {
                                       "s.rowid")),
              (QStringList{QStringLiteral("Anna 1"), QStringLiteral("Luca 1"),
                           QStringLiteral("Senza nome 0")}));
+    p.gioco.setRegistro(nullptr);
+}
+
+void TestRegistratore::childTakenAwayWhilePlaying() {
+    // A grown-up removes the child who is playing: his next drop goes to the default child,
+    // and the game is told once, so that its title no longer names him.
+    {
+        Registratore r(percorso());
+        r.avvia();
+        QVERIFY(attendiVuota(r));
+    }
+    {
+        Lettura l(percorso());
+        QVERIFY(l.esegui(QStringLiteral("INSERT INTO bambini VALUES ('anna', 'Anna', 1, 0)")));
+    }
+    Registratore r(percorso());
+    QSignalSpy tolto(&r, &Registratore::bambinoTolto);
+    Partita p;
+    p.gioco.setRegistro(&r);
+    r.setBambino(QStringLiteral("anna"));
+    r.avvia();
+    posaGiusta(p.gioco, 0);
+    QVERIFY(attendiVuota(r));
+    QCOMPARE(tolto.size(), 0);
+    OpzioniArchivio gestione;
+    gestione.accesso = AccessoArchivio::Gestione;
+    QVERIFY(apriArchivio(percorso(), QStringLiteral("gestione"), gestione).pronto());
+    QVERIFY(GestioneBambini(QStringLiteral("gestione"), percorsoElenco(percorso()))
+                .rimuovi(QStringLiteral("anna"))
+                .riuscito);
+    chiudiArchivio(QStringLiteral("gestione"));
+    posaSbagliata(p.gioco, 1);
+    posaGiusta(p.gioco, 2);
+    QVERIFY(attendiVuota(r));
+    QTRY_COMPARE(tolto.size(), 1);
+    Lettura l(percorso());
+    QCOMPARE(l.colonna(QStringLiteral("SELECT b.nome FROM gocce g JOIN bambini b ON "
+                                      "b.id = g.bambino ORDER BY g.rowid")),
+             (QStringList{QStringLiteral("Senza nome"), QStringLiteral("Senza nome")}));
     p.gioco.setRegistro(nullptr);
 }
 

@@ -31,8 +31,12 @@ void TestRigaDiComando::casi_data() {
     riga("progress view", {"--progressi"}, Modo::Progressi);
     riga("class view", {"--classe"}, Modo::Classe);
     riga("export", {"--esporta", "/tmp/classe 3ª"}, Modo::Esporta, "/tmp/classe 3ª");
-    riga("export, folder like an option", {"--esporta", "--progressi"}, Modo::Esporta,
-         "--progressi");
+    // An option where the folder goes is a folder forgotten: refused, never made a folder.
+    riga("export, an option for the folder", {"--esporta", "--progressi"}, Modo::Errore);
+    riga("export, the separator for the folder", {"--esporta", "--separatore", ";"}, Modo::Errore);
+    riga("export, a dash for the folder", {"--esporta", "-"}, Modo::Errore);
+    riga("export, a folder beginning with a dash", {"--esporta", "./--progressi"}, Modo::Esporta,
+         "./--progressi");
     riga("export without a folder", {"--esporta"}, Modo::Errore);
     riga("export with an empty folder", {"--esporta", ""}, Modo::Errore);
     riga("two modes", {"--progressi", "--esporta", "x"}, Modo::Errore);

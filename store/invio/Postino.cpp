@@ -1,5 +1,7 @@
 #include "Postino.h"
 
+#include "ArchivioAperto.h"
+
 #include "CodaInvio.h"
 #include "ConfrontoServer.h"
 #include "Connessione.h"
@@ -109,9 +111,7 @@ Postino::Postino(std::shared_ptr<LegameInvio> legame, QString percorso, QString 
 
 Postino::~Postino() {
     chiudiServer();
-    if (localeAperto_)
-        QSqlDatabase::database(nomeLocale_, false).close();
-    QSqlDatabase::removeDatabase(nomeLocale_);
+    chiudiArchivio(nomeLocale_);
 }
 
 void Postino::avvia() {
@@ -128,6 +128,12 @@ void Postino::prova() {
     if (conninfo_.isEmpty())
         return;
     QString errore;
+    // The store set aside under the outbox (a game found it damaged): the queue that goes
+    // on growing is the live store's.
+    if (localeAperto_ && !fileAlSuoPosto(nomeLocale_)) {
+        chiudiArchivio(nomeLocale_);
+        localeAperto_ = false;
+    }
     if (!apriLocale(&errore) || !leggiScartate(&errore)) {
         rimanda(errore);
         return;
@@ -197,10 +203,16 @@ bool Postino::apriLocale(QString *errore) {
     db.setDatabaseName(percorso_);
     // The file is the recorder's: never made here.
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    // Not set aside while opened: the file at the path now is the one opened.
+    BloccoFile blocco(percorsoBlocco(percorso_));
+    if (blocco.aperto())
+        blocco.condiviso(5000);
+    const std::optional<IdentitaFile> identita = identitaFile(percorso_);
     if (!db.open()) {
         *errore = db.lastError().text();
         return false;
     }
+    ricordaFileAperto(nomeLocale_, percorso_, identita);
     // A store the recorder has not brought to version 2 yet is tried again later.
     if (!accendiCoda(db, QDateTime::currentMSecsSinceEpoch(), errore)) {
         db.close();
@@ -473,7 +485,11 @@ bool Postino::dimenticaLotto(const QList<const Voce *> &voci, QString *errore) {
     if (voci.isEmpty())
         return true;
     QSqlDatabase db = QSqlDatabase::database(nomeLocale_, false);
-    db.transaction();
+    TransazioneArchivio t(db);
+    if (!t.iniziata()) {
+        *errore = QStringLiteral("l'archivio non si può scrivere ora (%1)").arg(t.errore());
+        return false;
+    }
     QSqlQuery q(db);
     // An entry is named by what it queues as well as by its number: numbers are used
     // again once the queue empties, and a second copy of the game forgetting a batch it
@@ -485,13 +501,12 @@ bool Postino::dimenticaLotto(const QList<const Voce *> &voci, QString *errore) {
         q.addBindValue(voce->id);
         if (!q.exec()) {
             *errore = q.lastError().text();
-            db.rollback();
             return false;
         }
     }
-    if (!db.commit()) {
+    q.finish();
+    if (!t.conferma()) {
         *errore = db.lastError().text();
-        db.rollback();
         return false;
     }
     return true;
@@ -499,7 +514,11 @@ bool Postino::dimenticaLotto(const QList<const Voce *> &voci, QString *errore) {
 
 bool Postino::metteDaParte(const Voce &voce, const QString &motivo, QString *errore) {
     QSqlDatabase db = QSqlDatabase::database(nomeLocale_, false);
-    db.transaction();
+    TransazioneArchivio t(db);
+    if (!t.iniziata()) {
+        *errore = QStringLiteral("l'archivio non si può scrivere ora (%1)").arg(t.errore());
+        return false;
+    }
     QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO rifiutate (tabella, id, motivo, quando_ms) "
                              "VALUES (?, ?, ?, ?) ON CONFLICT (tabella, id) DO UPDATE SET "
@@ -520,13 +539,11 @@ bool Postino::metteDaParte(const Voce &voce, const QString &motivo, QString *err
     if (!ok) {
         *errore = q.lastError().text();
         q.finish();
-        db.rollback();
         return false;
     }
     q.finish();
-    if (!db.commit()) {
+    if (!t.conferma()) {
         *errore = db.lastError().text();
-        db.rollback();
         return false;
     }
     if (voce.tabella == QLatin1String("bambini") || voce.tabella == QLatin1String("sessioni"))

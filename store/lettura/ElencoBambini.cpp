@@ -74,10 +74,14 @@ bool scriviElencoDaArchivio(const QString &connessione, const QString &percorso)
     const QString ripasso = conTabella(connessione, QStringLiteral("ripasso_bambini"))
                                 ? QStringLiteral("b.id IN (SELECT bambino FROM ripasso_bambini)")
                                 : QStringLiteral("0");
-    if (!q.exec(QStringLiteral("SELECT id, nome, %1 FROM bambini b WHERE predefinito = 0 AND NOT "
-                               "EXISTS (SELECT 1 FROM bambini_di_classe c WHERE c.id = b.id) "
+    // Nor, before school classes, any class's child.
+    const QString diClasse =
+        conTabella(connessione, QStringLiteral("bambini_di_classe"))
+            ? QStringLiteral("AND NOT EXISTS (SELECT 1 FROM bambini_di_classe c WHERE c.id = b.id)")
+            : QString();
+    if (!q.exec(QStringLiteral("SELECT id, nome, %1 FROM bambini b WHERE predefinito = 0 %2 "
                                "ORDER BY nome COLLATE NOCASE, creato_ms")
-                    .arg(ripasso)))
+                    .arg(ripasso, diClasse)))
         return false;
     QList<Bambino> bambini;
     while (q.next())

@@ -1,11 +1,13 @@
 #include "EsportaCsv.h"
 
 #include "Archivio.h"
+#include "SistemaFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,7 +15,9 @@
 #include <QTextStream>
 #include <QUrl>
 #include <QVariant>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace numerillo {
 
@@ -56,6 +60,37 @@ bool prepara(const QSqlDatabase &db, QSqlQuery &q, const QString &sql,
     return false;
 }
 
+// The pair put in place under the first free number, never over a file: two exports
+// into one folder at the same moment (a teacher's script run twice) each keep theirs. The
+// drops' file is placed first and names the pair: whoever has "gocce (N).csv" has N.
+bool mettiAlPosto(const QString &cartella, const QTemporaryDir &accanto, EsitoEsporta &esito) {
+    const QString gocce = accanto.filePath(fileGocce().nome);
+    const QString tabelle = accanto.filePath(fileTabelle().nome);
+    for (int n = 1;; ++n) {
+        const QStringList p = percorsiNumerati(cartella, n);
+        if (QFileInfo::exists(p[0]) || QFileInfo::exists(p[1]))
+            continue;
+        if (const int e = spostaSenzaSostituire(gocce, p[0]); e != 0) {
+            if (e == EEXIST)
+                continue;
+            esito.errore = QStringLiteral("Non riesco a scrivere %1: %2")
+                               .arg(p[0], QString::fromLocal8Bit(std::strerror(e)));
+            return false;
+        }
+        if (const int e = spostaSenzaSostituire(tabelle, p[1]); e != 0) {
+            // The number is another's after all: ours goes back, and the next is tried.
+            spostaSenzaSostituire(p[0], gocce);
+            if (e == EEXIST)
+                continue;
+            esito.errore = QStringLiteral("Non riesco a scrivere %1: %2")
+                               .arg(p[1], QString::fromLocal8Bit(std::strerror(e)));
+            return false;
+        }
+        esito.file = p;
+        return true;
+    }
+}
+
 } // namespace
 
 QString riassuntoEsporta(const QString &cartella, const EsitoEsporta &esito) {
@@ -93,21 +128,21 @@ QString domandaSostituisci(const QString &cartella) {
         .arg(QDir::toNativeSeparators(cartella), fileGocce().nome, fileTabelle().nome);
 }
 
-QStringList percorsiEsporta(const QString &cartella, const OpzioniEsporta &opzioni) {
+QStringList percorsiNumerati(const QString &cartella, int n) {
     const QDir dir(cartella);
-    const QStringList nomi{fileGocce().nome, fileTabelle().nome};
-    const auto percorsi = [&](const QString &suffisso) {
-        QStringList p;
-        for (const QString &n : nomi)
-            p << dir.filePath(suffisso.isEmpty() ? n
-                                                 : QFileInfo(n).completeBaseName() + suffisso +
-                                                       QStringLiteral(".csv"));
-        return p;
-    };
+    QStringList p;
+    for (const QString &nome : {fileGocce().nome, fileTabelle().nome})
+        p << dir.filePath(n <= 1 ? nome
+                                 : QFileInfo(nome).completeBaseName() +
+                                       QStringLiteral(" (%1).csv").arg(n));
+    return p;
+}
+
+QStringList percorsiEsporta(const QString &cartella, const OpzioniEsporta &opzioni) {
     if (opzioni.sostituisci || !esportazionePrecedente(cartella))
-        return percorsi(QString());
+        return percorsiNumerati(cartella, 1);
     for (int n = 2;; ++n) {
-        const QStringList p = percorsi(QStringLiteral(" (%1)").arg(n));
+        const QStringList p = percorsiNumerati(cartella, n);
         if (!QFileInfo::exists(p[0]) && !QFileInfo::exists(p[1]))
             return p;
     }
@@ -240,27 +275,40 @@ EsitoEsporta esportaCsv(const QString &connessione, const QString &cartella,
             QStringLiteral("Non riesco a scrivere in %1: %2").arg(cartella, accanto.errorString());
         return esito;
     }
-    for (const auto &f : files) {
-        QSqlQuery q(db);
-        if (!prepara(db, q, f.sql, bambino, esito.errore))
+    {
+        // Both files from one read transaction: a game recording meanwhile adds its drops
+        // to neither or to both, never a finished table without its drops.
+        QSqlQuery inizio(db);
+        if (!inizio.exec(QStringLiteral("BEGIN"))) {
+            esito.errore = erroreLettura(db, inizio);
             return esito;
-        f.righe = scriviCsv(accanto.filePath(f.file.nome), f.file, q, opzioni.separatore,
-                            QStringLiteral("l'archivio"), esito.errore);
-        if (f.righe < 0) {
-            if (q.lastError().isValid())
-                esito.errore = erroreLettura(db, q);
-            return esito;
+        }
+        const auto fine = qScopeGuard([&db] { QSqlQuery(db).exec(QStringLiteral("COMMIT")); });
+        for (const auto &f : files) {
+            QSqlQuery q(db);
+            if (!prepara(db, q, f.sql, bambino, esito.errore))
+                return esito;
+            f.righe = scriviCsv(accanto.filePath(f.file.nome), f.file, q, opzioni.separatore,
+                                QStringLiteral("l'archivio"), esito.errore);
+            if (f.righe < 0) {
+                if (q.lastError().isValid())
+                    esito.errore = erroreLettura(db, q);
+                return esito;
+            }
         }
     }
-    for (const auto &f : files) {
-        // rename(2) puts each file in place in one step (over an earlier export only when
-        // the person chose to replace it).
-        if (std::rename(QFile::encodeName(accanto.filePath(f.file.nome)).constData(),
-                        QFile::encodeName(f.percorso).constData()) != 0) {
-            esito.errore = QStringLiteral("Non riesco a scrivere %1.").arg(f.percorso);
-            return esito;
+    if (opzioni.sostituisci) {
+        // Each file put in place in one step, over an earlier export: the person chose to
+        // replace it.
+        for (const auto &f : files) {
+            if (spostaSostituendo(accanto.filePath(f.file.nome), f.percorso) != 0) {
+                esito.errore = QStringLiteral("Non riesco a scrivere %1.").arg(f.percorso);
+                return esito;
+            }
+            esito.file << f.percorso;
         }
-        esito.file << f.percorso;
+    } else if (!mettiAlPosto(cartella, accanto, esito)) {
+        return esito;
     }
     esito.riuscito = true;
     return esito;

@@ -73,6 +73,8 @@ const FileCsv &fileTabelle();
 // export is there and is not to be replaced; then both with the first suffix " (N)" free
 // for the two, so that the pair keeps one number.
 QStringList percorsiEsporta(const QString &cartella, const OpzioniEsporta &opzioni);
+// The pair's paths with the number `n`: the plain names for 1, then "gocce (n).csv".
+QStringList percorsiNumerati(const QString &cartella, int n);
 
 // Writes the rows of the executed query `q`, whose columns are those of `file`, into
 // `percorso`, fields split by `separatore`: whole or not at all. The rows written, or -1

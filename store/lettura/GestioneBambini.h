@@ -1,5 +1,6 @@
-// The grown-up's changes to the children: add, rename, remove. After each change the
-// start-up list (bambini.json) is written again.
+// The grown-up's changes to the children: add, rename, remove, each one write transaction
+// (see TransazioneArchivio). After each change the start-up list (bambini.json) is written
+// again.
 #pragma once
 
 #include "LetturaProgressi.h"
@@ -14,7 +15,15 @@ struct EsitoBambini {
     QString errore; // in Italian, for the grown-up
     QString id;     // the child added
     int righe = 0;  // rows removed, the child's own row included
+    // Done, but bambini.json could not be written: what the grown-up is told.
+    QString avviso;
 };
+
+// What a window is told when the store was set aside (by a game that found it damaged)
+// while it was open: nothing is written into the file set aside.
+QString testoArchivioSpostato();
+// The change was made, but the start-up list at `elenco` could not be written.
+QString testoElencoNonScritto(const QString &elenco);
 
 class GestioneBambini {
 public:
@@ -34,6 +43,8 @@ public:
     bool aggiornaElenco();
 
 private:
+    void avvisaElenco(EsitoBambini &esito);
+
     QString connessione_;
     QString elenco_;
 };

@@ -1,6 +1,7 @@
 #include "RipassoBambini.h"
 
 #include "Archivio.h"
+#include "ArchivioAperto.h"
 #include "GestioneBambini.h"
 
 #include <QSqlDatabase>
@@ -33,21 +34,40 @@ std::optional<bool> RipassoBambini::attivo(const QString &bambino) const {
 }
 
 bool RipassoBambini::imposta(const QString &bambino, bool attivo) {
-    QSqlQuery q(QSqlDatabase::database(connessione_, false));
+    const QSqlDatabase db = QSqlDatabase::database(connessione_, false);
+    TransazioneArchivio t(db);
+    if (!t.iniziata()) {
+        errore_ = t.errore() == ArchivioSpostato
+                      ? testoArchivioSpostato()
+                      : QStringLiteral("l'archivio è bloccato (errore SQLite %1)").arg(t.errore());
+        return false;
+    }
     if (!this->attivo(bambino)) {
         if (errore_.isEmpty())
             errore_ = QStringLiteral("Questo bambino non c'è più nell'archivio.");
         return false;
     }
-    q.prepare(attivo ? QStringLiteral("INSERT OR IGNORE INTO ripasso_bambini (bambino) VALUES (?)")
-                     : QStringLiteral("DELETE FROM ripasso_bambini WHERE bambino = ?"));
-    q.addBindValue(bambino);
-    if (!q.exec()) {
-        errore_ = q.lastError().text();
+    {
+        QSqlQuery q(db);
+        q.prepare(attivo
+                      ? QStringLiteral("INSERT OR IGNORE INTO ripasso_bambini (bambino) VALUES (?)")
+                      : QStringLiteral("DELETE FROM ripasso_bambini WHERE bambino = ?"));
+        q.addBindValue(bambino);
+        if (!q.exec()) {
+            errore_ = q.lastError().text();
+            return false;
+        }
+    }
+    if (!t.conferma()) {
+        errore_ = db.lastError().text();
         return false;
     }
     errore_.clear();
-    return GestioneBambini(connessione_, elenco_).aggiornaElenco();
+    if (!GestioneBambini(connessione_, elenco_).aggiornaElenco()) {
+        errore_ = testoElencoNonScritto(elenco_);
+        return false;
+    }
+    return true;
 }
 
 std::vector<Prova> RipassoBambini::prove(const QString &bambino) const {

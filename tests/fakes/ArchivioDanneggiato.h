@@ -1,17 +1,22 @@
-// A store past the size the opening checks in full (32 MiB), with the pages of its drops,
-// finished tables and sessions (tables and indexes) overwritten: SQLite meets the damage
-// only when a read reaches them, after the opening said the store was ready.
+// A store past the size the opening checks in full (32 MiB), with the pages of some of its
+// tables (by default the drops, finished tables and sessions; their indexes too)
+// overwritten: SQLite meets the damage only when a read reaches them, after the opening
+// said the store was ready.
 #pragma once
 
 #include <QFile>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 
 namespace numerillo::test {
 
-inline bool danneggiaGrande(const QString &percorso) {
+inline bool danneggiaGrande(const QString &percorso,
+                            const QStringList &tabelle = {QStringLiteral("gocce"),
+                                                          QStringLiteral("tabelle_finite"),
+                                                          QStringLiteral("sessioni")}) {
     const QString nome = QStringLiteral("danneggia-grande");
     QList<qint64> pagine;
     qint64 dimensione = 0;
@@ -28,8 +33,8 @@ inline bool danneggiaGrande(const QString &percorso) {
         ok = ok && q.exec(QStringLiteral("PRAGMA page_size")) && q.next();
         dimensione = ok ? q.value(0).toLongLong() : 0;
         ok = ok && q.exec(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE tbl_name IN "
-                                         "('gocce', 'tabelle_finite', 'sessioni') AND "
-                                         "rootpage > 1"));
+                                         "('%1') AND rootpage > 1")
+                              .arg(tabelle.join(QStringLiteral("', '"))));
         while (ok && q.next())
             pagine << q.value(0).toLongLong();
         q.finish();
@@ -44,7 +49,7 @@ inline bool danneggiaGrande(const QString &percorso) {
     for (const qint64 p : pagine)
         if (!f.seek((p - 1) * dimensione) || f.write(QByteArray(dimensione, '\xff')) != dimensione)
             return false;
-    return pagine.size() >= 3 && f.size() > (qint64(32) << 20);
+    return pagine.size() >= tabelle.size() && f.size() > (qint64(32) << 20);
 }
 
 } // namespace numerillo::test

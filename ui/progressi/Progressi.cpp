@@ -1,5 +1,7 @@
 #include "Progressi.h"
 
+#include "AperturaVista.h"
+#include "ArchivioAperto.h"
 #include "Cornice.h"
 #include "DoveEsportare.h"
 #include "ElencoBambini.h"
@@ -18,6 +20,8 @@
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QUuid>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -31,10 +35,12 @@ const QString Titolo = QStringLiteral("Numerillo - Progressi");
 } // namespace
 
 Progressi::Progressi(const StatoArchivio &stato, QString connessione, QString elenco,
-                     ServiziProgressi *servizi, QWidget *genitore)
+                     ServiziProgressi *servizi, QWidget *genitore, ModoProgressi modo)
     : QWidget(genitore), connessione_(std::move(connessione)), elenco_(std::move(elenco)),
-      servizi_(servizi ? *servizi : serviziProgressiQt()), pronto_(stato.pronto()) {
-    setWindowTitle(Titolo);
+      servizi_(servizi ? *servizi : serviziProgressiQt()), pronto_(stato.pronto()),
+      modo_(std::move(modo)) {
+    setWindowTitle(modo_.messoDaParte ? Titolo + QStringLiteral(" (archivio messo da parte)")
+                                      : Titolo);
     Cornice cornice(this, QStringLiteral("Progressi"), {1200, 960});
     // The game's blue, with whose progress this is.
     testata_ = cornice.testata();
@@ -56,8 +62,8 @@ Progressi::Progressi(const StatoArchivio &stato, QString connessione, QString el
     stampa_ = cornice.pulsante(QStringLiteral("Stam&pa…"));
 
     problema_ = cornice.stato();
-    QString messaggio = stato.messaggio;
-    if (pronto_) {
+    QString messaggio = modo_.solaLettura ? modo_.perche : stato.messaggio;
+    if (pronto_ && !modo_.messoDaParte) {
         // The rows the school's server refused wait on this PC: a grown-up may tell the
         // technician. Nothing is said when there are none.
         const int rifiutate = LetturaProgressi(connessione_).righeRifiutate();
@@ -68,8 +74,11 @@ Progressi::Progressi(const StatoArchivio &stato, QString connessione, QString el
                                   .arg(rifiutate);
     }
     messaggio_ = messaggio;
-    mostraProblema(QString());
+    mostraProblema();
     QVBoxLayout *colonna = cornice.colonna();
+    // A store a game set aside as damaged is said, with where it is and what it holds.
+    if (!modo_.messoDaParte && !stato.percorso.isEmpty())
+        elencaMessiDaParte(stato.percorso, colonna);
 
     // The figures of the child chosen.
     figure_ = new FigureProgressi(this);
@@ -102,26 +111,84 @@ Progressi::Progressi(const StatoArchivio &stato, QString connessione, QString el
     aggiornaPulsanti();
 }
 
-void Progressi::mostraProblema(const QString &erroreLettura) {
-    // A failed read outranks what the opening said: it is what is wrong now.
-    const QString testo = erroreLettura.isEmpty() ? messaggio_ : erroreLettura;
+Progressi::~Progressi() {
+    if (modo_.propria)
+        chiudiArchivio(connessione_);
+}
+
+void Progressi::mostraProblema() {
+    // A failed read outranks what the opening said: it is what is wrong now, and stays
+    // said until a read of the same thing goes well.
+    const QString testo = !erroreBambini_.isEmpty()  ? erroreBambini_
+                          : !erroreFigure_.isEmpty() ? erroreFigure_
+                                                     : messaggio_;
     problema_->setText(testo);
     problema_->setAccessibleName(testo);
     problema_->setVisible(!pronto_ || !testo.isEmpty());
+}
+
+bool Progressi::leggibile(QString &errore) const {
+    if (GuardiaArchivio(connessione_).alSuoPosto())
+        return true;
+    errore = testoArchivioSpostato();
+    return false;
+}
+
+void Progressi::elencaMessiDaParte(const QString &percorso, QVBoxLayout *colonna) {
+    for (const ArchivioMessoDaParte &m : archiviMessiDaParte(percorso)) {
+        auto *riga = new QHBoxLayout;
+        auto *testo = new QLabel(testoMessoDaParte(m), this);
+        testo->setProperty("ruolo", QStringLiteral("stato"));
+        testo->setWordWrap(true);
+        testo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        testo->setAccessibleName(testo->text());
+        auto *apri = new QPushButton(QStringLiteral("Apri…"), this);
+        apri->setAccessibleName(QStringLiteral("Apri l'archivio messo da parte"));
+        apri->setToolTip(QStringLiteral("Guarda, esporta o stampa i progressi che contiene, "
+                                        "senza cambiarlo"));
+        apri->setEnabled(m.gocce.has_value());
+        const int indice = int(messi_.size());
+        connect(apri, &QPushButton::clicked, this, [this, indice] { apriMessoDaParte(indice); });
+        riga->addWidget(testo, 1);
+        riga->addWidget(apri, 0, Qt::AlignTop);
+        colonna->addLayout(riga);
+        messi_.append(m.percorso);
+        righeMessi_.append(testo);
+        apriMessi_.append(apri);
+    }
+}
+
+Progressi *Progressi::apriMessoDaParte(int indice) {
+    if (indice < 0 || indice >= messi_.size())
+        return nullptr;
+    const QString connessione = QStringLiteral("numerillo-messo-da-parte-") +
+                                QUuid::createUuid().toString(QUuid::WithoutBraces);
+    AperturaVista a = numerillo::apriMessoDaParte(messi_[indice], connessione);
+    if (!a.stato.pronto()) {
+        servizi_.avviso.errore(this, QStringLiteral("Archivio messo da parte"), a.stato.messaggio);
+        return nullptr;
+    }
+    ModoProgressi modo{true, a.perche, true, true, a.copia, a.inUso};
+    // No start-up list of its own: nothing is changed in it.
+    auto *finestra = new Progressi(a.stato, connessione, QString(), &servizi_, nullptr, modo);
+    finestra->setAttribute(Qt::WA_DeleteOnClose);
+    finestra->show();
+    return finestra;
 }
 
 void Progressi::riempiBambini(const std::optional<QString> &scegli) {
     const QSignalBlocker blocco(sceltaBambino_);
     sceltaBambino_->clear();
     sceltaBambino_->addItem(QStringLiteral("Tutti i bambini"));
-    if (pronto_) {
+    if (pronto_ && leggibile(erroreBambini_)) {
         const LetturaProgressi lettura(connessione_);
         for (const Bambino &b : lettura.bambini()) {
             sceltaBambino_->addItem(b.nome, b.id);
             sceltaBambino_->setItemData(sceltaBambino_->count() - 1, b.predefinito,
                                         Qt::UserRole + 1);
         }
-        mostraProblema(lettura.errore());
+        erroreBambini_ = lettura.errore();
+        mostraProblema();
     }
     const int i = scegli ? sceltaBambino_->findData(*scegli) : 0;
     sceltaBambino_->setCurrentIndex(std::max(0, i));
@@ -148,36 +215,44 @@ void Progressi::aggiorna() {
     if (!pronto_) {
         testata_->setText(QStringLiteral("Progressi"));
         figure_->svuota();
+        figure_->setVisible(false);
         return;
     }
     testata_->setText(QStringLiteral("Progressi di %1").arg(nomeScelto()));
-    const DatiProgressi dati =
-        leggiProgressi(LetturaProgressi(connessione_), bambinoScelto(), QuantiMancati);
-    mostraProblema(dati.errore);
-    // A store that could not be read is no empty history: nothing is shown as if it were.
+    DatiProgressi dati;
+    if (leggibile(dati.errore))
+        dati = leggiProgressi(LetturaProgressi(connessione_), bambinoScelto(), QuantiMancati);
+    erroreFigure_ = dati.errore;
+    mostraProblema();
+    // A store that could not be read is no empty history: no figure is shown as if it were.
     if (dati.errore.isEmpty())
         figure_->mostra(dati);
     else
         figure_->svuota();
-    mostraRipasso();
+    figure_->setVisible(dati.errore.isEmpty());
+    if (dati.errore.isEmpty())
+        mostraRipasso();
 }
 
 void Progressi::aggiornaPulsanti() {
     const bool nominato =
         bambinoScelto().has_value() && !sceltaBambino_->currentData(Qt::UserRole + 1).toBool();
-    aggiungi_->setEnabled(pronto_);
-    rinomina_->setEnabled(pronto_ && nominato);
-    rimuovi_->setEnabled(pronto_ && nominato);
+    const bool cambia = pronto_ && !modo_.solaLettura;
+    aggiungi_->setEnabled(cambia);
+    rinomina_->setEnabled(cambia && nominato);
+    rimuovi_->setEnabled(cambia && nominato);
     esporta_->setEnabled(pronto_);
     stampa_->setEnabled(pronto_);
     sceltaBambino_->setEnabled(pronto_);
     figure_->abilita(pronto_);
     // The switch shows the child's own setting; the default child plays without a name,
     // and so without a memory of his own.
+    QString errore;
     const std::optional<bool> ripasso =
-        pronto_ && nominato ? RipassoBambini(connessione_, elenco_).attivo(*bambinoScelto())
-                            : std::nullopt;
-    ripasso_->setEnabled(ripasso.has_value());
+        pronto_ && nominato && leggibile(errore)
+            ? RipassoBambini(connessione_, elenco_).attivo(*bambinoScelto())
+            : std::nullopt;
+    ripasso_->setEnabled(cambia && ripasso.has_value());
     ripasso_->setChecked(ripasso.value_or(false));
 }
 
@@ -196,6 +271,8 @@ void Progressi::aggiungiBambino() {
     riempiBambini(esito.id);
     aggiorna();
     aggiornaPulsanti();
+    if (!esito.avviso.isEmpty())
+        servizi_.avviso.errore(this, QStringLiteral("Aggiungi un bambino"), esito.avviso);
 }
 
 void Progressi::rinominaBambino() {
@@ -217,6 +294,8 @@ void Progressi::rinominaBambino() {
     riempiBambini(id);
     testata_->setText(QStringLiteral("Progressi di %1").arg(nomeScelto()));
     aggiornaPulsanti();
+    if (!esito.avviso.isEmpty())
+        servizi_.avviso.errore(this, QStringLiteral("Cambia nome"), esito.avviso);
 }
 
 void Progressi::rimuoviBambino() {
@@ -245,6 +324,8 @@ void Progressi::rimuoviBambino() {
         QStringLiteral("%1 non c'è più: %2 dall'archivio.")
             .arg(nome, esito.righe == 1 ? QStringLiteral("cancellata 1 riga")
                                         : QStringLiteral("cancellate %1 righe").arg(esito.righe)));
+    if (!esito.avviso.isEmpty())
+        servizi_.avviso.errore(this, QStringLiteral("Togli %1").arg(nome), esito.avviso);
 }
 
 void Progressi::esporta() {
@@ -253,7 +334,9 @@ void Progressi::esporta() {
         return;
     const QString &cartella = dove->cartella;
     const OpzioniEsporta &opzioni = dove->opzioni;
-    const EsitoEsporta esito = esportaCsv(connessione_, cartella, bambinoScelto(), opzioni);
+    EsitoEsporta esito;
+    if (leggibile(esito.errore))
+        esito = esportaCsv(connessione_, cartella, bambinoScelto(), opzioni);
     if (!esito.riuscito) {
         servizi_.avviso.errore(this, QStringLiteral("Esporta CSV"), esito.errore);
         return;
@@ -264,11 +347,14 @@ void Progressi::esporta() {
 
 void Progressi::stampa() {
     // Read first: a store that cannot be read prints no empty sheet.
-    const DatiProgressi letti =
-        leggiProgressi(LetturaProgressi(connessione_), bambinoScelto(), QuantiMancati);
+    DatiProgressi letti;
+    if (leggibile(letti.errore))
+        letti = leggiProgressi(LetturaProgressi(connessione_), bambinoScelto(), QuantiMancati);
     if (!letti.errore.isEmpty()) {
-        mostraProblema(letti.errore);
+        erroreFigure_ = letti.errore;
+        mostraProblema();
         figure_->svuota();
+        figure_->setVisible(false);
         servizi_.avviso.errore(this, QStringLiteral("Stampa"), letti.errore);
         return;
     }
@@ -309,12 +395,13 @@ void Progressi::cambiaRipasso() {
 std::unique_ptr<Progressi> apriProgressi(ServiziProgressi *servizi) {
     const QString percorso = percorsoArchivio();
     const QString connessione = QStringLiteral("numerillo-progressi");
-    // The view may run beside a game: it never migrates or sets aside the file the game
-    // writes.
-    OpzioniArchivio opzioni;
-    opzioni.accesso = AccessoArchivio::Gestione;
-    const StatoArchivio stato = apriArchivio(percorso, connessione, opzioni);
-    return std::make_unique<Progressi>(stato, connessione, percorsoElenco(percorso), servizi);
+    // The view may run beside a game: it never sets aside the file the game writes, and
+    // brings an older one up to date as the game does. A store it may not change is shown
+    // all the same, read-only.
+    const AperturaVista a = apriPerVista(percorso, connessione);
+    ModoProgressi modo{a.solaLettura, a.perche, true, false, nullptr, nullptr};
+    return std::make_unique<Progressi>(a.stato, connessione, percorsoElenco(percorso), servizi,
+                                       nullptr, modo);
 }
 
 } // namespace numerillo

@@ -8,6 +8,7 @@
 #include "FigureProgressi.h"
 #include "LetturaProgressi.h"
 #include "ServiziProgressi.h"
+#include "SistemaFile.h"
 
 #include <QWidget>
 #include <memory>
@@ -17,18 +18,32 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QTemporaryDir;
+class QVBoxLayout;
 
 namespace numerillo {
 
 class GrigliaProdotti;
 class GraficoPunteggi;
 
+// How the window holds its store.
+struct ModoProgressi {
+    bool solaLettura = false;  // figures, export and print; no changes
+    QString perche;            // one line: why it is read-only
+    bool propria = false;      // the window closes the connection when it goes
+    bool messoDaParte = false; // a store set aside: its copy is what the connection reads
+    std::shared_ptr<QTemporaryDir> copia;
+    std::shared_ptr<BloccoFile> inUso; // the copy held in use, for as long as the window
+};
+
 class Progressi final : public QWidget {
 public:
     // `connessione`: the store's connection, open when `stato` is ready. `elenco`: the
     // start-up list of names to keep up to date. Without services, the Qt dialogs are used.
     Progressi(const StatoArchivio &stato, QString connessione, QString elenco,
-              ServiziProgressi *servizi = nullptr, QWidget *genitore = nullptr);
+              ServiziProgressi *servizi = nullptr, QWidget *genitore = nullptr,
+              ModoProgressi modo = {});
+    ~Progressi() override;
 
     // The child shown; nothing for every child.
     std::optional<QString> bambinoScelto() const;
@@ -57,12 +72,25 @@ public:
     QPushButton *interruttoreRipasso() const { return ripasso_; }
     QPushButton *pulsanteEsporta() const { return esporta_; }
     QPushButton *pulsanteStampa() const { return stampa_; }
+    QWidget *figure() const { return figure_; }
+
+    // The stores set aside beside this one, as listed: a line each and its "Apri…".
+    QList<QLabel *> righeMessiDaParte() const { return righeMessi_; }
+    QList<QPushButton *> pulsantiMessiDaParte() const { return apriMessi_; }
+    // Opens the `indice`th store set aside in a window of its own, read-only; that
+    // window, which closes itself, or null.
+    Progressi *apriMessoDaParte(int indice);
 
 private:
     void riempiBambini(const std::optional<QString> &scegli);
-    // The line under the chooser: a read's error when there is one, else what the opening
-    // said.
-    void mostraProblema(const QString &erroreLettura);
+    // The line under the chooser: a read's error while there is one (the children's or the
+    // figures'), else what the opening said.
+    void mostraProblema();
+    // Whether the connection's file may be read now: not when a game set it aside under
+    // the window (with a rollback journal, reading it would take the live store's journal
+    // for its own).
+    bool leggibile(QString &errore) const;
+    void elencaMessiDaParte(const QString &percorso, QVBoxLayout *colonna);
     void aggiorna();
     void aggiornaPulsanti();
     // For a child with Ripasso on: the products due today, marked and counted.
@@ -73,7 +101,13 @@ private:
     QString elenco_;
     ServiziProgressi &servizi_;
     bool pronto_;
+    ModoProgressi modo_;
     QString messaggio_; // what the opening said, or the rows the school's server refused
+    QString erroreBambini_; // the last read of the children, while it fails
+    QString erroreFigure_;  // the last read of the figures, while it fails
+    QList<QString> messi_;  // the stores set aside, as listed
+    QList<QLabel *> righeMessi_;
+    QList<QPushButton *> apriMessi_;
     QLabel *testata_;
     QComboBox *sceltaBambino_;
     QLabel *problema_;
@@ -86,7 +120,8 @@ private:
     QPushButton *stampa_;
 };
 
-// Opens the user's store and makes the window on it (the lead's `--progressi`).
+// Opens the user's store and makes the window on it (the lead's `--progressi`): for
+// changes when it may be written, read-only otherwise.
 std::unique_ptr<Progressi> apriProgressi(ServiziProgressi *servizi = nullptr);
 
 } // namespace numerillo
