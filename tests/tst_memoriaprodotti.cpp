@@ -87,7 +87,7 @@ private slots:
         QVERIFY(*m.richiamo({2, 3}, Oggi + Giorno) > *m.richiamo({2, 3}, Oggi + 10 * Giorno));
         QVERIFY(*m.richiamo({2, 4}, Oggi + Giorno) < *m.richiamo({2, 3}, Oggi + Giorno));
         // The stability is the day the recall reaches 0.9.
-        const double s = m.stato({2, 3}).stabilita * m.fattoreBambino();
+        const double s = m.stabilitaEfficace({2, 3});
         QCOMPARE(*m.richiamo({2, 3}, Oggi + int64_t(s * Giorno)), 0.9);
     }
 
@@ -186,14 +186,49 @@ private slots:
         a.carica(smemorato);
         MemoriaProdotti b;
         b.carica(tenace);
-        QVERIFY2(
-            a.fattoreBambino() < b.fattoreBambino(),
-            qPrintable(
-                QStringLiteral("%1 against %2").arg(a.fattoreBambino()).arg(b.fattoreBambino())));
+        for (int t = 1; t <= 5; ++t)
+            QVERIFY2(a.fattoreTabella(t) < b.fattoreTabella(t),
+                     qPrintable(QStringLiteral("table %1: %2 against %3")
+                                    .arg(t)
+                                    .arg(a.fattoreTabella(t))
+                                    .arg(b.fattoreTabella(t))));
         // With no repeated tries there is nothing to fit: the parameters stand as they are.
         MemoriaProdotti c;
         c.carica(tuttiGiusti(Oggi));
-        QCOMPARE(c.fattoreBambino(), 1.0);
+        for (int t = 1; t <= 10; ++t)
+            QCOMPARE(c.fattoreTabella(t), 1.0);
+    }
+
+    // One product missed again and again speaks of that product, not of the child: a well
+    // known product of another table keeps its stability and its recall, whereas one
+    // factor for the whole child would pull it down.
+    void unProdottoNonTiraGiuGliAltri() {
+        std::vector<Prova> storia;
+        for (int g = 20; g >= 4; g -= 16)
+            storia.push_back(prova(2, 3, Oggi - g * Giorno, true));
+        for (int i = 0; i < NumProdotti; ++i)
+            storia.push_back({Prodotto::daIndice(i), Oggi - 60 * Giorno, true});
+        std::vector<Prova> conErrori = storia;
+        for (int g = 59; g >= 1; g -= 2)
+            conErrori.push_back(prova(7, 8, Oggi - g * Giorno, false));
+        for (const bool perTabella : {true, false}) {
+            ParametriMemoria par;
+            par.fattorePerTabella = perTabella;
+            MemoriaProdotti senza(par);
+            senza.carica(storia);
+            MemoriaProdotti con(par);
+            con.carica(conErrori);
+            const double s = senza.stabilitaEfficace({2, 3}), c = con.stabilitaEfficace({2, 3});
+            const QString figure = QStringLiteral("%1 against %2 days").arg(c).arg(s);
+            if (perTabella) {
+                QVERIFY2(c == s, qPrintable(figure));
+                QCOMPARE(*con.richiamo({2, 3}, Oggi + 9 * Giorno),
+                         *senza.richiamo({2, 3}, Oggi + 9 * Giorno));
+                QVERIFY(con.dovuto({7, 8}, Oggi));
+            } else {
+                QVERIFY2(c < 0.8 * s, qPrintable(figure));
+            }
+        }
     }
 
     // A try added during play moves the model at once.
