@@ -141,6 +141,35 @@ std::vector<int> MemoriaProdotti::quali(int64_t oraMs) const {
 }
 
 std::array<Prodotto, RigheRipasso> MemoriaProdotti::tavola(int64_t oraMs) const {
+    if (par_.prodottiSparsi)
+        return tavolaDiProdotti(oraMs);
+    const int t = tabellaPiuDebole(oraMs);
+    std::array<Prodotto, RigheRipasso> tavola{};
+    for (int f = 0; f < RigheRipasso; ++f)
+        tavola[size_t(f)] = {t, f};
+    return tavola;
+}
+
+int MemoriaProdotti::tabellaPiuDebole(int64_t oraMs) const {
+    // (played in the last minutes, summed recall, table): the least; a new child's first
+    // tables come in order.
+    std::array<std::tuple<bool, double, int>, 10> tabelle{};
+    for (int t = 1; t <= 10; ++t) {
+        bool appena = false;
+        double somma = 0;
+        for (int f = 0; f <= 10; ++f) {
+            const StatoProdotto &s = stati_[size_t(Prodotto{t, f}.indice())];
+            if (s.provato) {
+                somma += richiamoCon(s, oraMs, fattoreTabella(t));
+                appena = appena || oraMs - s.ultimaMs < par_.pausaMs;
+            }
+        }
+        tabelle[size_t(t - 1)] = {appena, somma, t};
+    }
+    return std::get<2>(*std::min_element(tabelle.begin(), tabelle.end()));
+}
+
+std::array<Prodotto, RigheRipasso> MemoriaProdotti::tavolaDiProdotti(int64_t oraMs) const {
     const int64_t domani = oraMs + int64_t(par_.orizzonteGiorni * MsAlGiorno);
     // Each tried product with its recall now and a day on; seen again too soon, a product
     // teaches little, so those tried in the last minutes wait for the others.

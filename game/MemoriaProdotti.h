@@ -72,6 +72,12 @@ struct ParametriMemoria {
     int64_t pausaMs = 30 * 60'000;
     // A factor fitted per table; false: one for all 110 products (for the bench to compare).
     bool fattorePerTabella = true;
+    // What a board is. By default a whole table, the child's weakest: the lowest mean
+    // recall over its 11 products (0 for one never tried), a table with a product tried in
+    // the last `pausaMs` after the others. True: eleven products of any tables (the rule
+    // below), which the simulation bench finds behind tables in order when a child plays
+    // little each day, against learners with the spacing effect.
+    bool prodottiSparsi = false;
 };
 
 // One product's state after the tries so far.
@@ -112,12 +118,17 @@ public:
     std::vector<int> quali(int64_t oraMs) const;
     bool dovuto(const Prodotto &p, int64_t oraMs) const;
 
-    // The 11 products of a review board at `oraMs`, in the order they were chosen: the
-    // products due, lowest predicted recall first; then never-tried ones in table order;
-    // then the weakest (lowest recall a day later), those just tried last; the last few
-    // places go to the best-known products, so that a child who has some always finds
-    // them. Never one product twice.
+    // The 11 products of a review board at `oraMs`: the weakest table's, in table order;
+    // or, with `prodottiSparsi`, `tavolaDiProdotti`.
     std::array<Prodotto, RigheRipasso> tavola(int64_t oraMs) const;
+    // The weakest table at `oraMs` (see `prodottiSparsi`).
+    int tabellaPiuDebole(int64_t oraMs) const;
+    // Eleven products of any tables, in the order they were chosen: the products due,
+    // lowest predicted recall first; then never-tried ones in table order; then the weakest
+    // (lowest recall a day later), those just tried last; the last few places go to the
+    // best-known products, so that a child who has some always finds them. Never one
+    // product twice.
+    std::array<Prodotto, RigheRipasso> tavolaDiProdotti(int64_t oraMs) const;
 
 private:
     // The state after a try at `quandoMs` under the child's factor `fattore`; the recall

@@ -25,7 +25,9 @@ struct RegistroProva final : Registro {
 };
 
 // Every product known (right twice, a week apart, the last yesterday) but `deboli`,
-// missed three days ago: a board holding those first, then `facili` well-known ones.
+// missed three days ago: a board of products of any tables holding those first, then
+// `facili` well-known ones. (The game deals the weakest table; boards of products, which
+// hold repeated values, are kept for the simulation to compare and tested here.)
 MemoriaProdotti memoriaCon(const std::vector<Prodotto> &deboli, int facili = 3) {
     std::vector<Prova> storia;
     for (int i = 0; i < NumProdotti; ++i) {
@@ -36,6 +38,7 @@ MemoriaProdotti memoriaCon(const std::vector<Prodotto> &deboli, int facili = 3) 
     }
     ParametriMemoria par;
     par.facili = facili;
+    par.prodottiSparsi = true;
     MemoriaProdotti m(par);
     m.carica(storia);
     return m;
@@ -426,8 +429,7 @@ private slots:
         QVERIFY(b.avvia());
         Tabelle *t = b.finestra.get();
         const QString suggerimento = t->icona(1)->toolTip();
-        MemoriaProdotti m;
-        m.carica({{{7, 8}, Oggi - Giorno, false}});
+        MemoriaProdotti m = memoriaCon({{7, 8}});
         t->gioco().setRipasso(&m);
         t->gioco().adessoMs = [] {
             return Oggi;
