@@ -127,8 +127,21 @@ void GiocoTabelle::distribuisci() {
         const int t = mescolata.mid(3 * p, 3).trimmed().toInt();
         LblVal[t].Caption = QString::number(prodottoRiga(p).valore());
     }
+    if (intestazioniVuoteDa_ < 0)
+        intestazioniVuoteDa_ = Prospetto.size();
+    if (TavolaRipasso)
+        Prospetto.truncate(intestazioniVuoteDa_);
     Prospetto += TavolaRipasso ? rigaIntestazioneRipasso() : rigaIntestazione(NumTab);
-    LblNrTab = TavolaRipasso ? QStringLiteral("R") : QString::number(NumTab);
+    // A board of one table shows its number under "Ripasso"; one of many tables, none.
+    const int32_t tabella = righeRipasso[0].tabella;
+    const bool unaTabella =
+        std::all_of(righeRipasso.begin(), righeRipasso.end(),
+                    [tabella](const Prodotto &p) { return p.tabella == tabella; });
+    Label6Caption =
+        TavolaRipasso ? QStringLiteral("Ripasso") : QStringLiteral("Tabellina del numero");
+    LblNrTab = !TavolaRipasso ? QString::number(NumTab)
+               : unaTabella   ? QString::number(tabella)
+                              : QString();
 }
 
 void GiocoTabelle::azzeraContatori() {
@@ -136,6 +149,7 @@ void GiocoTabelle::azzeraContatori() {
     LblEsatto.clear();
     LblTentativi.clear();
     Prospetto.clear();
+    intestazioniVuoteDa_ = -1;
     Esatti = 0;
     Tentativi = 0;
     Errori = 0;
@@ -280,6 +294,7 @@ void GiocoTabelle::rilasciaTessera(int i) {
         }
     }
     ++Tentativi;
+    intestazioniVuoteDa_ = -1;
     Etichettabile &tessera = LblVal[IdxTrascina];
     if (centrata) {
         coperta_[casellaGiusta_] = true;

@@ -134,6 +134,7 @@ public:
     std::array<QString, 4 * NumRighe> LblTab;
     std::array<Etichettabile, NumRighe> LblRis;
     std::array<Etichettabile, NumTessere> LblVal;
+    QString Label6Caption = QStringLiteral("Tabellina del numero"); // over LblNrTab
     QString LblNrTab = QStringLiteral("888");
     QString LblTentativi = QStringLiteral("888");
     QString LblErrori = QStringLiteral("888");
@@ -187,6 +188,10 @@ private:
     // product's), not the tile's: tiles of one value look the same, so a tile missed on
     // one row and then laid on another of its value is that other row's first try.
     std::array<bool, NumRighe> provataRiga_{};
+    // Where the headers of exercises dealt since the last judged drop begin in the report,
+    // or -1: a review board dealt over them replaces them, so that the report begins
+    // with what was played.
+    qsizetype intestazioniVuoteDa_ = -1;
 };
 
 } // namespace numerillo

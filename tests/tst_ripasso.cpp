@@ -5,6 +5,8 @@
 #include "Partita.h"
 #include "Testi.h"
 
+#include <QAccessible>
+#include <QLabel>
 #include <QtTest>
 #include <set>
 
@@ -104,13 +106,14 @@ private slots:
             return Oggi;
         };
         p.gioco.clickPulsante(6);
-        const QString prima = p.gioco.Prospetto;
         p.gioco.clickIcona(1);
         GiocoTabelle &g = p.gioco;
         QVERIFY(g.TavolaRipasso);
         QCOMPARE(g.NumTab, 7);
-        QCOMPARE(g.Prospetto, prima + QStringLiteral("- Ripasso\r\n"));
-        QCOMPARE(g.LblNrTab, QStringLiteral("R"));
+        // Tables dealt and never played leave no header: the report begins with the board.
+        QCOMPARE(g.Prospetto, QStringLiteral("- Ripasso\r\n"));
+        QCOMPARE(g.Label6Caption, QStringLiteral("Ripasso"));
+        QCOMPARE(g.LblNrTab, QString()); // rows of many tables
         QVERIFY(!g.marcatoreVisibile);
         std::array<Prodotto, RigheRipasso> attese = m.tavola(Oggi);
         std::sort(attese.begin(), attese.end(),
@@ -135,6 +138,38 @@ private slots:
         QVERIFY(!g.TavolaRipasso);
         QCOMPARE(g.LblTab[0], QStringLiteral("8"));
         QVERIFY(g.Prospetto.endsWith(QStringLiteral("- Ripasso\r\n- Tabellina del 8\r\n")));
+        QCOMPARE(g.Label6Caption, QStringLiteral("Tabellina del numero"));
+        QCOMPARE(g.LblNrTab, QStringLiteral("8"));
+
+        // A table played keeps its header; the next board follows it.
+        posaSbagliata(g, 0);
+        g.clickIcona(1);
+        QVERIFY(g.Prospetto.endsWith(QStringLiteral("- Tabellina del 8\r\n- Ripasso\r\n")));
+    }
+
+    // As the game deals it: the child's weakest table, whole, in order, "Ripasso" over its
+    // number, for the eye and for screen readers.
+    void tabellaPiuDeboleComeTavola() {
+        std::vector<Prova> storia;
+        for (int i = 0; i < NumProdotti; ++i) {
+            const Prodotto p = Prodotto::daIndice(i);
+            storia.push_back({p, Oggi - (p.tabella == 8 ? 30 : 1) * Giorno, true});
+        }
+        MemoriaProdotti m;
+        m.carica(storia);
+        Partita p;
+        p.gioco.setRipasso(&m);
+        p.gioco.adessoMs = [] {
+            return Oggi;
+        };
+        p.gioco.clickIcona(1);
+        const GiocoTabelle &g = p.gioco;
+        QVERIFY(g.TavolaRipasso);
+        for (int k = 0; k < NumRighe; ++k)
+            QCOMPARE(g.prodottoRiga(k), (Prodotto{8, k}));
+        QCOMPARE(g.Label6Caption, QStringLiteral("Ripasso"));
+        QCOMPARE(g.LblNrTab, QStringLiteral("8"));
+        QCOMPARE(nomiAccessibili(g).NrTab, QStringLiteral("Ripasso, tabellina del 8"));
     }
 
     // Tiles of one value look the same: one is right on any free row of its value, and a
@@ -437,6 +472,8 @@ private slots:
         t->aggiornaVista();
         QVERIFY(suggerimento != SuggerimentoRipasso);
         QCOMPARE(t->icona(1)->toolTip(), SuggerimentoRipasso);
+        QCOMPARE(QAccessible::queryAccessibleInterface(t->icona(1))->text(QAccessible::Name),
+                 QStringLiteral("Ripassa la tabellina che ricordi meno"));
 
         QTest::mouseClick(t->icona(1), Qt::LeftButton);
         GiocoTabelle &g = t->gioco();
@@ -449,6 +486,8 @@ private slots:
         QCOMPARE(n.caselle[k78], QStringLiteral("7 per 8"));
         QVERIFY(n.finestra.startsWith(QStringLiteral("Numerillo, ripasso:")));
         QCOMPARE(n.NrTab, QStringLiteral("Ripasso"));
+        QCOMPARE(static_cast<QLabel *>(t->elemento(QStringLiteral("Label6")))->text(),
+                 QStringLiteral("Ripasso"));
         QCOMPARE(t->accessibleDescription(), n.finestra);
 
         // The 56 tile by keyboard: picked up over the first slot, carried down, laid.

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -82,7 +83,9 @@ Progressi::Progressi(const StatoArchivio &stato, QString connessione, QString el
     connect(aggiungi_, &QPushButton::clicked, this, &Progressi::aggiungiBambino);
     connect(rinomina_, &QPushButton::clicked, this, &Progressi::rinominaBambino);
     connect(rimuovi_, &QPushButton::clicked, this, &Progressi::rimuoviBambino);
-    connect(ripasso_, &QPushButton::clicked, this, &Progressi::cambiaRipasso);
+    // Toggled, not clicked: an assistive tool's Toggle action changes the switch without a
+    // click, and must be saved as a click is. The view's own settings are made blocked.
+    connect(ripasso_, &QPushButton::toggled, this, &Progressi::cambiaRipasso);
     connect(esporta_, &QPushButton::clicked, this, &Progressi::esporta);
     connect(stampa_, &QPushButton::clicked, this, &Progressi::stampa);
 
@@ -178,6 +181,7 @@ void Progressi::aggiornaPulsanti() {
         pronto_ && nominato ? RipassoBambini(connessione_, elenco_).attivo(*bambinoScelto())
                             : std::nullopt;
     ripasso_->setEnabled(ripasso.has_value());
+    const QSignalBlocker fermo(ripasso_);
     ripasso_->setChecked(ripasso.value_or(false));
 }
 
