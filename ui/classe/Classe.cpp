@@ -74,8 +74,8 @@ Classe::Classe(const QString &conninfo, ServiziProgressi *servizi, QWidget *geni
     // the progress window of a PC at home.
     ripasso_ = new QPushButton(QStringLiteral("R&ipasso"), this);
     ripasso_->setCheckable(true);
-    ripasso_->setToolTip(QStringLiteral("Il pulsante della tabellina a caso propone le "
-                                        "moltiplicazioni che il bambino sta per dimenticare"));
+    ripasso_->setToolTip(QStringLiteral("Il pulsante della tabellina a caso propone la "
+                                        "tabellina che il bambino ricorda meno"));
     pulsanti->addWidget(aggiungi_);
     pulsanti->addWidget(rinominaBambino_);
     pulsanti->addWidget(togli_);

@@ -50,8 +50,8 @@ Progressi::Progressi(const StatoArchivio &stato, QString connessione, QString el
     // Review boards for the child chosen, in place of random tables.
     ripasso_ = cornice.pulsante(QStringLiteral("&Ripasso"));
     ripasso_->setCheckable(true);
-    ripasso_->setToolTip(QStringLiteral("Il pulsante della tabellina a caso propone le "
-                                        "moltiplicazioni che il bambino sta per dimenticare"));
+    ripasso_->setToolTip(QStringLiteral("Il pulsante della tabellina a caso propone la "
+                                        "tabellina che il bambino ricorda meno"));
     cornice.aCapo();
     esporta_ = cornice.pulsante(QStringLiteral("&Esporta CSV…"));
     stampa_ = cornice.pulsante(QStringLiteral("Stam&pa…"));
