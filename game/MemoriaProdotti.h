@@ -47,8 +47,9 @@ struct Prova {
     bool esatta = false;
 };
 
-// The model's parameters, in one place. The defaults are FSRS's published starting values
-// rounded, with the first stabilities set for products practised a few times a week.
+// The model's parameters, in one place. The stability weights are FSRS's (version 4)
+// published ones, rounded; the first stabilities (set for products practised a few times a
+// week) and the difficulty update (a step and a pull back to the start) are this game's.
 struct ParametriMemoria {
     double stabilitaGiusta = 2.0;    // days, after a right first try ever
     double stabilitaSbagliata = 0.2; // days, after a wrong one
