@@ -347,7 +347,7 @@ void GiocoTabelle::rilasciaTessera(int i) {
 bool GiocoTabelle::primaProva(bool suUnaCasella) const {
     if (!suUnaCasella || provataRiga_[casellaGiusta_])
         return false;
-    // The tile judged now is not yet laid: it is the last when no other is free.
+    // The tile judged now aside (it may be laid already): the last when no other is free.
     for (int i = 0; i < NumTessere; ++i)
         if (i != IdxTrascina && tesseraLibera(i))
             return true;
