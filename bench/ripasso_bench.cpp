@@ -1,32 +1,48 @@
 // Review boards against tables, on simulated learners; and what choosing a board costs.
 //
-// The learners are not the scheduler's model: each product's memory follows ACT-R's
-// declarative memory with the spacing effect of Pavlik and Anderson (2005), an activation
-// model: every sight of a product leaves a trace whose strength decays as a power of the
-// time since, faster when the product was already active when it was seen (massed
-// practice fades sooner), and the chance of recall is a logistic function of the summed
-// traces. Time away from the game counts for only a share of its length (their
-// "psychological time"). Products differ in difficulty (the 7s, 8s and 9s above 5 are
-// hard, 0, 1, 2, 5 and 10 easy) and children in ability.
+// Each simulated child plays for 60 days in one of five ways: the tables in order (1 to
+// 10, again and again), random tables (the described game), review boards chosen by the
+// game's own scheduler (MemoriaProdotti, which sees only product, time and right or
+// wrong): the child's weakest table, as the game deals them, or eleven products of any
+// tables (its `prodottiSparsi`, the earlier rule), and a greedy oracle that no game can
+// be: it deals the 11 products of lowest *true* recall (the learner's own), none twice
+// in 15 minutes. The oracle is a greedy rule, not a bound: another order can beat it. Within a
+// board each tile is tried once (right with the learner's chance of recall), a wrong one is then
+// seen placed; 6 s a drop, 6 s to deal a board.
 //
-// Each child plays 15 minutes a day for 60 days, one of three ways: the tables in order
-// (1 to 10, again and again), random tables (the described game) or review boards chosen
-// by the game's own scheduler (MemoriaProdotti). Within a board each tile is tried once
-// (right with the learner's chance of recall), a wrong one again until placed; every try
-// is a sight. Printed: the share of the 110 products a child would get right at the first
-// try at the start of day 30 and day 60 (mean and spread over the children), and the day
-// each child first reaches 90 %.
+// Three ways of practising: 15 minutes every day, 5 minutes every day, 10 minutes three
+// days a week (Monday, Wednesday, Friday). Three learners, none of the scheduler's family:
+//  - "ACT-R": ACT-R's declarative memory with the spacing effect of Pavlik and Anderson
+//    (2005): every sight leaves a trace decaying as a power of time, faster when the
+//    product was already active (massed practice fades sooner); recall is a logistic
+//    function of the summed traces. Time away from the game counts a fortieth (a day away
+//    is about 36 minutes of "psychological time"): little forgetting between days.
+//  - "ACT-R, more forgetting": the same with time away counting a tenth (a day is 2.4 h).
+//  - "HLR": half-life regression (Settles and Meeder, 2016): recall 2^(-t/h) after t hours
+//    since the last sight, log2 h linear in sqrt(1 + right tries) and sqrt(1 + wrong ones):
+//    exponential forgetting and no spacing effect (massed tries count as spaced ones).
+// Products differ in difficulty (the 7s, 8s and 9s above 5 are hard; 0, 1, 2, 5 and 10
+// easy) and children in ability, the same way in every learner.
 //
-// A fourth way is no game's: an oracle that deals the products of lowest true recall (the
-// learner's own, which no scheduler can know), none twice in 15 minutes; it bounds what any
-// choice of products can reach with these learners and this much time.
+// Printed for every way, time and learner: the share of the 110 products a child would
+// get right at the first try at the start of day 30 and day 60 (mean over the children),
+// the day each child first reaches 90 % (median; never within the run counts as one day
+// past it) and how many never do; the same day for the hard products alone (tables 6 to 9,
+// factors 2 to 9), where a scheduler should matter most.
 //
-// numerillo_ripasso_bench [--bambini 200] [--giorni 60] [--minuti 15] [--soglia -0.5]
-//                         [--solo-ripasso] [--pausa-min 30] [--facili 3] [--dovuto 0.9]
-//                         [--orizzonte 1] [--archivio FILE]
-// (--pausa-min, --facili, --dovuto, --orizzonte: the scheduler's parameters, to try others.)
-// With --archivio (a store made by numerillo_genera_archivio) it also times choosing a
-// board for the child with the most drops there: reading, fitting and choosing.
+// The scheduler's parameters were tuned on the children of seed 1000; the table is
+// reported on others (--seme, default 2000: children 2000, 2001, ...).
+//
+// numerillo_ripasso_bench [--bambini 200] [--giorni 60] [--seme 2000]
+//                         [--allievo actr|oblio|hlr] [--tempo 15|5|3x10] [--modo ripasso]
+//                         [--pausa-min 30] [--facili 3] [--dovuto 0.9] [--orizzonte 1]
+//                         [--un-fattore] [--archivio FILE]
+// (--allievo, --tempo, --modo ordine|caso|ripasso|prodotti|oracolo: only those runs; --pausa-min,
+// --facili, --dovuto,
+// --orizzonte: the scheduler's parameters, to try others; --un-fattore: one forgetting
+// factor for the child instead of one per table.) With --archivio (a store made by
+// numerillo_genera_archivio) it also times choosing a board for the child with the most
+// drops there: reading, fitting and choosing.
 #include "Archivio.h"
 #include "MemoriaProdotti.h"
 #include "RipassoBambini.h"
@@ -40,8 +56,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <numeric>
 #include <random>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -49,21 +67,9 @@ using namespace numerillo;
 
 namespace {
 
-// Pavlik and Anderson's values; the threshold and the difficulties set for this task.
-struct ParametriAllievo {
-    double a = 0.177;      // the decay's floor
-    double c = 0.217;      // how much a product's activation speeds its new trace's decay
-    double soglia = -0.5;  // tau: activation at which recall is 50 %
-    double rumore = 0.255; // s
-    double h = 0.025;      // share of time away from the game that counts
-};
-
 constexpr double SecondiPerGoccia = 6.0;
 constexpr double SecondiPerTavola = 6.0; // dealing and the score
-double SecondiAlGiorno = 15 * 60;        // --minuti
 constexpr int64_t InizioMs = 1'780'000'000'000;
-// The oracle: a scheduler that knows the learner's own recall (no game can), to show how
-// far any choice of products could go with this learner and this much time.
 constexpr double OracoloPausaS = 15 * 60;
 
 double difficolta(Prodotto p) {
@@ -78,107 +84,201 @@ double difficolta(Prodotto p) {
     return a >= 6 && b >= 6 ? 1.3 : 0.6;
 }
 
+// The hard products: tables 6 to 9, factors 2 to 9.
+bool difficile(int i) {
+    const Prodotto p = Prodotto::daIndice(i);
+    return p.tabella >= 6 && p.tabella <= 9 && p.fattore >= 2 && p.fattore <= 9;
+}
+
 class Allievo {
 public:
-    Allievo(double abilita, std::mt19937_64 &caso, const ParametriAllievo &par)
-        : par_(par), caso_(caso) {
+    virtual ~Allievo() = default;
+    // Time passes: at play, or away from the game.
+    virtual void passa(double secondi, bool inGioco) = 0;
+    virtual double richiamo(int i) const = 0;
+    // A try of product i, right with the chance of recall; then, when wrong, the right
+    // row seen with the tile placed on it.
+    bool prova(int i, std::mt19937_64 &caso) {
+        const bool giusta = std::uniform_real_distribution<double>(0, 1)(caso) < richiamo(i);
+        provato(i, giusta);
+        return giusta;
+    }
+    virtual void corretto(int i) = 0;
+    // The share of `prodotti` right at the first try now.
+    double quota(const std::vector<int> &prodotti) const {
+        double s = 0;
+        for (const int i : prodotti)
+            s += richiamo(i);
+        return s / double(prodotti.size());
+    }
+
+protected:
+    virtual void provato(int i, bool giusta) = 0;
+};
+
+// Pavlik and Anderson's values; the threshold and the difficulties set for this task.
+struct ParametriActR {
+    double a = 0.177;      // the decay's floor
+    double c = 0.217;      // how much a product's activation speeds its new trace's decay
+    double soglia = -0.5;  // tau: activation at which recall is 50 %
+    double rumore = 0.255; // s
+    double h = 0.025;      // share of time away from the game that counts
+};
+
+class AllievoActR final : public Allievo {
+public:
+    AllievoActR(double abilita, const ParametriActR &par) : par_(par) {
         for (int i = 0; i < NumProdotti; ++i)
             beta_[i] = abilita - 0.6 * difficolta(Prodotto::daIndice(i));
     }
-
-    // The psychological time now, in seconds.
-    double tempo = 0;
-
-    double attivazione(int i, double t) const {
+    void passa(double secondi, bool inGioco) override {
+        tempo_ += inGioco ? secondi : par_.h * secondi;
+    }
+    double richiamo(int i) const override {
         double somma = 0;
         for (const Traccia &tr : tracce_[i])
-            somma += std::pow(std::max(1.0, t - tr.quando), -tr.decadimento);
-        return somma > 0 ? beta_[i] + std::log(somma) : -INFINITY;
+            somma += std::pow(std::max(1.0, tempo_ - tr.quando), -tr.decadimento);
+        if (somma <= 0)
+            return 0.0;
+        return 1.0 / (1.0 + std::exp((par_.soglia - beta_[i] - std::log(somma)) / par_.rumore));
     }
-    double richiamo(int i, double t) const {
-        const double m = attivazione(i, t);
-        return std::isinf(m) ? 0.0 : 1.0 / (1.0 + std::exp((par_.soglia - m) / par_.rumore));
-    }
-    bool prova(int i) {
-        return std::uniform_real_distribution<double>(0, 1)(caso_) < richiamo(i, tempo);
-    }
-    void vede(int i) {
-        const double m = attivazione(i, tempo);
-        const double d = std::isinf(m) ? par_.a : par_.c * std::exp(m) + par_.a;
-        tracce_[i].push_back({tempo, d});
-    }
-    // The share of products right at the first try now.
-    double quota() const {
-        double s = 0;
-        for (int i = 0; i < NumProdotti; ++i)
-            s += richiamo(i, tempo);
-        return s / NumProdotti;
-    }
+    void corretto(int i) override { vede(i); }
 
 private:
+    void provato(int i, bool) override { vede(i); }
+    void vede(int i) {
+        double somma = 0;
+        for (const Traccia &tr : tracce_[i])
+            somma += std::pow(std::max(1.0, tempo_ - tr.quando), -tr.decadimento);
+        const double d =
+            somma > 0 ? par_.c * std::exp(beta_[i] + std::log(somma)) + par_.a : par_.a;
+        tracce_[i].push_back({tempo_, d});
+    }
     struct Traccia {
         double quando;
         double decadimento;
     };
-    ParametriAllievo par_;
-    std::mt19937_64 &caso_;
+    ParametriActR par_;
+    double tempo_ = 0; // psychological, in seconds
     std::array<double, NumProdotti> beta_{};
     std::array<std::vector<Traccia>, NumProdotti> tracce_;
 };
 
-enum class Modo { InOrdine, ACaso, Ripasso, Oracolo };
+// Half-life regression: log2 of the half-life in hours is bias + w1 sqrt(1 + right) +
+// w2 sqrt(1 + wrong) + 1.5 (ability - 0.6 difficulty). Set so that a product seen about
+// once a day is recalled half the time a day on after some ten days.
+class AllievoHlr final : public Allievo {
+public:
+    explicit AllievoHlr(double abilita) {
+        for (int i = 0; i < NumProdotti; ++i)
+            base_[i] = 1.2 + 1.5 * (abilita - 0.6 * difficolta(Prodotto::daIndice(i)));
+    }
+    void passa(double secondi, bool) override { tempo_ += secondi; }
+    double richiamo(int i) const override {
+        if (!visto_[i])
+            return 0.0;
+        const double ore = (tempo_ - ultima_[i]) / 3600.0;
+        const double emivita = std::exp2(base_[i] + 0.9 * std::sqrt(1.0 + giuste_[i]) +
+                                         0.6 * std::sqrt(1.0 + sbagliate_[i]));
+        return std::exp2(-ore / emivita);
+    }
+    void corretto(int i) override { ultima_[i] = tempo_; }
 
-struct Esito {
-    std::vector<double> giorno30, giorno60;
-    std::vector<int> giorniAl90; // 0: never within the run
-    double msPerTavola = 0;      // the scheduler's choice, mean
+private:
+    void provato(int i, bool giusta) override {
+        visto_[i] = true;
+        ultima_[i] = tempo_;
+        ++(giusta ? giuste_ : sbagliate_)[i];
+    }
+    double tempo_ = 0; // seconds
+    std::array<double, NumProdotti> base_{}, ultima_{};
+    std::array<int, NumProdotti> giuste_{}, sbagliate_{};
+    std::array<bool, NumProdotti> visto_{};
 };
 
-Esito simula(Modo modo, int bambini, int giorni, uint64_t seme, const ParametriAllievo &par,
-             const ParametriMemoria &scelta = {}) {
+enum class TipoAllievo { ActR, ActROblio, Hlr };
+enum class Modo { InOrdine, ACaso, Ripasso, RipassoProdotti, Oracolo };
+
+struct Tempo {
+    const char *nome;
+    double minuti;
+    bool tuttiIGiorni; // else Monday, Wednesday and Friday
+};
+
+std::unique_ptr<Allievo> nuovoAllievo(TipoAllievo tipo, double abilita) {
+    if (tipo == TipoAllievo::Hlr)
+        return std::make_unique<AllievoHlr>(abilita);
+    ParametriActR par;
+    if (tipo == TipoAllievo::ActROblio)
+        par.h = 0.1;
+    return std::make_unique<AllievoActR>(abilita, par);
+}
+
+struct Esito {
+    std::vector<double> giorno30, giorno60, difficili60;
+    std::vector<int> giorniAl90, difficiliAl90; // 0: never within the run
+    double msPerTavola = 0;                     // the scheduler's choice, mean
+};
+
+Esito simula(Modo modo, TipoAllievo tipo, const Tempo &tempo, int bambini, int giorni,
+             uint64_t seme, const ParametriMemoria &scelta) {
     Esito e;
     QElapsedTimer cronometro;
     qint64 nsScelta = 0;
     int64_t scelte = 0;
+    std::vector<int> tutti(NumProdotti), difficili;
+    std::iota(tutti.begin(), tutti.end(), 0);
+    for (int i = 0; i < NumProdotti; ++i)
+        if (difficile(i))
+            difficili.push_back(i);
     for (int b = 0; b < bambini; ++b) {
         std::mt19937_64 caso(seme + uint64_t(b));
         const double abilita = std::normal_distribution<double>(0, 0.35)(caso);
-        Allievo allievo(abilita, caso, par);
-        MemoriaProdotti memoria(scelta);
+        const std::unique_ptr<Allievo> allievo = nuovoAllievo(tipo, abilita);
+        ParametriMemoria parametri = scelta;
+        parametri.prodottiSparsi = modo == Modo::RipassoProdotti;
+        MemoriaProdotti memoria(parametri);
+        const bool ripasso = modo == Modo::Ripasso || modo == Modo::RipassoProdotti;
         std::vector<Prova> storia;
         int tabella = 0;
-        int al90 = 0;
+        int al90 = 0, difficiliAl90 = 0;
         std::array<double, NumProdotti> ultimo;
         ultimo.fill(-1e12);
         double realeS = 0; // real seconds since the first day
         for (int giorno = 1; giorno <= giorni; ++giorno) {
-            // A day: 15 minutes of play, then the rest of the day away.
             const double inizioGiorno = (giorno - 1) * 86400.0;
-            allievo.tempo += par.h * (inizioGiorno - realeS);
+            allievo->passa(inizioGiorno - realeS, false);
             realeS = inizioGiorno;
-            const double quota = allievo.quota();
+            const double quota = allievo->quota(tutti);
             if (giorno == 30)
                 e.giorno30.push_back(quota);
-            if (giorno == 60)
+            if (giorno == 60) {
                 e.giorno60.push_back(quota);
+                e.difficili60.push_back(allievo->quota(difficili));
+            }
             if (!al90 && quota >= 0.9)
                 al90 = giorno;
+            if (!difficiliAl90 && allievo->quota(difficili) >= 0.9)
+                difficiliAl90 = giorno;
+            // Day 1 a Monday.
+            const int settimana = (giorno - 1) % 7;
+            if (!tempo.tuttiIGiorni && settimana != 0 && settimana != 2 && settimana != 4)
+                continue;
             // The game reads and fits the child's history each time it starts.
-            if (modo == Modo::Ripasso)
+            if (ripasso)
                 memoria.carica(storia);
-            const double fine = realeS + SecondiAlGiorno;
+            const double fine = realeS + tempo.minuti * 60;
             while (realeS < fine) {
                 std::array<Prodotto, RigheRipasso> righe{};
                 if (modo == Modo::Oracolo) {
-                    // The learner's own recall, lowest first, none seen in the last minutes.
                     std::vector<std::tuple<bool, double, int>> ordine;
                     for (int i = 0; i < NumProdotti; ++i)
                         ordine.emplace_back(realeS - ultimo[i] < OracoloPausaS,
-                                            allievo.richiamo(i, allievo.tempo), i);
+                                            allievo->richiamo(i), i);
                     std::sort(ordine.begin(), ordine.end());
                     for (int k = 0; k < RigheRipasso; ++k)
                         righe[k] = Prodotto::daIndice(std::get<2>(ordine[k]));
-                } else if (modo == Modo::Ripasso) {
+                } else if (ripasso) {
                     cronometro.start();
                     righe = memoria.tavola(InizioMs + int64_t(realeS * 1000));
                     nsScelta += cronometro.nsecsElapsed();
@@ -193,56 +293,47 @@ Esito simula(Modo modo, int bambini, int giorni, uint64_t seme, const ParametriA
                 std::shuffle(righe.begin(), righe.end(), caso);
                 const auto passa = [&](double s) {
                     realeS += s;
-                    allievo.tempo += s;
+                    allievo->passa(s, true);
                 };
                 passa(SecondiPerTavola);
                 for (const Prodotto &p : righe) {
                     const int i = p.indice();
                     ultimo[i] = realeS;
-                    const bool giusta = allievo.prova(i);
-                    allievo.vede(i);
+                    const bool giusta = allievo->prova(i, caso);
                     passa(SecondiPerGoccia);
-                    if (modo == Modo::Ripasso) {
+                    if (ripasso) {
                         const Prova prova{p, InizioMs + int64_t(realeS * 1000), giusta};
                         memoria.aggiungi(prova);
                         storia.push_back(prova);
                     }
                     if (!giusta) {
-                        allievo.vede(i); // placed at last, the right row seen
+                        allievo->corretto(i);
                         passa(SecondiPerGoccia);
                     }
                 }
             }
         }
         e.giorniAl90.push_back(al90);
+        e.difficiliAl90.push_back(difficiliAl90);
     }
     e.msPerTavola = scelte ? double(nsScelta) / 1e6 / double(scelte) : 0;
     return e;
 }
 
-struct Riassunto {
-    double media, p10, p90;
-};
-Riassunto riassumi(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const double media = std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
-    return {media, v[v.size() / 10], v[v.size() * 9 / 10]};
+double media(const std::vector<double> &v) {
+    return std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
 }
 
-void stampa(const char *nome, const Esito &e, int giorni) {
-    const Riassunto a = riassumi(e.giorno30), b = riassumi(e.giorno60);
-    std::vector<double> giorni90;
+// The median day, never counting as one past the run; and how many never.
+std::pair<int, int> giorniMediani(const std::vector<int> &v, int giorni) {
+    std::vector<int> d;
     int mai = 0;
-    for (int g : e.giorniAl90) {
-        giorni90.push_back(g ? g : giorni + 1);
+    for (const int g : v) {
+        d.push_back(g ? g : giorni + 1);
         mai += g ? 0 : 1;
     }
-    const Riassunto c = riassumi(giorni90);
-    std::sort(giorni90.begin(), giorni90.end());
-    std::printf("%-16s day 30: %5.1f %% (p10 %5.1f, p90 %5.1f)  day 60: %5.1f %% (p10 %5.1f, "
-                "p90 %5.1f)  days to 90 %%: median %3.0f (p10 %3.0f, p90 %3.0f; never %d)\n",
-                nome, 100 * a.media, 100 * a.p10, 100 * a.p90, 100 * b.media, 100 * b.p10,
-                100 * b.p90, giorni90[giorni90.size() / 2], c.p10, c.p90, mai);
+    std::sort(d.begin(), d.end());
+    return {d[d.size() / 2], mai};
 }
 
 void cronometraArchivio(const QString &percorso) {
@@ -321,49 +412,94 @@ void cronometraArchivio(const QString &percorso) {
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     int bambini = 200, giorni = 60;
-    ParametriAllievo par;
+    uint64_t seme = 2000;
     ParametriMemoria scelta;
-    QString archivio;
-    bool soloRipasso = false;
-    for (int i = 1; i < argc; ++i)
-        soloRipasso = soloRipasso || !std::strcmp(argv[i], "--solo-ripasso");
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--solo-ripasso")) {
-            --i;
-            continue;
-        }
-        if (!std::strcmp(argv[i], "--bambini"))
-            bambini = std::max(10, std::atoi(argv[i + 1]));
+    QString archivio, soloAllievo, soloTempo, soloModo;
+    for (int i = 1; i < argc; ++i) {
+        const bool valore = i + 1 < argc;
+        if (!std::strcmp(argv[i], "--un-fattore"))
+            scelta.fattorePerTabella = false;
+        else if (!valore)
+            break;
+        else if (!std::strcmp(argv[i], "--bambini"))
+            bambini = std::max(10, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--giorni"))
-            giorni = std::max(60, std::atoi(argv[i + 1]));
-        else if (!std::strcmp(argv[i], "--soglia"))
-            par.soglia = std::atof(argv[i + 1]);
+            giorni = std::max(60, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--seme"))
+            seme = std::strtoull(argv[++i], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--allievo"))
+            soloAllievo = QString::fromLocal8Bit(argv[++i]);
+        else if (!std::strcmp(argv[i], "--tempo"))
+            soloTempo = QString::fromLocal8Bit(argv[++i]);
+        else if (!std::strcmp(argv[i], "--modo"))
+            soloModo = QString::fromLocal8Bit(argv[++i]);
         else if (!std::strcmp(argv[i], "--pausa-min"))
-            scelta.pausaMs = int64_t(std::atof(argv[i + 1]) * 60'000);
+            scelta.pausaMs = int64_t(std::atof(argv[++i]) * 60'000);
         else if (!std::strcmp(argv[i], "--facili"))
-            scelta.facili = std::atoi(argv[i + 1]);
+            scelta.facili = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--dovuto"))
-            scelta.soglia = std::atof(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--minuti"))
-            SecondiAlGiorno = std::max(1.0, std::atof(argv[i + 1])) * 60;
+            scelta.soglia = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--orizzonte"))
-            scelta.orizzonteGiorni = std::atof(argv[i + 1]);
+            scelta.orizzonteGiorni = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--archivio"))
-            archivio = QString::fromLocal8Bit(argv[i + 1]);
+            archivio = QString::fromLocal8Bit(argv[++i]);
+        else
+            ++i;
     }
-    std::printf("%d simulated children (ACT-R activation learners), %d days, %.0f minutes a day\n",
-                bambini, giorni, SecondiAlGiorno / 60);
-    if (!soloRipasso) {
-        const Esito ordine = simula(Modo::InOrdine, bambini, giorni, 1000, par);
-        stampa("tables in order", ordine, giorni);
-        const Esito caso = simula(Modo::ACaso, bambini, giorni, 1000, par);
-        stampa("random tables", caso, giorni);
+    struct Allievi {
+        const char *opzione, *nome;
+        TipoAllievo tipo;
+    };
+    const Allievi allievi[] = {{"actr", "ACT-R", TipoAllievo::ActR},
+                               {"oblio", "ACT-R, more forgetting", TipoAllievo::ActROblio},
+                               {"hlr", "HLR", TipoAllievo::Hlr}};
+    const Tempo tempi[] = {{"15", 15, true}, {"5", 5, true}, {"3x10", 10, false}};
+    const char *nomiTempi[] = {"15 min a day", "5 min a day", "10 min, 3 days a week"};
+    struct Modi {
+        const char *opzione, *nome;
+        Modo modo;
+    };
+    const Modi modi[] = {{"ordine", "tables in order", Modo::InOrdine},
+                         {"caso", "random tables", Modo::ACaso},
+                         {"ripasso", "review boards (weakest table)", Modo::Ripasso},
+                         {"prodotti", "boards of products", Modo::RipassoProdotti},
+                         {"oracolo", "greedy oracle", Modo::Oracolo}};
+    std::printf("%d simulated children a run (seed %llu), %d days; the scheduler: a wait of "
+                "%.0f min, %d well-known products a board, %s\n",
+                bambini, static_cast<unsigned long long>(seme), giorni,
+                double(scelta.pausaMs) / 60'000, scelta.facili,
+                scelta.fattorePerTabella ? "a forgetting factor per table"
+                                         : "one forgetting factor for the child");
+    std::printf("| learner | time | way | day 30 | day 60 | days to 90 %% (never) | hard, "
+                "day 60 | hard, days to 90 %% (never) |\n| --- | --- | --- | --- | --- | --- | --- "
+                "| --- |\n");
+    std::fflush(stdout);
+    double msPerTavola = 0;
+    for (const Allievi &a : allievi) {
+        if (!soloAllievo.isEmpty() && soloAllievo != QLatin1String(a.opzione))
+            continue;
+        for (size_t t = 0; t < std::size(tempi); ++t) {
+            if (!soloTempo.isEmpty() && soloTempo != QLatin1String(tempi[t].nome))
+                continue;
+            for (const Modi &m : modi) {
+                if (!soloModo.isEmpty() && soloModo != QLatin1String(m.opzione))
+                    continue;
+                const Esito e = simula(m.modo, a.tipo, tempi[t], bambini, giorni, seme, scelta);
+                const auto [d90, mai] = giorniMediani(e.giorniAl90, giorni);
+                const auto [h90, hmai] = giorniMediani(e.difficiliAl90, giorni);
+                std::printf("| %s | %s | %s | %.1f %% | %.1f %% | %d (%d) | %.1f %% | %d (%d) |\n",
+                            a.nome, nomiTempi[t], m.nome, 100 * media(e.giorno30),
+                            100 * media(e.giorno60), d90, mai, 100 * media(e.difficili60), h90,
+                            hmai);
+                std::fflush(stdout);
+                if (m.modo == Modo::Ripasso || m.modo == Modo::RipassoProdotti)
+                    msPerTavola = std::max(msPerTavola, e.msPerTavola);
+            }
+        }
     }
-    const Esito ripasso = simula(Modo::Ripasso, bambini, giorni, 1000, par, scelta);
-    stampa("review boards", ripasso, giorni);
-    stampa("oracle (bound)", simula(Modo::Oracolo, bambini, giorni, 1000, par), giorni);
-    std::printf("the scheduler's choice of a board in play: %.3f ms on average\n",
-                ripasso.msPerTavola);
+    std::printf("(never: children of %d who did not reach 90 %% within %d days, counted as day "
+                "%d)\nthe scheduler's choice of a board in play: %.3f ms on average\n",
+                bambini, giorni, giorni + 1, msPerTavola);
     if (!archivio.isEmpty())
         cronometraArchivio(archivio);
     return 0;

@@ -97,7 +97,7 @@ void GiocoTabelle::NuovaTavolaRipasso() {
 void GiocoTabelle::distribuisci() {
     annullaTrascinamento();
     coperta_.fill(false);
-    provata_.fill(false);
+    provataRiga_.fill(false);
     inizioMs_.reset();
     pannelloPunteggio = false;
     Image5Visibile = false;
@@ -127,8 +127,21 @@ void GiocoTabelle::distribuisci() {
         const int t = mescolata.mid(3 * p, 3).trimmed().toInt();
         LblVal[t].Caption = QString::number(prodottoRiga(p).valore());
     }
+    if (intestazioniVuoteDa_ < 0)
+        intestazioniVuoteDa_ = Prospetto.size();
+    if (TavolaRipasso)
+        Prospetto.truncate(intestazioniVuoteDa_);
     Prospetto += TavolaRipasso ? rigaIntestazioneRipasso() : rigaIntestazione(NumTab);
-    LblNrTab = TavolaRipasso ? QStringLiteral("R") : QString::number(NumTab);
+    // A board of one table shows its number under "Ripasso"; one of many tables, none.
+    const int32_t tabella = righeRipasso[0].tabella;
+    const bool unaTabella =
+        std::all_of(righeRipasso.begin(), righeRipasso.end(),
+                    [tabella](const Prodotto &p) { return p.tabella == tabella; });
+    Label6Caption =
+        TavolaRipasso ? QStringLiteral("Ripasso") : QStringLiteral("Tabellina del numero");
+    LblNrTab = !TavolaRipasso ? QString::number(NumTab)
+               : unaTabella   ? QString::number(tabella)
+                              : QString();
 }
 
 void GiocoTabelle::azzeraContatori() {
@@ -136,6 +149,7 @@ void GiocoTabelle::azzeraContatori() {
     LblEsatto.clear();
     LblTentativi.clear();
     Prospetto.clear();
+    intestazioniVuoteDa_ = -1;
     Esatti = 0;
     Tentativi = 0;
     Errori = 0;
@@ -280,6 +294,7 @@ void GiocoTabelle::rilasciaTessera(int i) {
         }
     }
     ++Tentativi;
+    intestazioniVuoteDa_ = -1;
     Etichettabile &tessera = LblVal[IdxTrascina];
     if (centrata) {
         coperta_[casellaGiusta_] = true;
@@ -294,27 +309,28 @@ void GiocoTabelle::rilasciaTessera(int i) {
         ++Errori;
     }
     // The tile's own product: the row it belongs on (on a review board, any free row of
-    // its value is its own).
+    // its value is its own). A wrong drop is charged to the first free row of its value.
     const Prodotto propria = prodottoRiga(casellaGiusta_);
-    const bool prima = !provata_[IdxTrascina];
+    const std::optional<int32_t> sotto = casellaSotto();
+    const bool prima = primaProva(centrata || sotto.has_value());
     if (registro_) {
         const int32_t valore = tessera.Caption.trimmed().toInt();
         // Slots touch at their edges: a right drop is on its own slot. A drop is kept
         // under the tile's own table; on a review board a wrong drop keeps the factor of
         // the row it fell on only when that row is of the same table.
         std::optional<int32_t> fattore;
-        if (centrata) {
+        if (centrata)
             fattore = propria.fattore;
-        } else if (const std::optional<int32_t> sotto = casellaSotto()) {
-            if (prodottoRiga(*sotto).tabella == propria.tabella)
-                fattore = prodottoRiga(*sotto).fattore;
-        }
+        else if (sotto && prodottoRiga(*sotto).tabella == propria.tabella)
+            fattore = prodottoRiga(*sotto).fattore;
         registro_->goccia({propria.tabella, fattore, valore, centrata, MezzoTrascina,
                            orologio_.elapsed() - presaMs_, prima});
     }
     if (ripasso_ && prima)
         ripasso_->aggiungi({propria, adessoMs(), centrata});
-    provata_[IdxTrascina] = true;
+    // A slip spends nothing: the row's first try is still to come.
+    if (centrata || sotto)
+        provataRiga_[casellaGiusta_] = true;
     LblErrori = QString::number(Errori);
     LblEsatto = QString::number(Esatti);
     LblTentativi = QString::number(Tentativi);
@@ -326,6 +342,16 @@ void GiocoTabelle::rilasciaTessera(int i) {
     }
     if (Completa)
         Punteggio();
+}
+
+bool GiocoTabelle::primaProva(bool suUnaCasella) const {
+    if (!suUnaCasella || provataRiga_[casellaGiusta_])
+        return false;
+    // The tile judged now aside (it may be laid already): the last when no other is free.
+    for (int i = 0; i < NumTessere; ++i)
+        if (i != IdxTrascina && tesseraLibera(i))
+            return true;
+    return false;
 }
 
 std::optional<int32_t> GiocoTabelle::altraRigaGiusta() const {

@@ -134,6 +134,7 @@ public:
     std::array<QString, 4 * NumRighe> LblTab;
     std::array<Etichettabile, NumRighe> LblRis;
     std::array<Etichettabile, NumTessere> LblVal;
+    QString Label6Caption = QStringLiteral("Tabellina del numero"); // over LblNrTab
     QString LblNrTab = QStringLiteral("888");
     QString LblTentativi = QStringLiteral("888");
     QString LblErrori = QStringLiteral("888");
@@ -160,6 +161,10 @@ public:
 private:
     void azzeraContatori();
     void distribuisci();
+    // Whether the drop judged now is its row's first try: not a tile let go away from
+    // every slot (a slip of the hand, not a forgotten product), not the last tile with a
+    // single free slot (it could go nowhere else), not a row tried before since dealing.
+    bool primaProva(bool suUnaCasella) const;
     // The free row the tile under way belongs on under the pointer: on a review board a
     // tile is right on any free row of its value (tiles of one value look the same).
     std::optional<int32_t> altraRigaGiusta() const;
@@ -176,10 +181,17 @@ private:
     MemoriaProdotti *ripasso_ = nullptr;
     std::array<bool, NumRighe> coperta_{}; // rows a tile lies on since dealing
     QElapsedTimer orologio_;
-    int32_t casellaGiusta_ = 0;              // the slot of the tile under way
-    int64_t presaMs_ = 0;                    // when the tile under way was picked up
-    std::optional<int64_t> inizioMs_;        // the first pick-up since dealing
-    std::array<bool, NumTessere> provata_{}; // tiles dropped at least once since dealing
+    int32_t casellaGiusta_ = 0;       // the slot of the tile under way
+    int64_t presaMs_ = 0;             // when the tile under way was picked up
+    std::optional<int64_t> inizioMs_; // the first pick-up since dealing
+    // Rows whose first try is spent since dealing. The first try is the row's (the
+    // product's), not the tile's: tiles of one value look the same, so a tile missed on
+    // one row and then laid on another of its value is that other row's first try.
+    std::array<bool, NumRighe> provataRiga_{};
+    // Where the headers of exercises dealt since the last judged drop begin in the report,
+    // or -1: a review board dealt over them replaces them, so that the report begins
+    // with what was played.
+    qsizetype intestazioniVuoteDa_ = -1;
 };
 
 } // namespace numerillo

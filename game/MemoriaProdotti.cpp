@@ -72,40 +72,55 @@ void MemoriaProdotti::carica(std::vector<Prova> storia) {
     std::stable_sort(storia.begin(), storia.end(),
                      [](const Prova &a, const Prova &b) { return a.quandoMs < b.quandoMs; });
     storia_ = std::move(storia);
-    // The child's factor: the likeliest of his tries' outcomes, each predicted before it
-    // was made, held near 1 while his history is short. Every factor in one pass over the
-    // history, which years of play make long; the states under the best are the model's.
+    // The child's factors: for each table, the likeliest of its tries' outcomes, each
+    // predicted before it was made, held near 1 while its history is short. Every factor
+    // in one pass over the history, which years of play make long; the states under each
+    // table's best are the model's.
     constexpr size_t N = FattoriProvati.size();
+    constexpr int Tabelle = 10;
     std::array<std::array<StatoProdotto, NumProdotti>, N> stati{};
-    std::array<double, N> verosimiglianza{};
-    for (size_t k = 0; k < N; ++k) {
-        const double scarto = std::log(FattoriProvati[k]) / DispersionePriore;
-        verosimiglianza[k] = -0.5 * scarto * scarto;
-    }
+    std::array<std::array<double, N>, Tabelle> verosimiglianza{};
     for (const Prova &prova : storia_) {
         const int i = prova.prodotto.indice();
+        std::array<double, N> &v = verosimiglianza[size_t(prova.prodotto.tabella - 1)];
         for (size_t k = 0; k < N; ++k)
             if (const std::optional<double> r = applica(stati[k][i], prova, FattoriProvati[k])) {
                 const double q = limita(*r, 0.01, 0.99);
-                verosimiglianza[k] += std::log(prova.esatta ? q : 1.0 - q);
+                v[k] += std::log(prova.esatta ? q : 1.0 - q);
             }
     }
-    const size_t migliore = size_t(
-        std::max_element(verosimiglianza.begin(), verosimiglianza.end()) - verosimiglianza.begin());
-    fattore_ = FattoriProvati[migliore];
-    stati_ = stati[migliore];
+    if (!par_.fattorePerTabella) {
+        std::array<double, N> tutte{};
+        for (const std::array<double, N> &v : verosimiglianza)
+            for (size_t k = 0; k < N; ++k)
+                tutte[k] += v[k];
+        verosimiglianza.fill(tutte);
+    }
+    for (int t = 0; t < Tabelle; ++t) {
+        std::array<double, N> v = verosimiglianza[size_t(t)];
+        for (size_t k = 0; k < N; ++k) {
+            const double scarto = std::log(FattoriProvati[k]) / DispersionePriore;
+            v[k] -= 0.5 * scarto * scarto;
+        }
+        const size_t migliore = size_t(std::max_element(v.begin(), v.end()) - v.begin());
+        fattori_[size_t(t)] = FattoriProvati[migliore];
+        for (int f = 0; f <= 10; ++f) {
+            const size_t i = size_t(Prodotto{t + 1, f}.indice());
+            stati_[i] = stati[migliore][i];
+        }
+    }
 }
 
 void MemoriaProdotti::aggiungi(const Prova &prova) {
     storia_.push_back(prova);
-    applica(stati_[prova.prodotto.indice()], prova, fattore_);
+    applica(stati_[prova.prodotto.indice()], prova, fattoreTabella(prova.prodotto.tabella));
 }
 
 std::optional<double> MemoriaProdotti::richiamo(const Prodotto &p, int64_t oraMs) const {
     const StatoProdotto &s = stati_.at(p.indice());
     if (!s.provato)
         return std::nullopt;
-    return richiamoCon(s, oraMs, fattore_);
+    return richiamoCon(s, oraMs, fattoreTabella(p.tabella));
 }
 
 bool MemoriaProdotti::dovuto(const Prodotto &p, int64_t oraMs) const {
@@ -126,6 +141,35 @@ std::vector<int> MemoriaProdotti::quali(int64_t oraMs) const {
 }
 
 std::array<Prodotto, RigheRipasso> MemoriaProdotti::tavola(int64_t oraMs) const {
+    if (par_.prodottiSparsi)
+        return tavolaDiProdotti(oraMs);
+    const int t = tabellaPiuDebole(oraMs);
+    std::array<Prodotto, RigheRipasso> tavola{};
+    for (int f = 0; f < RigheRipasso; ++f)
+        tavola[size_t(f)] = {t, f};
+    return tavola;
+}
+
+int MemoriaProdotti::tabellaPiuDebole(int64_t oraMs) const {
+    // (played in the last minutes, summed recall, table): the least; a new child's first
+    // tables come in order.
+    std::array<std::tuple<bool, double, int>, 10> tabelle{};
+    for (int t = 1; t <= 10; ++t) {
+        bool appena = false;
+        double somma = 0;
+        for (int f = 0; f <= 10; ++f) {
+            const StatoProdotto &s = stati_[size_t(Prodotto{t, f}.indice())];
+            if (s.provato) {
+                somma += richiamoCon(s, oraMs, fattoreTabella(t));
+                appena = appena || oraMs - s.ultimaMs < par_.pausaMs;
+            }
+        }
+        tabelle[size_t(t - 1)] = {appena, somma, t};
+    }
+    return std::get<2>(*std::min_element(tabelle.begin(), tabelle.end()));
+}
+
+std::array<Prodotto, RigheRipasso> MemoriaProdotti::tavolaDiProdotti(int64_t oraMs) const {
     const int64_t domani = oraMs + int64_t(par_.orizzonteGiorni * MsAlGiorno);
     // Each tried product with its recall now and a day on; seen again too soon, a product
     // teaches little, so those tried in the last minutes wait for the others.
@@ -140,9 +184,11 @@ std::array<Prodotto, RigheRipasso> MemoriaProdotti::tavola(int64_t oraMs) const 
         const StatoProdotto &s = stati_[i];
         if (!s.provato)
             nuovi.push_back(i);
-        else
-            provati.push_back({i, richiamoCon(s, oraMs, fattore_), richiamoCon(s, domani, fattore_),
+        else {
+            const double f = fattoreTabella(Prodotto::daIndice(i).tabella);
+            provati.push_back({i, richiamoCon(s, oraMs, f), richiamoCon(s, domani, f),
                                oraMs - s.ultimaMs < par_.pausaMs});
+        }
     }
     // The best known, kept for the end of the board: those not just tried first, so that
     // they change from one board to the next. A product missed a minute ago is no

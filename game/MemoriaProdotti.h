@@ -5,8 +5,11 @@
 // days is R = 1 / (1 + t / (9 S)), 0.9 when t = S. A right try long after the last one
 // (R fallen low) makes S grow much, one a minute later (R near 1) hardly at all; a wrong
 // try brings S down. The child's own speed of forgetting is fitted to his history: one
-// factor on every stability, the one under which his first tries were likeliest. QtCore
-// at most: the store reads the history, the window shows the board.
+// factor on the stabilities of each table, the one under which that table's first tries
+// were likeliest, held near 1 while they are few. A factor per table, not one for the
+// child: one product he keeps missing then moves its own table only, not the 100
+// products of the others. QtCore at most: the store reads the history, the window shows
+// the board.
 #pragma once
 
 #include <array>
@@ -36,15 +39,17 @@ inline std::optional<Prodotto> prodottoDi(int tabella, int valore) {
     return Prodotto{tabella, valore / tabella};
 }
 
-// One first try of a product: the tile's first drop since its board was dealt.
+// One first try of a product: the first drop charged to its row since the board or table
+// was dealt (a slip of the hand and a last tile with one free slot are none).
 struct Prova {
     Prodotto prodotto;
     int64_t quandoMs = 0; // since 1970, UTC
     bool esatta = false;
 };
 
-// The model's parameters, in one place. The defaults are FSRS's published starting values
-// rounded, with the first stabilities set for products practised a few times a week.
+// The model's parameters, in one place. The stability weights are FSRS's (version 4)
+// published ones, rounded; the first stabilities (set for products practised a few times a
+// week) and the difficulty update (a step and a pull back to the start) are this game's.
 struct ParametriMemoria {
     double stabilitaGiusta = 2.0;    // days, after a right first try ever
     double stabilitaSbagliata = 0.2; // days, after a wrong one
@@ -66,6 +71,14 @@ struct ParametriMemoria {
     // a first (the spacing effect), and the simulation bench finds coverage worth more.
     double orizzonteGiorni = 1.0;
     int64_t pausaMs = 30 * 60'000;
+    // A factor fitted per table; false: one for all 110 products (for the bench to compare).
+    bool fattorePerTabella = true;
+    // What a board is. By default a whole table, the child's weakest: the lowest mean
+    // recall over its 11 products (0 for one never tried), a table with a product tried in
+    // the last `pausaMs` after the others. True: eleven products of any tables (the rule
+    // below), which the simulation bench finds behind tables in order when a child plays
+    // little each day, against learners with the spacing effect.
+    bool prodottiSparsi = false;
 };
 
 // One product's state after the tries so far.
@@ -91,8 +104,14 @@ public:
     // The chance of a right first try of `p` at `oraMs`; none for a product never tried.
     std::optional<double> richiamo(const Prodotto &p, int64_t oraMs) const;
     const StatoProdotto &stato(const Prodotto &p) const { return stati_.at(p.indice()); }
-    // The child's factor on every stability (1: as the parameters say; 2: forgets half as fast).
-    double fattoreBambino() const { return fattore_; }
+    // The child's factor on the stabilities of table `tabella` (1..10; 1: as the parameters
+    // say; 2: forgets half as fast).
+    double fattoreTabella(int tabella) const { return fattori_.at(tabella - 1); }
+    // The stability of `p` in days under its table's factor: the day its recall reaches
+    // the threshold of 0.9; 0 for a product never tried.
+    double stabilitaEfficace(const Prodotto &p) const {
+        return stato(p).stabilita * fattoreTabella(p.tabella);
+    }
 
     // Tried products whose recall falls below the threshold by `oraMs`: how many, and which
     // (indices as Prodotto::indice, in order).
@@ -100,12 +119,17 @@ public:
     std::vector<int> quali(int64_t oraMs) const;
     bool dovuto(const Prodotto &p, int64_t oraMs) const;
 
-    // The 11 products of a review board at `oraMs`, in the order they were chosen: the
-    // products due, lowest predicted recall first; then never-tried ones in table order;
-    // then the weakest (lowest recall a day later), those just tried last; the last few
-    // places go to the best-known products, so that a child who has some always finds
-    // them. Never one product twice.
+    // The 11 products of a review board at `oraMs`: the weakest table's, in table order;
+    // or, with `prodottiSparsi`, `tavolaDiProdotti`.
     std::array<Prodotto, RigheRipasso> tavola(int64_t oraMs) const;
+    // The weakest table at `oraMs` (see `prodottiSparsi`).
+    int tabellaPiuDebole(int64_t oraMs) const;
+    // Eleven products of any tables, in the order they were chosen: the products due,
+    // lowest predicted recall first; then never-tried ones in table order; then the weakest
+    // (lowest recall a day later), those just tried last; the last few places go to the
+    // best-known products, so that a child who has some always finds them. Never one
+    // product twice.
+    std::array<Prodotto, RigheRipasso> tavolaDiProdotti(int64_t oraMs) const;
 
 private:
     // The state after a try at `quandoMs` under the child's factor `fattore`; the recall
@@ -116,7 +140,7 @@ private:
     ParametriMemoria par_;
     std::vector<Prova> storia_; // in time order
     std::array<StatoProdotto, NumProdotti> stati_{};
-    double fattore_ = 1.0;
+    std::array<double, 10> fattori_{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}; // by table
 };
 
 } // namespace numerillo

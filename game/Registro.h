@@ -18,7 +18,10 @@ struct Goccia {
     bool esatta = false;
     Mezzo mezzo = Mezzo::Mouse;
     int64_t durataMs = 0; // since the tile was picked up
-    bool prima = false;   // the tile's first drop since the table was dealt
+    // The row's first try since dealing: its first drop judged on a slot, charged to it,
+    // unless it was the last tile with one free slot. A slip (a tile let go on no slot)
+    // is never one and leaves the row's first try to come.
+    bool prima = false;
 };
 
 struct TabellaFinita {

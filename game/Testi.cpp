@@ -36,11 +36,10 @@ QString testoDaRipassareOggi(int quanti) {
 
 QString testoIstruzioniRipasso() {
     QString testo = FineRiga;
-    testo += QStringLiteral("Ripasso: il pulsante della tabellina a caso propone le ");
-    testo += QStringLiteral("moltiplicazioni di tutte le tabelline che stai per dimenticare, ");
-    testo += QStringLiteral("insieme ad alcune nuove e ad alcune che conosci bene. Due ");
-    testo +=
-        QStringLiteral("risultati uguali vanno bene su ciascuna delle loro caselle.") + FineRiga;
+    testo += QStringLiteral("Ripasso: il pulsante della tabellina a caso propone la ");
+    testo += QStringLiteral("tabellina che ricordi meno: prima quelle che non hai mai ");
+    testo += QStringLiteral("provato, poi quelle che stai per dimenticare. Una tabellina ");
+    testo += QStringLiteral("appena fatta aspetta il suo turno.") + FineRiga;
     return testo;
 }
 

@@ -14,6 +14,6 @@ QString testoIstruzioniRipasso();
 QString testoDaRipassareOggi(int quanti);
 // The random-table icon's tooltip for a child with Ripasso on.
 inline const QString SuggerimentoRipasso =
-    QStringLiteral("  Ripassa le moltiplicazioni che stai per dimenticare  ");
+    QStringLiteral("  Ripassa la tabellina che ricordi meno  ");
 
 } // namespace numerillo

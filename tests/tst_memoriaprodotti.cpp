@@ -22,6 +22,13 @@ int posto(const std::array<Prodotto, RigheRipasso> &tavola, Prodotto p) {
     return it == tavola.end() ? -1 : int(it - tavola.begin());
 }
 
+// Boards of eleven products of any tables.
+ParametriMemoria sparsi() {
+    ParametriMemoria p;
+    p.prodottiSparsi = true;
+    return p;
+}
+
 // Every product tried once, right, `giorni` ago: a child with a known past.
 std::vector<Prova> tuttiGiusti(int64_t quando) {
     std::vector<Prova> storia;
@@ -42,7 +49,7 @@ private slots:
         for (int g = 30; g >= 2; g -= 4)
             storia.push_back(prova(6, 6, Oggi - g * Giorno, true));
         storia.push_back(prova(7, 8, Oggi - Giorno, false));
-        MemoriaProdotti m;
+        MemoriaProdotti m(sparsi());
         m.carica(storia);
         QVERIFY(*m.richiamo({7, 8}, Oggi) < *m.richiamo({6, 6}, Oggi));
         QVERIFY(m.dovuto({7, 8}, Oggi));
@@ -87,7 +94,7 @@ private slots:
         QVERIFY(*m.richiamo({2, 3}, Oggi + Giorno) > *m.richiamo({2, 3}, Oggi + 10 * Giorno));
         QVERIFY(*m.richiamo({2, 4}, Oggi + Giorno) < *m.richiamo({2, 3}, Oggi + Giorno));
         // The stability is the day the recall reaches 0.9.
-        const double s = m.stato({2, 3}).stabilita * m.fattoreBambino();
+        const double s = m.stabilitaEfficace({2, 3});
         QCOMPARE(*m.richiamo({2, 3}, Oggi + int64_t(s * Giorno)), 0.9);
     }
 
@@ -108,7 +115,7 @@ private slots:
     // A new child gets the first products in table order; one who has tried a few gets
     // those due first, then the untried ones in order.
     void bambinoNuovoInOrdine() {
-        MemoriaProdotti m;
+        MemoriaProdotti m(sparsi());
         m.carica({});
         const auto tavola = m.tavola(Oggi);
         for (int k = 0; k < RigheRipasso; ++k)
@@ -133,7 +140,7 @@ private slots:
             storia.push_back({Prodotto::daIndice(i), Oggi - (365 - i) * Giorno, true});
         for (int i = 20; i < NumProdotti; ++i)
             storia.push_back({Prodotto::daIndice(i), Oggi - Giorno, true});
-        MemoriaProdotti m;
+        MemoriaProdotti m(sparsi());
         m.carica(storia);
         QCOMPARE(m.dovuti(Oggi), 20);
         const auto tavola = m.tavola(Oggi);
@@ -150,7 +157,7 @@ private slots:
     // of all a day on, waits until the others have had their turn: boards played one after
     // another show every product before any comes back.
     void appenaProvatoAspetta() {
-        MemoriaProdotti m;
+        MemoriaProdotti m(sparsi());
         m.carica(tuttiGiusti(Oggi - 60 * Giorno)); // everything due today
         int64_t ora = Oggi;
         m.aggiungi(prova(7, 8, ora, false));
@@ -186,14 +193,83 @@ private slots:
         a.carica(smemorato);
         MemoriaProdotti b;
         b.carica(tenace);
-        QVERIFY2(
-            a.fattoreBambino() < b.fattoreBambino(),
-            qPrintable(
-                QStringLiteral("%1 against %2").arg(a.fattoreBambino()).arg(b.fattoreBambino())));
+        for (int t = 1; t <= 5; ++t)
+            QVERIFY2(a.fattoreTabella(t) < b.fattoreTabella(t),
+                     qPrintable(QStringLiteral("table %1: %2 against %3")
+                                    .arg(t)
+                                    .arg(a.fattoreTabella(t))
+                                    .arg(b.fattoreTabella(t))));
         // With no repeated tries there is nothing to fit: the parameters stand as they are.
         MemoriaProdotti c;
         c.carica(tuttiGiusti(Oggi));
-        QCOMPARE(c.fattoreBambino(), 1.0);
+        for (int t = 1; t <= 10; ++t)
+            QCOMPARE(c.fattoreTabella(t), 1.0);
+    }
+
+    // One product missed again and again speaks of that product, not of the child: a well
+    // known product of another table keeps its stability and its recall, whereas one
+    // factor for the whole child would pull it down.
+    void unProdottoNonTiraGiuGliAltri() {
+        std::vector<Prova> storia;
+        for (int g = 20; g >= 4; g -= 16)
+            storia.push_back(prova(2, 3, Oggi - g * Giorno, true));
+        for (int i = 0; i < NumProdotti; ++i)
+            storia.push_back({Prodotto::daIndice(i), Oggi - 60 * Giorno, true});
+        std::vector<Prova> conErrori = storia;
+        for (int g = 59; g >= 1; g -= 2)
+            conErrori.push_back(prova(7, 8, Oggi - g * Giorno, false));
+        for (const bool perTabella : {true, false}) {
+            ParametriMemoria par;
+            par.fattorePerTabella = perTabella;
+            MemoriaProdotti senza(par);
+            senza.carica(storia);
+            MemoriaProdotti con(par);
+            con.carica(conErrori);
+            const double s = senza.stabilitaEfficace({2, 3}), c = con.stabilitaEfficace({2, 3});
+            const QString figure = QStringLiteral("%1 against %2 days").arg(c).arg(s);
+            if (perTabella) {
+                QVERIFY2(c == s, qPrintable(figure));
+                QCOMPARE(*con.richiamo({2, 3}, Oggi + 9 * Giorno),
+                         *senza.richiamo({2, 3}, Oggi + 9 * Giorno));
+                QVERIFY(con.dovuto({7, 8}, Oggi));
+            } else {
+                QVERIFY2(c < 0.8 * s, qPrintable(figure));
+            }
+        }
+    }
+
+    // A board is the child's weakest table, whole and in order: a new child's tables come
+    // in order, a table never tried before one tried, the table whose products are furthest
+    // forgotten before the others, and a table played in the last half hour waits.
+    void tabellaPiuDebole() {
+        MemoriaProdotti m;
+        m.carica({});
+        for (int k = 0; k < RigheRipasso; ++k)
+            QCOMPARE(m.tavola(Oggi)[k], (Prodotto{1, k}));
+
+        // Every table tried; table 8 a month ago, 3 a week ago, the rest yesterday.
+        std::vector<Prova> storia;
+        for (int i = 0; i < NumProdotti; ++i) {
+            const Prodotto p = Prodotto::daIndice(i);
+            const int giorni = p.tabella == 8 ? 30 : p.tabella == 3 ? 7 : 1;
+            storia.push_back({p, Oggi - giorni * Giorno, true});
+        }
+        storia.push_back(prova(6, 4, Oggi - Giorno, false));
+        m.carica(storia);
+        QCOMPARE(m.tabellaPiuDebole(Oggi), 8);
+        const auto tavola = m.tavola(Oggi);
+        for (int k = 0; k < RigheRipasso; ++k)
+            QCOMPARE(tavola[k], (Prodotto{8, k}));
+        // Table 8 just played waits: 3 comes next.
+        for (int f = 0; f <= 10; ++f)
+            m.aggiungi(prova(8, f, Oggi, true));
+        QCOMPARE(m.tabellaPiuDebole(Oggi + Minuto), 3);
+        // One never tried goes first.
+        storia.erase(std::remove_if(storia.begin(), storia.end(),
+                                    [](const Prova &p) { return p.prodotto.tabella == 10; }),
+                     storia.end());
+        m.carica(storia);
+        QCOMPARE(m.tabellaPiuDebole(Oggi), 10);
     }
 
     // A try added during play moves the model at once.

@@ -5,8 +5,10 @@
 #include "FakeProgressi.h"
 #include "GrigliaProdotti.h"
 #include "Progressi.h"
+#include "RipassoBambini.h"
 #include "StoriaProva.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -102,6 +104,47 @@ private slots:
         QVERIFY(!cella(7, 8)->segnata());
         QCOMPARE(cella(7, 8)->accessibleName(), nome78);
         QVERIFY(!leggiElenco(percorsoElenco(percorso_)).front().ripasso);
+    }
+
+    // A screen reader or a switch device turns it with the Toggle action, which clicks
+    // nothing: saved all the same, on and off. On, the switch is dark, plain to see.
+    void azioneToggleSalvata() {
+        QPushButton *ripasso = finestra_->interruttoreRipasso();
+        QAccessibleInterface *accessibile = QAccessible::queryAccessibleInterface(ripasso);
+        QVERIFY(accessibile && accessibile->actionInterface());
+        QAccessibleActionInterface *azioni = accessibile->actionInterface();
+        QVERIFY(azioni->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+        const auto chiarezza = [ripasso] {
+            const QImage immagine = ripasso->grab().toImage();
+            double somma = 0;
+            for (int y = 0; y < immagine.height(); ++y)
+                for (int x = 0; x < immagine.width(); ++x)
+                    somma += immagine.pixelColor(x, y).lightnessF();
+            return somma / (immagine.width() * immagine.height());
+        };
+        const double spento = chiarezza();
+        const auto salvato = [this] {
+            return RipassoBambini(Connessione, percorsoElenco(percorso_)).attivo(IdAnna);
+        };
+        QCOMPARE(salvato(), std::optional<bool>(false));
+
+        azioni->doAction(QAccessibleActionInterface::toggleAction());
+        QVERIFY(ripasso->isChecked());
+        QCOMPARE(salvato(), std::optional<bool>(true));
+        QVERIFY(leggiElenco(percorsoElenco(percorso_)).front().ripasso);
+        QCOMPARE(finestra_->testata()->text(),
+                 QStringLiteral("Progressi di Anna: 6 prodotti da ripassare oggi"));
+        const double acceso = chiarezza();
+        QVERIFY2(acceso < 0.6 * spento,
+                 qPrintable(QStringLiteral("%1 against %2").arg(acceso).arg(spento)));
+
+        azioni->doAction(QAccessibleActionInterface::toggleAction());
+        QVERIFY(!ripasso->isChecked());
+        QCOMPARE(salvato(), std::optional<bool>(false));
+        // Choosing another child shows his setting and saves nothing.
+        finestra_->scegliBambino(IdLuca);
+        finestra_->scegliBambino(IdAnna);
+        QCOMPARE(salvato(), std::optional<bool>(false));
     }
 
     // Every child together, or the default child: no switch.

@@ -128,10 +128,11 @@ void TestRegistratore::dropsAreRows() {
             m.tocco(7, fuori);
         else
             m.mouse(7, fuori);
-        attese.push_back({tab, QVariant(), v7, false, true});
+        // A slip: an attempt and an error as ever, but no first try; that is still to come.
+        attese.push_back({tab, QVariant(), v7, false, false});
     }
     posa(7, k7);
-    attese.push_back({tab, k7, v7, true, attese.back().valore != v7});
+    attese.push_back({tab, k7, v7, true, true});
     // The game judged and counted them as ever.
     QCOMPARE(g.Tentativi, static_cast<int>(attese.size()));
     QCOMPARE(g.Esatti, 3);

@@ -5,6 +5,8 @@
 #include "Partita.h"
 #include "Testi.h"
 
+#include <QAccessible>
+#include <QLabel>
 #include <QtTest>
 #include <set>
 
@@ -24,19 +26,52 @@ struct RegistroProva final : Registro {
     void tabellaFinita(const TabellaFinita &t) override { finite.push_back(t); }
 };
 
-// Every product known (right twice, a week apart, the last yesterday) but 2 X 6, 3 X 4 and
-// 4 X 3, missed three days ago: a board holding three rows of value 12.
-MemoriaProdotti memoriaConDodici() {
+// Every product known (right twice, a week apart, the last yesterday) but `deboli`,
+// missed three days ago: a board of products of any tables holding those first, then
+// `facili` well-known ones. (The game deals the weakest table; boards of products, which
+// hold repeated values, are kept for the simulation to compare and tested here.)
+MemoriaProdotti memoriaCon(const std::vector<Prodotto> &deboli, int facili = 3) {
     std::vector<Prova> storia;
     for (int i = 0; i < NumProdotti; ++i) {
         const Prodotto p = Prodotto::daIndice(i);
-        const bool dodici = p.valore() == 12 && p.tabella >= 2 && p.tabella <= 4;
+        const bool debole = std::find(deboli.begin(), deboli.end(), p) != deboli.end();
         storia.push_back({p, Oggi - 8 * Giorno, true});
-        storia.push_back({p, dodici ? Oggi - 3 * Giorno : Oggi - Giorno, !dodici});
+        storia.push_back({p, debole ? Oggi - 3 * Giorno : Oggi - Giorno, !debole});
     }
-    MemoriaProdotti m;
+    ParametriMemoria par;
+    par.facili = facili;
+    par.prodottiSparsi = true;
+    MemoriaProdotti m(par);
     m.carica(storia);
     return m;
+}
+
+// A board holding three rows of value 12: 2 X 6, 3 X 4 and 4 X 3.
+MemoriaProdotti memoriaConDodici() {
+    return memoriaCon({{2, 6}, {3, 4}, {4, 3}});
+}
+
+Prodotto leggiProdotto(const QString &testo) {
+    const QStringList parti = testo.split(QLatin1Char('x'));
+    return {parti.at(0).toInt(), parti.at(1).toInt()};
+}
+
+// Whether a laid tile covers row k.
+bool coperta(const GiocoTabelle &g, int k) {
+    const Rett &c = g.LblRis[k].r;
+    for (int i = 0; i < NumTessere; ++i)
+        if (!g.tesseraLibera(i) && g.LblVal[i].r.Top == float(arrotonda(c.Top)) &&
+            g.LblVal[i].r.Left == float(arrotonda(c.Left)))
+            return true;
+    return false;
+}
+
+// The n-th tile (0, 1, ...) of value v in tile order, free or laid.
+int ennesimaTessera(const GiocoTabelle &g, int v, int n) {
+    for (int i = 0; i < NumTessere; ++i)
+        if (g.LblVal[i].Caption.toInt() == v && n-- == 0)
+            return i;
+    return -1;
 }
 
 int rigaDi(const GiocoTabelle &g, Prodotto p) {
@@ -71,13 +106,14 @@ private slots:
             return Oggi;
         };
         p.gioco.clickPulsante(6);
-        const QString prima = p.gioco.Prospetto;
         p.gioco.clickIcona(1);
         GiocoTabelle &g = p.gioco;
         QVERIFY(g.TavolaRipasso);
         QCOMPARE(g.NumTab, 7);
-        QCOMPARE(g.Prospetto, prima + QStringLiteral("- Ripasso\r\n"));
-        QCOMPARE(g.LblNrTab, QStringLiteral("R"));
+        // Tables dealt and never played leave no header: the report begins with the board.
+        QCOMPARE(g.Prospetto, QStringLiteral("- Ripasso\r\n"));
+        QCOMPARE(g.Label6Caption, QStringLiteral("Ripasso"));
+        QCOMPARE(g.LblNrTab, QString()); // rows of many tables
         QVERIFY(!g.marcatoreVisibile);
         std::array<Prodotto, RigheRipasso> attese = m.tavola(Oggi);
         std::sort(attese.begin(), attese.end(),
@@ -102,6 +138,38 @@ private slots:
         QVERIFY(!g.TavolaRipasso);
         QCOMPARE(g.LblTab[0], QStringLiteral("8"));
         QVERIFY(g.Prospetto.endsWith(QStringLiteral("- Ripasso\r\n- Tabellina del 8\r\n")));
+        QCOMPARE(g.Label6Caption, QStringLiteral("Tabellina del numero"));
+        QCOMPARE(g.LblNrTab, QStringLiteral("8"));
+
+        // A table played keeps its header; the next board follows it.
+        posaSbagliata(g, 0);
+        g.clickIcona(1);
+        QVERIFY(g.Prospetto.endsWith(QStringLiteral("- Tabellina del 8\r\n- Ripasso\r\n")));
+    }
+
+    // As the game deals it: the child's weakest table, whole, in order, "Ripasso" over its
+    // number, for the eye and for screen readers.
+    void tabellaPiuDeboleComeTavola() {
+        std::vector<Prova> storia;
+        for (int i = 0; i < NumProdotti; ++i) {
+            const Prodotto p = Prodotto::daIndice(i);
+            storia.push_back({p, Oggi - (p.tabella == 8 ? 30 : 1) * Giorno, true});
+        }
+        MemoriaProdotti m;
+        m.carica(storia);
+        Partita p;
+        p.gioco.setRipasso(&m);
+        p.gioco.adessoMs = [] {
+            return Oggi;
+        };
+        p.gioco.clickIcona(1);
+        const GiocoTabelle &g = p.gioco;
+        QVERIFY(g.TavolaRipasso);
+        for (int k = 0; k < NumRighe; ++k)
+            QCOMPARE(g.prodottoRiga(k), (Prodotto{8, k}));
+        QCOMPARE(g.Label6Caption, QStringLiteral("Ripasso"));
+        QCOMPARE(g.LblNrTab, QStringLiteral("8"));
+        QCOMPARE(nomiAccessibili(g).NrTab, QStringLiteral("Ripasso, tabellina del 8"));
     }
 
     // Tiles of one value look the same: one is right on any free row of its value, and a
@@ -173,6 +241,186 @@ private slots:
         QVERIFY(g.pannelloPunteggio);
     }
 
+    // The first try is the row's, the product's: whatever order the tiles come in, each
+    // product of a board or a table gets exactly one in the record and in the model, wrong
+    // when the first drop charged to its row was wrong. A tile let go on no slot (a slip)
+    // is an attempt and an error as ever but no first try; the last tile, with one free
+    // slot left, is none either. A step "12b>3x4" lays the second tile of value 12 (in
+    // tile order) on the row of 3 X 4, "12b>-" lets it go away from every slot; then the
+    // free rows take a tile of their value each, first row first ("ordine") or last row
+    // first ("contrario").
+    void primaProvaPerRiga_data() {
+        QTest::addColumn<int>("tabella"); // 0: the review board below
+        QTest::addColumn<QString>("passi");
+        QTest::addColumn<QString>("fine");
+        QTest::addColumn<QString>("senzaPrima"); // the product filled by the last tile
+        QTest::addColumn<QString>("sbagliate");  // products whose first try was wrong
+        // The board: 1x0 1x1 1x2 1x3 2x6 3x1 3x4 4x3 5x0 7x0 9x9, values 0 1 2 3 12 3 12 12
+        // 0 0 81: three 0s, two 3s, three 12s.
+        QTest::newRow("board in order") << 0 << ""
+                                        << "ordine"
+                                        << "9x9"
+                                        << "";
+        QTest::newRow("board last row first") << 0 << ""
+                                              << "contrario"
+                                              << "1x0"
+                                              << "";
+        QTest::newRow("12: A wrong, B right, A on another row")
+            << 0 << "12a>9x9 12b>2x6 12a>3x4 12c>4x3"
+            << "ordine"
+            << "9x9"
+            << "2x6";
+        QTest::newRow("12: the second row covered first, then a 12 on it")
+            << 0 << "12a>4x3 12b>4x3 12b>2x6"
+            << "contrario"
+            << "1x0"
+            << "2x6";
+        QTest::newRow("0s crossed") << 0 << "0a>9x9 0b>7x0 0a>1x0 0c>5x0"
+                                    << "ordine"
+                                    << "9x9"
+                                    << "1x0";
+        // A wrong drop is charged to the first free row of its value: all three to 1 X 0.
+        QTest::newRow("0s each wrong once, reversed")
+            << 0 << "0c>1x1 0b>1x1 0a>1x1 0a>7x0 0b>5x0 0c>1x0"
+            << "contrario"
+            << "1x1"
+            << "1x0";
+        QTest::newRow("3s after slips") << 0 << "3a>- 3a>- 3b>1x3 3a>3x1"
+                                        << "ordine"
+                                        << "9x9"
+                                        << "";
+        QTest::newRow("wrong, slip, then right on another row") << 0 << "12a>1x0 12a>- 12a>3x4"
+                                                                << "ordine"
+                                                                << "9x9"
+                                                                << "2x6";
+        QTest::newRow("last row missed first") << 0 << "81a>1x0"
+                                               << "ordine"
+                                               << ""
+                                               << "9x9";
+        QTest::newRow("last tile missed, then laid")
+            << 0
+            << "0a>1x0 1a>1x1 2a>1x2 3a>1x3 12a>2x6 3b>3x1 12b>3x4 12c>4x3 0b>5x0 0c>7x0 "
+               "81a>1x0 81a>-"
+            << "ordine"
+            << "9x9"
+            << "";
+        QTest::newRow("table 1 in order") << 1 << ""
+                                          << "ordine"
+                                          << "1x10"
+                                          << "";
+        QTest::newRow("table 1: wrong, slips, reversed")
+            << 1 << "5a>1x6 5a>- 6a>1x5 0a>1x1 0a>1x0 10a>-"
+            << "contrario"
+            << "1x1"
+            << "1x5 1x6 1x0";
+        QTest::newRow("table 7: 56 slipped, then wrong") << 7 << "56a>- 56a>7x9"
+                                                         << "ordine"
+                                                         << "7x10"
+                                                         << "7x8";
+    }
+
+    void primaProvaPerRiga() {
+        QFETCH(int, tabella);
+        QFETCH(QString, passi);
+        QFETCH(QString, fine);
+        QFETCH(QString, senzaPrima);
+        QFETCH(QString, sbagliate);
+        Partita p;
+        MemoriaProdotti m = memoriaCon({{1, 0},
+                                        {1, 1},
+                                        {1, 2},
+                                        {1, 3},
+                                        {2, 6},
+                                        {3, 1},
+                                        {3, 4},
+                                        {4, 3},
+                                        {5, 0},
+                                        {7, 0},
+                                        {9, 9}},
+                                       0);
+        RegistroProva r;
+        GiocoTabelle &g = p.gioco;
+        g.setRipasso(&m);
+        g.setRegistro(&r);
+        g.adessoMs = [] {
+            return Oggi;
+        };
+        if (tabella == 0)
+            g.clickIcona(1);
+        else
+            g.clickPulsante(tabella - 1);
+        QCOMPARE(g.TavolaRipasso, tabella == 0);
+        if (g.TavolaRipasso)
+            QCOMPARE(g.prodottoRiga(NumRighe - 1), (Prodotto{9, 9}));
+        std::array<int, NumProdotti> proveDavanti{};
+        for (int i = 0; i < NumProdotti; ++i)
+            proveDavanti[i] = m.stato(Prodotto::daIndice(i)).prove;
+
+        int mosse = 0;
+        for (const QString &passo : passi.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QStringList parti = passo.split(QLatin1Char('>'));
+            const QString tessera = parti.at(0);
+            const int i =
+                ennesimaTessera(g, tessera.chopped(1).toInt(), tessera.back().toLatin1() - 'a');
+            QVERIFY2(i >= 0 && g.tesseraLibera(i), qPrintable(passo));
+            if (parti.at(1) == QStringLiteral("-")) {
+                lascia(g, i, g.posizioneAttesa(i));
+                QCOMPARE(r.gocce.back().fattore, std::optional<int32_t>());
+            } else {
+                const int k = rigaDi(g, leggiProdotto(parti.at(1)));
+                QVERIFY2(k >= 0, qPrintable(passo));
+                lascia(g, i, g.LblRis[k].r);
+            }
+            ++mosse;
+        }
+        while (primaLibera(g) >= 0) {
+            int k = fine == QStringLiteral("ordine") ? 0 : NumRighe - 1;
+            while (coperta(g, k))
+                k += fine == QStringLiteral("ordine") ? 1 : -1;
+            const int i = ennesimaTessera(g, g.prodottoRiga(k).valore(), 0);
+            int libera = i;
+            while (!g.tesseraLibera(libera) || g.LblVal[libera].Caption != g.LblVal[i].Caption)
+                ++libera;
+            lascia(g, libera, g.LblRis[k].r);
+            QVERIFY(!g.tesseraLibera(libera));
+            ++mosse;
+        }
+        // The game counted every drop as it always has, slips among the errors.
+        QVERIFY(g.Completa);
+        QCOMPARE(g.Tentativi, mosse);
+        QCOMPARE(g.Errori, mosse - NumTessere);
+        QCOMPARE(int(r.gocce.size()), mosse);
+
+        std::vector<Prodotto> senza, errate;
+        for (const QString &t : senzaPrima.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            senza.push_back(leggiProdotto(t));
+        for (const QString &t : sbagliate.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            errate.push_back(leggiProdotto(t));
+        const auto tra = [](const std::vector<Prodotto> &v, Prodotto x) {
+            return std::find(v.begin(), v.end(), x) != v.end();
+        };
+        int primeTutte = 0;
+        for (const Goccia &d : r.gocce)
+            primeTutte += d.prima ? 1 : 0;
+        int attese = 0;
+        for (int k = 0; k < NumRighe; ++k) {
+            const Prodotto riga = g.prodottoRiga(k);
+            const QString nome = QStringLiteral("%1 X %2").arg(riga.tabella).arg(riga.fattore);
+            std::vector<Goccia> prime;
+            for (const Goccia &d : r.gocce)
+                if (d.prima && prodottoDi(d.tabella, d.valore) == riga)
+                    prime.push_back(d);
+            const int attesa = tra(senza, riga) ? 0 : 1;
+            attese += attesa;
+            QVERIFY2(int(prime.size()) == attesa, qPrintable(nome));
+            if (attesa)
+                QVERIFY2(prime.front().esatta == !tra(errate, riga), qPrintable(nome));
+            // The model learnt exactly those.
+            QVERIFY2(m.stato(riga).prove - proveDavanti[riga.indice()] == attesa, qPrintable(nome));
+        }
+        QCOMPARE(primeTutte, attese);
+    }
+
     // A wrong drop on a row of the tile's own table keeps that row's factor, as on a table.
     void sbagliataStessaTabella() {
         Partita p;
@@ -216,8 +464,7 @@ private slots:
         QVERIFY(b.avvia());
         Tabelle *t = b.finestra.get();
         const QString suggerimento = t->icona(1)->toolTip();
-        MemoriaProdotti m;
-        m.carica({{{7, 8}, Oggi - Giorno, false}});
+        MemoriaProdotti m = memoriaCon({{7, 8}});
         t->gioco().setRipasso(&m);
         t->gioco().adessoMs = [] {
             return Oggi;
@@ -225,6 +472,8 @@ private slots:
         t->aggiornaVista();
         QVERIFY(suggerimento != SuggerimentoRipasso);
         QCOMPARE(t->icona(1)->toolTip(), SuggerimentoRipasso);
+        QCOMPARE(QAccessible::queryAccessibleInterface(t->icona(1))->text(QAccessible::Name),
+                 QStringLiteral("Ripassa la tabellina che ricordi meno"));
 
         QTest::mouseClick(t->icona(1), Qt::LeftButton);
         GiocoTabelle &g = t->gioco();
@@ -237,6 +486,8 @@ private slots:
         QCOMPARE(n.caselle[k78], QStringLiteral("7 per 8"));
         QVERIFY(n.finestra.startsWith(QStringLiteral("Numerillo, ripasso:")));
         QCOMPARE(n.NrTab, QStringLiteral("Ripasso"));
+        QCOMPARE(static_cast<QLabel *>(t->elemento(QStringLiteral("Label6")))->text(),
+                 QStringLiteral("Ripasso"));
         QCOMPARE(t->accessibleDescription(), n.finestra);
 
         // The 56 tile by keyboard: picked up over the first slot, carried down, laid.

@@ -9,6 +9,7 @@
 #include "FakeProgressi.h"
 #include "GrigliaClasse.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -462,8 +463,8 @@ private slots:
         QPushButton *interruttore = f->interruttoreRipasso();
         QCOMPARE(interruttore->text().remove(u'&'), QStringLiteral("Ripasso"));
         QCOMPARE(interruttore->toolTip(),
-                 QStringLiteral("Il pulsante della tabellina a caso propone le moltiplicazioni "
-                                "che il bambino sta per dimenticare"));
+                 QStringLiteral("Il pulsante della tabellina a caso propone la tabellina che il "
+                                "bambino ricorda meno"));
         QVERIFY(interruttore->isCheckable());
         const QString acceso =
             QStringLiteral(
@@ -485,6 +486,18 @@ private slots:
         scegli(*f, 1);
         QVERIFY(interruttore->isChecked());
         QTest::mouseClick(interruttore, Qt::LeftButton);
+        QVERIFY(finito(*f));
+        QTRY_VERIFY_WITH_TIMEOUT(f->letta() && !interruttore->isChecked(), 30000);
+        QCOMPARE(tecnico(acceso), QStringLiteral("-"));
+        // An assistive tool's Toggle action clicks nothing: sent all the same.
+        QAccessibleActionInterface *azioni =
+            QAccessible::queryAccessibleInterface(interruttore)->actionInterface();
+        QVERIFY(azioni);
+        azioni->doAction(QAccessibleActionInterface::toggleAction());
+        QVERIFY(finito(*f));
+        QTRY_VERIFY_WITH_TIMEOUT(f->letta() && interruttore->isChecked(), 30000);
+        QCOMPARE(tecnico(acceso), QStringLiteral("Bice"));
+        azioni->doAction(QAccessibleActionInterface::toggleAction());
         QVERIFY(finito(*f));
         QTRY_VERIFY_WITH_TIMEOUT(f->letta() && !interruttore->isChecked(), 30000);
         QCOMPARE(tecnico(acceso), QStringLiteral("-"));

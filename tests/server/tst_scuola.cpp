@@ -346,10 +346,12 @@ private slots:
                                             "WHERE sessione = '%1'")
                                  .arg(sessione)),
                  locali.join(u','));
-        QVERIFY(l.valore(QStringLiteral("SELECT count(DISTINCT tabella) FROM gocce "
-                                        "WHERE sessione = '%1'")
-                             .arg(sessione))
-                    .toInt() > 1);
+        // The board is the table his model found weakest: every drop under it.
+        QCOMPARE(l.valore(QStringLiteral("SELECT group_concat(DISTINCT tabella) FROM gocce "
+                                         "WHERE sessione = '%1'")
+                              .arg(sessione))
+                     .toString(),
+                 QString::number(b.gioco().prodottoRiga(0).tabella));
 
         // The teacher's window: the switch on for Bruno, and his chart without the board.
         const std::unique_ptr<Classe> finestra =

@@ -17,6 +17,10 @@ QLabel[ruolo="stato"] {
     padding: 8px 12px; font-size: 16px; font-weight: bold;
 }
 QPushButton, QComboBox { font-family: Arial; font-size: 15px; padding: 5px 12px; }
+QPushButton:checked {
+    background: #000080; border: 2px solid #000080; border-radius: 6px; color: white;
+    font-weight: bold;
+}
 QListWidget {
     font-family: Arial; font-size: 15px; background: #FFFDF6;
     border: 1px solid #C8B890; border-radius: 6px;

@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace numerillo {
@@ -73,8 +74,8 @@ Classe::Classe(const QString &conninfo, ServiziProgressi *servizi, QWidget *geni
     // the progress window of a PC at home.
     ripasso_ = new QPushButton(QStringLiteral("R&ipasso"), this);
     ripasso_->setCheckable(true);
-    ripasso_->setToolTip(QStringLiteral("Il pulsante della tabellina a caso propone le "
-                                        "moltiplicazioni che il bambino sta per dimenticare"));
+    ripasso_->setToolTip(QStringLiteral("Il pulsante della tabellina a caso propone la "
+                                        "tabellina che il bambino ricorda meno"));
     pulsanti->addWidget(aggiungi_);
     pulsanti->addWidget(rinominaBambino_);
     pulsanti->addWidget(togli_);
@@ -121,7 +122,9 @@ Classe::Classe(const QString &conninfo, ServiziProgressi *servizi, QWidget *geni
     connect(rinominaBambino_, &QPushButton::clicked, this, &Classe::rinominaBambino);
     connect(togli_, &QPushButton::clicked, this, &Classe::togliBambino);
     connect(vedi_, &QPushButton::clicked, this, &Classe::vediBambino);
-    connect(ripasso_, &QPushButton::clicked, this, &Classe::cambiaRipasso);
+    // Toggled, not clicked: an assistive tool's Toggle action changes the switch without a
+    // click, and must be sent as a click is. The window's own settings are made blocked.
+    connect(ripasso_, &QPushButton::toggled, this, &Classe::cambiaRipasso);
     bambini_->quandoAperta([this](int riga) { apriBambino(riga); });
     bambini_->quandoScelta([this](int) { aggiornaPulsanti(); });
     aggiornaPulsanti();
@@ -359,6 +362,7 @@ void Classe::togliBambino() {
 
 void Classe::mostraRipasso() {
     const int r = bambini_->rigaScelta();
+    const QSignalBlocker fermo(ripasso_);
     ripasso_->setChecked(r >= 0 && r < righe_.size() && righe_.at(r).bambino.ripasso);
 }
 

@@ -77,9 +77,11 @@ NomiTabelle nomiAccessibili(const GiocoTabelle &g) {
                      : QStringLiteral("Numerillo, tabellina del %1: porta ogni risultato sulla "
                                       "sua moltiplicazione")
                            .arg(g.LblTab[0].trimmed());
-    n.NrTab = g.TavolaRipasso ? QStringLiteral("Ripasso")
-                              : voceTabelle(QStringLiteral("Label6")).a.testo.trimmed() +
-                                    QLatin1Char(' ') + g.LblNrTab.trimmed();
+    n.NrTab = !g.TavolaRipasso ? voceTabelle(QStringLiteral("Label6")).a.testo.trimmed() +
+                                     QLatin1Char(' ') + g.LblNrTab.trimmed()
+              : g.LblNrTab.trimmed().isEmpty()
+                  ? QStringLiteral("Ripasso")
+                  : QStringLiteral("Ripasso, tabellina del ") + g.LblNrTab.trimmed();
     n.Tentativi = contatore("Label1", g.LblTentativi);
     n.Errori = contatore("Label3", g.LblErrori);
     n.Esatto = contatore("Label5", g.LblEsatto);

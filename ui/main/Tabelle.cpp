@@ -417,6 +417,7 @@ void Tabelle::aggiornaVista() {
         // A tile laid on its slot is done: Tab passes it by.
         LblVal_[i]->setFocusPolicy(g.tesseraLibera(i) ? Qt::TabFocus : Qt::NoFocus);
     }
+    static_cast<QLabel *>(elemento(QStringLiteral("Label6")))->setText(g.Label6Caption);
     static_cast<QLabel *>(elemento(QStringLiteral("LblNrTab")))->setText(g.LblNrTab);
     static_cast<QLabel *>(elemento(QStringLiteral("LblTentativi")))->setText(g.LblTentativi);
     static_cast<QLabel *>(elemento(QStringLiteral("LblErrori")))->setText(g.LblErrori);
@@ -433,8 +434,11 @@ void Tabelle::aggiornaVista() {
     Check1_->setToolTip(g.Check1ToolTip);
 
     // For a child with Ripasso on the random-table icon deals review boards, and says so.
-    if (g.ripassoAttivo() && Img_[1]->toolTip() != SuggerimentoRipasso)
+    // Its name for screen readers says the same as its tooltip.
+    if (g.ripassoAttivo() && Img_[1]->toolTip() != SuggerimentoRipasso) {
         Img_[1]->setToolTip(SuggerimentoRipasso);
+        Img_[1]->setAccessibleName(SuggerimentoRipasso.simplified());
+    }
     ImgPuls_[NumPulsanti]->setTwips(g.marcatore);
     ImgPuls_[NumPulsanti]->setVisible(g.marcatoreVisibile);
     for (int k = 0; k < NumIcone; ++k)

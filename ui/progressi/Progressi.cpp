@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -55,8 +56,8 @@ Progressi::Progressi(const StatoArchivio &stato, QString connessione, QString el
     // Review boards for the child chosen, in place of random tables.
     ripasso_ = cornice.pulsante(QStringLiteral("&Ripasso"));
     ripasso_->setCheckable(true);
-    ripasso_->setToolTip(QStringLiteral("Il pulsante della tabellina a caso propone le "
-                                        "moltiplicazioni che il bambino sta per dimenticare"));
+    ripasso_->setToolTip(QStringLiteral("Il pulsante della tabellina a caso propone la "
+                                        "tabellina che il bambino ricorda meno"));
     cornice.aCapo();
     esporta_ = cornice.pulsante(QStringLiteral("&Esporta CSV…"));
     stampa_ = cornice.pulsante(QStringLiteral("Stam&pa…"));
@@ -91,7 +92,9 @@ Progressi::Progressi(const StatoArchivio &stato, QString connessione, QString el
     connect(aggiungi_, &QPushButton::clicked, this, &Progressi::aggiungiBambino);
     connect(rinomina_, &QPushButton::clicked, this, &Progressi::rinominaBambino);
     connect(rimuovi_, &QPushButton::clicked, this, &Progressi::rimuoviBambino);
-    connect(ripasso_, &QPushButton::clicked, this, &Progressi::cambiaRipasso);
+    // Toggled, not clicked: an assistive tool's Toggle action changes the switch without a
+    // click, and must be saved as a click is. The view's own settings are made blocked.
+    connect(ripasso_, &QPushButton::toggled, this, &Progressi::cambiaRipasso);
     connect(esporta_, &QPushButton::clicked, this, &Progressi::esporta);
     connect(stampa_, &QPushButton::clicked, this, &Progressi::stampa);
 
@@ -253,6 +256,7 @@ void Progressi::aggiornaPulsanti() {
             ? RipassoBambini(connessione_, elenco_).attivo(*bambinoScelto())
             : std::nullopt;
     ripasso_->setEnabled(cambia && ripasso.has_value());
+    const QSignalBlocker fermo(ripasso_);
     ripasso_->setChecked(ripasso.value_or(false));
 }
 
