@@ -3,6 +3,7 @@
 #include "Classe.h"
 #include "Connessione.h"
 #include "Console.h"
+#include "Diagnostica.h"
 #include "ElencoBambini.h"
 #include "EsportaCsv.h"
 #include "FormInfo.h"
@@ -189,5 +190,6 @@ int main(int argc, char *argv[]) {
     tabelle.gioco().setRegistro(nullptr);
     tabelle.gioco().setRipasso(nullptr);
     registratore.chiudi();
+    numerillo::diagnostica("quit", QStringLiteral("recorder closed"));
     return esito;
 }

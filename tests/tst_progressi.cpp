@@ -12,6 +12,7 @@
 #include "FakeProgressi.h"
 #include "GraficoPunteggi.h"
 #include "GrigliaProdotti.h"
+#include "ProcessoProva.h"
 #include "Progressi.h"
 #include "StoriaProva.h"
 #include "TestoPdf.h"
@@ -28,7 +29,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <unistd.h>
 
 using namespace numerillo;
 using namespace numerillo::test;
@@ -565,7 +565,7 @@ private slots:
             } else if (caso == QLatin1String("sola lettura")) {
                 QVERIFY(QFile::setPermissions(p, QFile::ReadOwner));
                 QVERIFY(QFile::setPermissions(cartella, QFile::ReadOwner | QFile::ExeOwner));
-                if (::geteuid() == 0) {
+                if (comeAmministratore()) {
                     // Root may write anywhere: the window is looked at by another user, in a
                     // copy of this test.
                     QVERIFY(
@@ -574,7 +574,7 @@ private slots:
                     const QString rt = dir_.filePath(QStringLiteral("rt-nessuno"));
                     QVERIFY(QDir().mkpath(rt));
                     for (const QString &f : {cartella, p, rt})
-                        QVERIFY(::chown(QFile::encodeName(f).constData(), Nessuno, Nessuno) == 0);
+                        QVERIFY(cediA(f, Nessuno));
                     QProcess altro;
                     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
                     env.insert(QString::fromLatin1(CartellaPreparata), cartella);

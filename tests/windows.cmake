@@ -10,7 +10,7 @@ set(numerillo_windows_tests
     tst_chigioca tst_progressi)
 set(numerillo_windows_libs
     tst_archivio numerillo_store
-    tst_registratore numerillo_store
+    tst_registratore numerillo_store_lettura
     tst_interruzioni numerillo_store
     tst_esportacsv numerillo_store_lettura
     tst_letturaprogressi numerillo_store_lettura
@@ -55,7 +55,7 @@ target_include_directories(numerillo_giocatore PRIVATE ${CMAKE_CURRENT_SOURCE_DI
 target_link_libraries(numerillo_giocatore PRIVATE numerillo_store numerillo_chigioca numerillo_ui
     numerillo_app numerillo_game Qt6::Test)
 add_dependencies(tst_interruzioni numerillo_giocatore)
-foreach(name tst_registratore tst_interruzioni numerillo_giocatore)
+foreach(name tst_registratore tst_interruzioni tst_progressi numerillo_giocatore)
     target_link_libraries(${name} PRIVATE numerillo_processo_prova)
 endforeach()
 

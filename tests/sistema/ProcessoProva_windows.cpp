@@ -1,7 +1,8 @@
 #include "ProcessoProva.h"
 
-#include <tlhelp32.h>
 #include <windows.h>
+// after windows.h, whose types it uses
+#include <tlhelp32.h>
 
 namespace numerillo::test {
 

@@ -43,7 +43,6 @@ storia="$casa/AppData/Roaming/numerillo"
 
 # 1. The silent install, for the current user, with no question asked.
 wine "$setup" /S >"$work/setup.log" 2>&1 || fail "setup.exe /S exited with $?"
-wineserver -w
 [ -f "$programma/numerillo.exe" ] || fail "no numerillo.exe in $programma"
 for lnk in "Numerillo" "Numerillo - Progressi" "Numerillo - Classe"; do
     [ -f "$casa/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Numerillo/$lnk.lnk" ] ||
@@ -74,7 +73,8 @@ import -window "$lid" "$work/linux.png"
 kill "$lpid"
 wait "$lpid" 2>/dev/null
 
-(cd "$programma" && wine ./numerillo.exe >"$work/game.log" 2>&1) &
+(cd "$programma" && exec wine ./numerillo.exe >"$work/game.log" 2>&1) &
+gioco=$!
 gid=$(finestra Zivozaver) || fail "the installed game showed no window under Wine"
 sleep 3
 import -window "$gid" "$work/windows.png"
@@ -109,7 +109,9 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 xdotool search --onlyvisible --name '^Zivozaver$' >/dev/null 2>&1 && fail "the game did not end"
-wineserver -w
+for _ in $(seq 600); do kill -0 "$gioco" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$gioco" 2>/dev/null && fail "the game's window closed but its process goes on"
+wait "$gioco" || fail "the game ended with $?: $(tail -5 "$work/game.log")"
 
 # 5. The installed program's export holds the drop.
 [ -f "$storia/progressi.sqlite" ] || fail "no history in %APPDATA%\\numerillo"
@@ -121,8 +123,9 @@ gocce="$WINEPREFIX/drive_c/esportazione/gocce.csv"
 
 # 6. The silent uninstall: the program gone, the history kept.
 wine "$programma/Disinstalla.exe" /S >/dev/null 2>&1
-wineserver -w
-for _ in $(seq 100); do [ -e "$programma/numerillo.exe" ] || break; sleep 0.1; done
+# The uninstaller copies itself away and goes on from there: its work is done when the
+# program's folder is gone.
+for _ in $(seq 300); do [ -e "$programma/numerillo.exe" ] || break; sleep 0.1; done
 [ -e "$programma" ] && fail "the uninstaller left $(find "$programma" | head -5)"
 [ -f "$storia/progressi.sqlite" ] || fail "the uninstaller removed the history"
 echo "PASS: installed, played, exported, uninstalled; the history kept"
