@@ -145,6 +145,20 @@ int creaCartella(const QString &cartella) {
 
 } // namespace
 
+int creaCartellaPrivata(const QString &cartella) {
+    const QFileInfo info(cartella);
+    if (info.isDir())
+        return 0;
+    if (info.exists())
+        return ENOTDIR;
+    const QString sopra = info.absolutePath();
+    if (sopra != cartella) {
+        if (const int e = creaCartellaPrivata(sopra))
+            return e;
+    }
+    return sistema::creaUnaCartella(cartella);
+}
+
 namespace {
 
 // The file, created empty and readable by the user alone when missing (SQLite makes its

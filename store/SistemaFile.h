@@ -1,7 +1,7 @@
 // The few file operations the store needs beyond Qt's: which file a path names now, a name
 // taken without replacing what is there, and a lock shared by every copy of the program.
 // One small function per operation; sistema/SistemaFile_posix.cpp and
-// sistema/SistemaFile_windows.cpp hold each system's.
+// sistema/SistemaFile_windows.cpp hold each system's, SistemaFile.cpp what they share.
 #pragma once
 
 #include <QString>
@@ -50,6 +50,8 @@ public:
     void sblocca();
 
 private:
+    enum class Tentativo { Preso, Occupato, Errore };
+    Tentativo prova(bool esclusivo); // one attempt, without waiting: the system's own
     bool prendi(bool esclusivo, int attesaMs);
     static constexpr qintptr Chiuso = -1;
     qintptr file_ = Chiuso; // a descriptor, or a handle on Windows

@@ -23,6 +23,10 @@ struct EsitoFile {
     int errore = 0; // an errno value when trovato is Errore
 };
 
+// One folder whose parent exists, made for the user alone; 0 when made or already there,
+// else an errno value.
+int creaUnaCartella(const QString &cartella);
+
 // The file, created empty and readable by the user alone when missing; checked for
 // reading and writing when present, and made the user's alone if others could read it.
 EsitoFile preparaFilePrivato(const QString &percorso);

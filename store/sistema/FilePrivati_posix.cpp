@@ -18,22 +18,6 @@
 
 namespace numerillo {
 
-int creaCartellaPrivata(const QString &cartella) {
-    const QFileInfo info(cartella);
-    if (info.isDir())
-        return 0;
-    if (info.exists())
-        return ENOTDIR;
-    const QString sopra = info.absolutePath();
-    if (sopra != cartella) {
-        if (const int e = creaCartellaPrivata(sopra))
-            return e;
-    }
-    if (::mkdir(QFile::encodeName(cartella).constData(), 0700) != 0 && errno != EEXIST)
-        return errno;
-    return 0;
-}
-
 void rendiPrivata(const QString &cartella) {
     const auto stringi = [](const QByteArray &nome, bool cartella) {
         struct stat st {};
@@ -62,6 +46,12 @@ QString giornalePerCartella(const QString &cartella) {
 }
 
 namespace sistema {
+
+int creaUnaCartella(const QString &cartella) {
+    if (::mkdir(QFile::encodeName(cartella).constData(), 0700) != 0 && errno != EEXIST)
+        return errno;
+    return 0;
+}
 
 EsitoFile preparaFilePrivato(const QString &percorso) {
     const QByteArray file = QFile::encodeName(percorso);

@@ -55,26 +55,6 @@ DWORD prova(const std::wstring &file, DWORD accesso) {
 
 } // namespace
 
-int creaCartellaPrivata(const QString &cartella) {
-    const QFileInfo info(cartella);
-    if (info.isDir())
-        return 0;
-    if (info.exists())
-        return ENOTDIR;
-    const QString sopra = info.absolutePath();
-    if (sopra != cartella && !QDir(sopra).isRoot()) {
-        if (const int e = creaCartellaPrivata(sopra))
-            return e;
-    }
-    // No security attributes: the folder inherits its parent's access list.
-    if (!CreateDirectoryW(nativo(cartella).c_str(), nullptr)) {
-        const DWORD e = GetLastError();
-        if (e != ERROR_ALREADY_EXISTS)
-            return errnoDa(e);
-    }
-    return 0;
-}
-
 void rendiPrivata(const QString &) {
     // The profile's access list already keeps %APPDATA% to the user; a list is never
     // loosened, and a file made read-only stays read-only.
@@ -90,6 +70,16 @@ QString giornalePerCartella(const QString &cartella) {
 }
 
 namespace sistema {
+
+int creaUnaCartella(const QString &cartella) {
+    // No security attributes: the folder inherits its parent's access list.
+    if (!CreateDirectoryW(nativo(cartella).c_str(), nullptr)) {
+        const DWORD e = GetLastError();
+        if (e != ERROR_ALREADY_EXISTS)
+            return errnoDa(e);
+    }
+    return 0;
+}
 
 EsitoFile preparaFilePrivato(const QString &percorso) {
     const std::wstring file = nativo(percorso);

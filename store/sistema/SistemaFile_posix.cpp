@@ -1,9 +1,7 @@
 // SistemaFile.h on Linux and other POSIX systems.
 #include "SistemaFile.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QThread>
 
 #include <cerrno>
 #include <cstdio>
@@ -71,31 +69,12 @@ BloccoFile::~BloccoFile() {
         ::close(static_cast<int>(file_)); // releases the lock
 }
 
-bool BloccoFile::prendi(bool esclusivo, int attesaMs) {
-    if (!aperto())
-        return false;
-    const int fd = static_cast<int>(file_);
-    const int tipo = esclusivo ? LOCK_EX : LOCK_SH;
+BloccoFile::Tentativo BloccoFile::prova(bool esclusivo) {
     // flock's locks belong to the open file, so two connections of one process exclude
     // each other as two processes do (fcntl's would not).
-    const QDeadlineTimer fine(attesaMs);
-    for (;;) {
-        if (::flock(fd, tipo | LOCK_NB) == 0)
-            return true;
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            return false;
-        if (fine.hasExpired())
-            return false;
-        QThread::msleep(2);
-    }
-}
-
-bool BloccoFile::condiviso(int attesaMs) {
-    return prendi(false, attesaMs);
-}
-
-bool BloccoFile::esclusivo(int attesaMs) {
-    return prendi(true, attesaMs);
+    if (::flock(static_cast<int>(file_), (esclusivo ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0)
+        return Tentativo::Preso;
+    return errno == EWOULDBLOCK || errno == EINTR ? Tentativo::Occupato : Tentativo::Errore;
 }
 
 void BloccoFile::sblocca() {

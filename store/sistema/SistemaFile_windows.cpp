@@ -5,9 +5,7 @@
 // another game holds open cannot be renamed, and the set-aside waits for the next start.
 #include "SistemaFile.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QThread>
 
 #include <cerrno>
 #include <string>
@@ -92,27 +90,12 @@ BloccoFile::~BloccoFile() {
         CloseHandle(handle(file_)); // releases the lock
 }
 
-bool BloccoFile::prendi(bool esclusivo, int attesaMs) {
-    if (!aperto())
-        return false;
+BloccoFile::Tentativo BloccoFile::prova(bool esclusivo) {
     const DWORD modo = LOCKFILE_FAIL_IMMEDIATELY | (esclusivo ? LOCKFILE_EXCLUSIVE_LOCK : 0);
-    const QDeadlineTimer fine(attesaMs);
-    for (;;) {
-        OVERLAPPED dove{};
-        if (LockFileEx(handle(file_), modo, 0, MAXDWORD, MAXDWORD, &dove))
-            return true;
-        if (GetLastError() != ERROR_LOCK_VIOLATION || fine.hasExpired())
-            return false;
-        QThread::msleep(2);
-    }
-}
-
-bool BloccoFile::condiviso(int attesaMs) {
-    return prendi(false, attesaMs);
-}
-
-bool BloccoFile::esclusivo(int attesaMs) {
-    return prendi(true, attesaMs);
+    OVERLAPPED dove{};
+    if (LockFileEx(handle(file_), modo, 0, MAXDWORD, MAXDWORD, &dove))
+        return Tentativo::Preso;
+    return GetLastError() == ERROR_LOCK_VIOLATION ? Tentativo::Occupato : Tentativo::Errore;
 }
 
 void BloccoFile::sblocca() {
