@@ -73,20 +73,37 @@ SRC
         -o Dir::Etc::SourceParts="$dir" -o Dir::State::Lists="$dir/lists" "$@"
 }
 
+# fetch_source PACKAGE [BINARY]: PACKAGE's source into $SOURCES, at the version of BINARY
+# this machine runs when the archive still serves it (the Linux build's own), else the
+# newest the lists name, else bookworm's own: the security suite lists releases whose
+# files it may not hold yet. A half-fetched try leaves nothing behind.
+fetch_source() {
+    local p=$1 bin=${2:-} v want=()
+    ls "$SOURCES/${p}_"*.dsc >/dev/null 2>&1 && return 0
+    if [ -n "$bin" ] && v=$(dpkg-query -W -f='${source:Version}' "$bin" 2>/dev/null) && [ -n "$v" ]; then
+        want+=("$p=$v")
+    fi
+    want+=("$p" "$p/bookworm")
+    for v in "${want[@]}"; do
+        if apt_src source --download-only "$v"; then
+            return 0
+        fi
+        rm -f "$SOURCES/${p}_"*
+    done
+    return 1
+}
+
 step_sources() {
     apt_src update
     cd "$SOURCES"
-    local p
-    for p in qt6-base qt6-shadertools qt6-multimedia sqlite3 openssl; do
-        ls "$SOURCES"/${p}_*.orig.tar.* >/dev/null 2>&1 || apt_src source --download-only "$p"
-    done
-    # The security suite lists PostgreSQL 15 releases whose files it may not hold yet.
-    ls "$SOURCES"/postgresql-15_*.orig.tar.* >/dev/null 2>&1 ||
-        apt_src source --download-only postgresql-15 ||
-        apt_src source --download-only postgresql-15/bookworm
+    fetch_source qt6-base libqt6core6
+    fetch_source qt6-shadertools libqt6shadertools6
+    fetch_source qt6-multimedia libqt6multimedia6
+    fetch_source sqlite3 libsqlite3-0
+    fetch_source openssl libssl3
+    fetch_source postgresql-15 libpq5
     # Debian lists qt6-svg 6.4.2 but its pool may answer 404 for the tarball.
-    ls "$SOURCES"/qt6-svg_*.orig.tar.* >/dev/null 2>&1 ||
-        apt_src source --download-only qt6-svg || true
+    fetch_source qt6-svg || true
     ls -l "$SOURCES"
 }
 
