@@ -227,10 +227,12 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("di prima");
         }
+        const QStringList attesi{cartella.filePath(scritti[0]), cartella.filePath(scritti[1])};
+        // The names the class's export writes to, chosen before it reads the server.
+        QCOMPARE(percorsiEsporta(cartella.path(), OpzioniEsporta{}), attesi);
         const EsitoEsporta esito = esportaCsv(Connessione, cartella.path(), std::nullopt);
         QVERIFY2(esito.riuscito, qPrintable(esito.errore));
-        QCOMPARE(esito.file,
-                 (QStringList{cartella.filePath(scritti[0]), cartella.filePath(scritti[1])}));
+        QCOMPARE(esito.file, attesi);
         for (const QString &nome : presenti)
             QCOMPARE(leggi(cartella.filePath(nome)), QByteArray("di prima"));
     }
