@@ -228,8 +228,6 @@ private slots:
             f.write("di prima");
         }
         const QStringList attesi{cartella.filePath(scritti[0]), cartella.filePath(scritti[1])};
-        // The names the class's export writes to, chosen before it reads the server.
-        QCOMPARE(percorsiEsporta(cartella.path(), OpzioniEsporta{}), attesi);
         const EsitoEsporta esito = esportaCsv(Connessione, cartella.path(), std::nullopt);
         QVERIFY2(esito.riuscito, qPrintable(esito.errore));
         QCOMPARE(esito.file, attesi);

@@ -3,9 +3,11 @@
 #include "Connessione.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 namespace numerillo {
 
@@ -23,21 +25,19 @@ EsitoEsporta esportaClasse(const QString &connessione, const QString &classe,
         esito.errore = QStringLiteral("Non riesco a leggere il server: %1").arg(perche);
         return esito;
     }
-    const QStringList percorsi = percorsiEsporta(cartella, opzioni);
     const struct {
         const FileCsv &file;
-        QString percorso;
         QString sql;
         qint64 &righe;
     } files[] = {
-        {fileGocce(), percorsi[0],
+        {fileGocce(),
          QStringLiteral("SELECT b.nome, g.quando_ms, g.tabella, g.fattore, g.valore, g.esatta, "
                         "g.prima, g.mezzo, g.durata_ms, g.sessione::text, g.bambino::text "
                         "FROM numerillo.gocce g JOIN numerillo.bambini b ON b.id = g.bambino "
                         "JOIN numerillo.iscritti i ON i.bambino = g.bambino "
                         "WHERE i.classe = :classe ORDER BY g.quando_ms, g.id"),
          esito.gocce},
-        {fileTabelle(), percorsi[1],
+        {fileTabelle(),
          // As the PC's export: a review board with no table and `ripasso` 1.
          QStringLiteral("SELECT b.nome, t.quando_ms, CASE WHEN r.id IS NULL THEN t.tabella END, "
                         "t.tentativi, t.errori, t.esatti, t.decimi, t.durata_ms, "
@@ -53,26 +53,46 @@ EsitoEsporta esportaClasse(const QString &connessione, const QString &classe,
                               : QStringLiteral("(SELECT NULL::uuid AS id LIMIT 0)")),
          esito.tabelle},
     };
-    for (const auto &f : files) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.prepare(f.sql)) {
-            esito.errore =
-                QStringLiteral("Non riesco a leggere il server: %1").arg(q.lastError().text());
-            return esito;
-        }
-        q.bindValue(QStringLiteral(":classe"), classe);
-        if (!q.exec()) {
-            esito.errore =
-                QStringLiteral("Non riesco a leggere il server: %1").arg(q.lastError().text());
-            return esito;
-        }
-        f.righe = scriviCsv(f.percorso, f.file, q, opzioni.separatore, QStringLiteral("il server"),
-                            esito.errore);
-        if (f.righe < 0)
-            return esito;
-        esito.file << f.percorso;
+    // Both files are written beside, then put in place together as the PC's export is:
+    // never over another export, never half of one.
+    QTemporaryDir accanto(QDir(cartella).filePath(QStringLiteral(".numerillo-esporta-XXXXXX")));
+    if (!accanto.isValid()) {
+        esito.errore =
+            QStringLiteral("Non riesco a scrivere in %1: %2").arg(cartella, accanto.errorString());
+        return esito;
     }
+    {
+        // Both from one snapshot of the server: a PC sending meanwhile adds its rows to
+        // neither or to both.
+        QSqlQuery inizio(db);
+        if (!inizio.exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"))) {
+            esito.errore =
+                QStringLiteral("Non riesco a leggere il server: %1").arg(inizio.lastError().text());
+            return esito;
+        }
+        const auto fine = qScopeGuard([&db] { QSqlQuery(db).exec(QStringLiteral("COMMIT")); });
+        for (const auto &f : files) {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            if (!q.prepare(f.sql)) {
+                esito.errore =
+                    QStringLiteral("Non riesco a leggere il server: %1").arg(q.lastError().text());
+                return esito;
+            }
+            q.bindValue(QStringLiteral(":classe"), classe);
+            if (!q.exec()) {
+                esito.errore =
+                    QStringLiteral("Non riesco a leggere il server: %1").arg(q.lastError().text());
+                return esito;
+            }
+            f.righe = scriviCsv(accanto.filePath(f.file.nome), f.file, q, opzioni.separatore,
+                                QStringLiteral("il server"), esito.errore);
+            if (f.righe < 0)
+                return esito;
+        }
+    }
+    if (!mettiAlPosto(accanto.path(), cartella, opzioni.sostituisci, esito))
+        return esito;
     esito.riuscito = true;
     return esito;
 }

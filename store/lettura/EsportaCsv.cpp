@@ -60,37 +60,6 @@ bool prepara(const QSqlDatabase &db, QSqlQuery &q, const QString &sql,
     return false;
 }
 
-// The pair put in place under the first free number, never over a file: two exports
-// into one folder at the same moment (a teacher's script run twice) each keep theirs. The
-// drops' file is placed first and names the pair: whoever has "gocce (N).csv" has N.
-bool mettiAlPosto(const QString &cartella, const QTemporaryDir &accanto, EsitoEsporta &esito) {
-    const QString gocce = accanto.filePath(fileGocce().nome);
-    const QString tabelle = accanto.filePath(fileTabelle().nome);
-    for (int n = 1;; ++n) {
-        const QStringList p = percorsiNumerati(cartella, n);
-        if (QFileInfo::exists(p[0]) || QFileInfo::exists(p[1]))
-            continue;
-        if (const int e = spostaSenzaSostituire(gocce, p[0]); e != 0) {
-            if (e == EEXIST)
-                continue;
-            esito.errore = QStringLiteral("Non riesco a scrivere %1: %2")
-                               .arg(p[0], QString::fromLocal8Bit(std::strerror(e)));
-            return false;
-        }
-        if (const int e = spostaSenzaSostituire(tabelle, p[1]); e != 0) {
-            // The number is another's after all: ours goes back, and the next is tried.
-            spostaSenzaSostituire(p[0], gocce);
-            if (e == EEXIST)
-                continue;
-            esito.errore = QStringLiteral("Non riesco a scrivere %1: %2")
-                               .arg(p[1], QString::fromLocal8Bit(std::strerror(e)));
-            return false;
-        }
-        esito.file = p;
-        return true;
-    }
-}
-
 } // namespace
 
 QString riassuntoEsporta(const QString &cartella, const EsitoEsporta &esito) {
@@ -138,16 +107,6 @@ QStringList percorsiNumerati(const QString &cartella, int n) {
     return p;
 }
 
-QStringList percorsiEsporta(const QString &cartella, const OpzioniEsporta &opzioni) {
-    if (opzioni.sostituisci || !esportazionePrecedente(cartella))
-        return percorsiNumerati(cartella, 1);
-    for (int n = 2;; ++n) {
-        const QStringList p = percorsiNumerati(cartella, n);
-        if (!QFileInfo::exists(p[0]) && !QFileInfo::exists(p[1]))
-            return p;
-    }
-}
-
 QString campoCsv(const QString &testo) {
     static const QString Formula = QStringLiteral("=+-@\t\r");
     static const QString Speciali = QStringLiteral(",;\t\"\r\n");
@@ -161,6 +120,51 @@ QString campoCsv(const QString &testo) {
     doppio.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + (formula ? QStringLiteral("'") : QString()) + doppio +
            QLatin1Char('"');
+}
+
+bool mettiAlPosto(const QString &accanto, const QString &cartella, bool sostituisci,
+                  EsitoEsporta &esito) {
+    const QString gocce = QDir(accanto).filePath(fileGocce().nome);
+    const QString tabelle = QDir(accanto).filePath(fileTabelle().nome);
+    if (sostituisci) {
+        // Each file put in place in one step, over an earlier export: the person chose to
+        // replace it.
+        const QStringList p = percorsiNumerati(cartella, 1);
+        for (const auto &[da, a] : {std::pair{gocce, p[0]}, std::pair{tabelle, p[1]}}) {
+            if (spostaSostituendo(da, a) != 0) {
+                esito.errore = QStringLiteral("Non riesco a scrivere %1.").arg(a);
+                return false;
+            }
+        }
+        esito.file = p;
+        return true;
+    }
+    // Under the first free number, never over a file: two exports into one folder at the
+    // same moment (a teacher's script run twice) each keep theirs. The drops' file is
+    // placed first and names the pair: whoever has "gocce (N).csv" has N.
+    for (int n = 1;; ++n) {
+        const QStringList p = percorsiNumerati(cartella, n);
+        if (QFileInfo::exists(p[0]) || QFileInfo::exists(p[1]))
+            continue;
+        if (const int e = spostaSenzaSostituire(gocce, p[0]); e != 0) {
+            if (e == EEXIST)
+                continue;
+            esito.errore = QStringLiteral("Non riesco a scrivere %1: %2")
+                               .arg(p[0], QString::fromLocal8Bit(std::strerror(e)));
+            return false;
+        }
+        if (const int e = spostaSenzaSostituire(tabelle, p[1]); e != 0) {
+            // The number is another's after all: ours goes back, and the next is tried.
+            spostaSenzaSostituire(p[0], gocce);
+            if (e == EEXIST)
+                continue;
+            esito.errore = QStringLiteral("Non riesco a scrivere %1: %2")
+                               .arg(p[1], QString::fromLocal8Bit(std::strerror(e)));
+            return false;
+        }
+        esito.file = p;
+        return true;
+    }
 }
 
 const FileCsv &fileGocce() {
@@ -241,21 +245,19 @@ EsitoEsporta esportaCsv(const QString &connessione, const QString &cartella,
     }
     QSqlDatabase db = QSqlDatabase::database(connessione, false);
     const QString dove = bambino ? QStringLiteral("WHERE g.bambino = :bambino") : QString();
-    const QStringList percorsi = percorsiEsporta(cartella, opzioni);
     const struct {
         const FileCsv &file;
-        QString percorso;
         QString sql;
         qint64 &righe;
     } files[] = {
-        {fileGocce(), percorsi[0],
+        {fileGocce(),
          QStringLiteral("SELECT b.nome, g.quando_ms, g.tabella, g.fattore, g.valore, "
                         "g.esatta, g.prima, g.mezzo, g.durata_ms, g.sessione, g.bambino "
                         "FROM gocce g JOIN bambini b ON b.id = g.bambino %1 "
                         "ORDER BY g.quando_ms, g.id")
              .arg(dove),
          esito.gocce},
-        {fileTabelle(), percorsi[1],
+        {fileTabelle(),
          QStringLiteral("SELECT b.nome, g.quando_ms, CASE WHEN r.id IS NULL THEN g.tabella END, "
                         "g.tentativi, g.errori, g.esatti, g.decimi, g.durata_ms, g.sessione, "
                         "g.bambino, CASE WHEN r.id IS NULL THEN 0 ELSE 1 END "
@@ -297,19 +299,8 @@ EsitoEsporta esportaCsv(const QString &connessione, const QString &cartella,
             }
         }
     }
-    if (opzioni.sostituisci) {
-        // Each file put in place in one step, over an earlier export: the person chose to
-        // replace it.
-        for (const auto &f : files) {
-            if (spostaSostituendo(accanto.filePath(f.file.nome), f.percorso) != 0) {
-                esito.errore = QStringLiteral("Non riesco a scrivere %1.").arg(f.percorso);
-                return esito;
-            }
-            esito.file << f.percorso;
-        }
-    } else if (!mettiAlPosto(cartella, accanto, esito)) {
+    if (!mettiAlPosto(accanto.path(), cartella, opzioni.sostituisci, esito))
         return esito;
-    }
     esito.riuscito = true;
     return esito;
 }

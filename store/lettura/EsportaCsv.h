@@ -69,10 +69,6 @@ struct FileCsv {
 const FileCsv &fileGocce();
 const FileCsv &fileTabelle();
 
-// The paths the two files are written to in `cartella`: the plain names, unless an earlier
-// export is there and is not to be replaced; then both with the first suffix " (N)" free
-// for the two, so that the pair keeps one number.
-QStringList percorsiEsporta(const QString &cartella, const OpzioniEsporta &opzioni);
 // The pair's paths with the number `n`: the plain names for 1, then "gocce (n).csv".
 QStringList percorsiNumerati(const QString &cartella, int n);
 
@@ -81,6 +77,13 @@ QStringList percorsiNumerati(const QString &cartella, int n);
 // with `errore` set (`fonte` names what was being read: "l'archivio", "il server").
 qint64 scriviCsv(const QString &percorso, const FileCsv &file, QSqlQuery &q, QChar separatore,
                  const QString &fonte, QString &errore);
+
+// Puts the pair written in the folder `accanto` (gocce.csv and tabelle.csv, on the same
+// file system) into `cartella`: over the plain names when `sostituisci`, else under the
+// first number free for both, never over a file, so that two exports into one folder at
+// the same moment each keep theirs. Fills `esito.file`; false with `esito.errore` set.
+bool mettiAlPosto(const QString &accanto, const QString &cartella, bool sostituisci,
+                  EsitoEsporta &esito);
 
 // Writes both files into `cartella` (made if missing), for one child or all of them.
 EsitoEsporta esportaCsv(const QString &connessione, const QString &cartella,

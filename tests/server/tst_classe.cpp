@@ -284,6 +284,37 @@ private slots:
         }
     }
 
+    // The class's export never writes over an earlier one, not even half of one: each pair
+    // takes the first number free for both names, unless the teacher chose to replace.
+    void esportazioniAccanto() {
+        const QDir dir(cartella.filePath(QStringLiteral("accanto")));
+        QVERIFY(dir.mkpath(QStringLiteral(".")));
+        QFile prima(dir.filePath(QStringLiteral("tabelle.csv")));
+        QVERIFY(prima.open(QIODevice::WriteOnly));
+        prima.write("di prima");
+        prima.close();
+        const auto esporta = [&](bool sostituisci) {
+            OpzioniEsporta opzioni;
+            opzioni.sostituisci = sostituisci;
+            const EsitoEsporta esito =
+                esportaClasse(QStringLiteral("a"), ClasseA, dir.path(), opzioni);
+            return esito.riuscito ? esito.file : QStringList{esito.errore};
+        };
+        QCOMPARE(esporta(false), (QStringList{dir.filePath(QStringLiteral("gocce (2).csv")),
+                                              dir.filePath(QStringLiteral("tabelle (2).csv"))}));
+        QCOMPARE(esporta(false), (QStringList{dir.filePath(QStringLiteral("gocce (3).csv")),
+                                              dir.filePath(QStringLiteral("tabelle (3).csv"))}));
+        QVERIFY(prima.open(QIODevice::ReadOnly));
+        QCOMPARE(prima.readAll(), QByteArray("di prima"));
+        prima.close();
+        QCOMPARE(esporta(true), (QStringList{dir.filePath(QStringLiteral("gocce.csv")),
+                                             dir.filePath(QStringLiteral("tabelle.csv"))}));
+        QVERIFY(prima.open(QIODevice::ReadOnly));
+        QVERIFY(prima.readAll().startsWith("\xEF\xBB\xBF")); // replaced by the new export
+        // Nothing left beside them: only the three pairs.
+        QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 6);
+    }
+
     // Drops that arrive later move the sums; a row sent twice counts once.
     void gocceArrivateDopo() {
         QVERIFY(server.creaLogin(QStringLiteral("pc_classe"), QStringLiteral("pc-segreta"),
