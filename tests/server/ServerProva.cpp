@@ -255,6 +255,16 @@ bool ServerProva::impostaSchema() {
     if (ok)
         psql(QStringLiteral("CREATE DATABASE numerillo OWNER tecnico"), QStringLiteral("postgres"),
              &ok, QStringLiteral("postgres"));
+    // As the README has the superuser do: the cluster's own database is nobody else's, and
+    // no login makes large objects in the school's.
+    if (ok)
+        psql(QStringLiteral("REVOKE CONNECT, TEMPORARY ON DATABASE postgres FROM PUBLIC"),
+             QStringLiteral("postgres"), &ok, QStringLiteral("postgres"));
+    if (ok)
+        psql(QStringLiteral("REVOKE EXECUTE ON FUNCTION pg_catalog.lo_create(oid), "
+                            "pg_catalog.lo_creat(integer), pg_catalog.lo_from_bytea(oid, bytea) "
+                            "FROM PUBLIC"),
+             QStringLiteral("postgres"), &ok, QStringLiteral("numerillo"));
     QString uscita;
     return ok && psqlFile(cartellaSql() + QStringLiteral("/numerillo-server.sql"), &uscita);
 }
@@ -355,18 +365,21 @@ bool ServerProva::psqlFile(const QString &file, QString *uscita, const QString &
     return esegui(QStringLiteral("psql"), argomenti, false, uscita);
 }
 
-bool ServerProva::creaLogin(const QString &nome, const QString &password, const QString &gruppo) {
-    // Values reach the server quoted by psql and format(), never pasted into the SQL.
+bool ServerProva::creaLogin(const QString &nome, const QString &password, const QString &gruppo,
+                            int limite) {
+    // Values reach the server quoted by psql and format(), never pasted into the SQL. The
+    // connection limit as the README has the technician give every login.
     const QString script = cartella_.filePath(QStringLiteral("crea-login.sql"));
     if (!scrivi(script,
-                "SELECT format('CREATE ROLE %I LOGIN PASSWORD %L IN ROLE %I', "
-                ":'nome', :'password', :'gruppo') \\gexec\n",
+                "SELECT format('CREATE ROLE %I LOGIN CONNECTION LIMIT %s PASSWORD %L IN ROLE %I', "
+                ":'nome', (:'limite')::integer, :'password', :'gruppo') \\gexec\n",
                 QIODevice::Truncate))
         return false;
     QString uscita;
     if (!psqlFile(script, &uscita, QStringLiteral("tecnico"), QStringLiteral("numerillo"),
                   {QStringLiteral("nome=") + nome, QStringLiteral("password=") + password,
-                   QStringLiteral("gruppo=") + gruppo}))
+                   QStringLiteral("gruppo=") + gruppo,
+                   QStringLiteral("limite=") + QString::number(limite)}))
         return false;
     QFile file(passfile());
     if (!file.open(QIODevice::Append))

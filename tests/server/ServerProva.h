@@ -55,8 +55,10 @@ public:
                   const QString &database = QStringLiteral("numerillo"),
                   const QStringList &variabili = {});
 
-    // A login role in `gruppo` with a password kept in this cluster's password file.
-    bool creaLogin(const QString &nome, const QString &password, const QString &gruppo);
+    // A login role in `gruppo` with a password kept in this cluster's password file, made
+    // as the README says, with at most `limite` connections.
+    bool creaLogin(const QString &nome, const QString &password, const QString &gruppo,
+                   int limite = 20);
 
     // A libpq connection string over TCP for `utente`, its password read from the password
     // file; `altro` is appended (e.g. "sslmode=verify-full sslrootcert=...").
