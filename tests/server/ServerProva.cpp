@@ -87,6 +87,33 @@ QString ServerProva::caSbagliata() const {
     return cartella_.filePath(QStringLiteral("altra-ca.crt"));
 }
 
+bool ServerProva::certificatoPc(const QString &nome, bool giusta, QString *certificato,
+                                QString *chiave) {
+    const QString c = cartella_.path() + QStringLiteral("/pc-") + nome +
+                      (giusta ? QStringLiteral("") : QStringLiteral("-altra"));
+    *certificato = c + QStringLiteral(".crt");
+    *chiave = c + QStringLiteral(".key");
+    const QString ca =
+        cartella_.filePath(giusta ? QStringLiteral("ca") : QStringLiteral("altra-ca"));
+    const QString openssl = QStringLiteral("openssl");
+    // libpq refuses a key that others can read.
+    return esegui(openssl,
+                  {QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                   QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
+                   QStringLiteral("-nodes"), QStringLiteral("-keyout"), *chiave,
+                   QStringLiteral("-out"), c + QStringLiteral(".csr"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=") + nome},
+                  false) &&
+           esegui(openssl,
+                  {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                   c + QStringLiteral(".csr"), QStringLiteral("-CA"), ca + QStringLiteral(".crt"),
+                   QStringLiteral("-CAkey"), ca + QStringLiteral(".key"),
+                   QStringLiteral("-CAcreateserial"), QStringLiteral("-days"), QStringLiteral("2"),
+                   QStringLiteral("-out"), *certificato},
+                  false) &&
+           QFile::setPermissions(*chiave, QFile::ReadOwner | QFile::WriteOwner);
+}
+
 bool ServerProva::esegui(const QString &programma, const QStringList &argomenti, bool comePostgres,
                          QString *uscita, int attesaMs) {
     QProcess processo;
@@ -220,6 +247,26 @@ bool ServerProva::configura() {
         testo += QStringLiteral("ssl = on\nssl_cert_file = '%1'\nssl_key_file = '%2'\n")
                      .arg(cartella_.filePath(QStringLiteral("server.crt")),
                           cartella_.filePath(QStringLiteral("server.key")));
+    if (opzioni_.tls && opzioni_.certificatiPc) {
+        // The README's lines: the PCs by certificate only, above initdb's own.
+        testo += QStringLiteral("ssl_ca_file = '%1'\n").arg(caGiusta());
+        QFile hba(dati() + QStringLiteral("/pg_hba.conf"));
+        if (!hba.open(QIODevice::ReadOnly)) {
+            errore_ = QStringLiteral("cannot read pg_hba.conf");
+            return false;
+        }
+        const QByteArray resto = hba.readAll();
+        hba.close();
+        if (!scrivi(dati() + QStringLiteral("/pg_hba.conf"),
+                    "hostssl numerillo +numerillo_pc 127.0.0.1/32 cert\n"
+                    "host    numerillo +numerillo_pc 127.0.0.1/32 reject\n" +
+                        resto,
+                    QIODevice::Truncate) ||
+            !aPostgres(caGiusta())) {
+            errore_ = QStringLiteral("cannot write pg_hba.conf");
+            return false;
+        }
+    }
     const QByteArray conf = testo.toUtf8();
     if (!scrivi(dati() + QStringLiteral("/postgresql.conf"), conf, QIODevice::Append)) {
         errore_ = QStringLiteral("cannot write postgresql.conf");

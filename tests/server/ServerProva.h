@@ -21,6 +21,9 @@ public:
     struct Opzioni {
         bool tls = false;   // a test CA, a server certificate for localhost/127.0.0.1
         bool fsync = false; // off for tests: a stop with -m immediate still loses nothing
+        // With tls: the PCs' logins (group numerillo_pc) connect by a certificate the test
+        // CA signed, as the README's pg_hba.conf has them, and by nothing else.
+        bool certificatiPc = false;
     };
 
     ServerProva();
@@ -68,6 +71,9 @@ public:
     // With Opzioni::tls: the CA that signed the server's certificate, and one that did not.
     QString caGiusta() const;
     QString caSbagliata() const;
+    // With Opzioni::tls: a key and a certificate for login `nome` (its CN), signed by the
+    // CA the server trusts, or by the other one; false when openssl failed.
+    bool certificatoPc(const QString &nome, bool caGiusta, QString *certificato, QString *chiave);
 
     // Where the set-up files are (the source tree's server/ folder).
     static QString cartellaSql();

@@ -505,19 +505,22 @@ private slots:
     }
 
     // A server not yet at the schema with Ripasso: the class reads as before, nobody with
-    // it on, and the switch says what is missing.
+    // it on, and the switch says what is missing. A child is taken off the class there as
+    // before the teachers' own function, by deleting the row.
     void ripassoSuServerVecchio() {
         QVERIFY2(server.databaseFinoA(QStringLiteral("vecchia"), 3, cartella.path()),
                  qPrintable(server.errore()));
         const QString classe = QUuid::createUuid().toString(QUuid::WithoutBraces);
         const QString figlio = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString secondo = QUuid::createUuid().toString(QUuid::WithoutBraces);
         bool ok = false;
         server.psql(
             QStringLiteral("INSERT INTO numerillo.classi (id, nome) VALUES ('%1', 'V'); "
                            "INSERT INTO numerillo.insegnanti VALUES ('maestra_a', '%1'); "
-                           "INSERT INTO numerillo.bambini (id, nome) VALUES ('%2', 'Vito'); "
-                           "INSERT INTO numerillo.iscritti VALUES ('%1', '%2')")
-                .arg(classe, figlio),
+                           "INSERT INTO numerillo.bambini (id, nome) VALUES ('%2', 'Vito'), "
+                           "('%3', 'Zeno'); "
+                           "INSERT INTO numerillo.iscritti VALUES ('%1', '%2'), ('%1', '%3')")
+                .arg(classe, figlio, secondo),
             QStringLiteral("tecnico"), &ok, QStringLiteral("vecchia"));
         QVERIFY(ok);
         const std::unique_ptr<Classe> f = apriClasse(
@@ -526,7 +529,14 @@ private slots:
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
         QTRY_VERIFY_WITH_TIMEOUT(f->letta(), 30000);
-        QCOMPARE(f->bambini()->righe(), 1);
+        QCOMPARE(f->bambini()->righe(), 2);
+        scegli(*f, 1);
+        QTest::mouseClick(f->pulsanteTogli(), Qt::LeftButton);
+        QVERIFY(finito(*f));
+        QTRY_COMPARE_WITH_TIMEOUT(f->bambini()->righe(), 1, 30000);
+        QCOMPARE(server.psql(QStringLiteral("SELECT count(*) FROM numerillo.iscritti"),
+                             QStringLiteral("tecnico"), &ok, QStringLiteral("vecchia")),
+                 QStringLiteral("1"));
         scegli(*f, 0);
         QVERIFY(!f->interruttoreRipasso()->isChecked());
         QTest::mouseClick(f->interruttoreRipasso(), Qt::LeftButton);
