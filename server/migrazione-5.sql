@@ -150,12 +150,32 @@ BEGIN
 END
 $$;
 
+-- The PCs of one of the caller's classes (the names the technician mapped, a login or a
+-- group) and when a session sent by it (or a login of the group) last reached the server;
+-- NULL when none did. Nothing for a class not the caller's. A PC that has sent nothing for
+-- a day while the class plays is one whose login no longer gets in (a password changed on
+-- it, a certificate gone): the teacher's window names it.
+CREATE FUNCTION pc_della_classe(classe uuid) RETURNS TABLE (pc name, ultimo timestamptz)
+    LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp
+    AS $$
+SELECT g.rolname,
+       (SELECT max(s.arrivato) FROM numerillo.sessioni s
+        WHERE s.mittente IN (SELECT r.oid FROM pg_catalog.pg_roles r
+                             WHERE pg_catalog.pg_has_role(r.oid, p.ruolo_id, 'MEMBER')))
+FROM numerillo.pc p JOIN pg_catalog.pg_roles g ON g.oid = p.ruolo_id
+WHERE p.classe = pc_della_classe.classe
+  AND EXISTS (SELECT FROM numerillo.insegnanti i
+              WHERE i.classe = pc_della_classe.classe
+                AND pg_catalog.pg_has_role(numerillo.chi(), i.ruolo_id, 'MEMBER'))
+$$;
+
 DROP POLICY togli ON iscritti;
 REVOKE DELETE ON iscritti FROM numerillo_insegnante;
 
 REVOKE ALL ON tolti FROM PUBLIC;
 REVOKE ALL ON FUNCTION segna_tolto(), finisce_giornata(uuid, uuid),
-    togli_dalla_classe(uuid, uuid) FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION togli_dalla_classe(uuid, uuid) TO numerillo_insegnante;
+    togli_dalla_classe(uuid, uuid), pc_della_classe(uuid) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION togli_dalla_classe(uuid, uuid), pc_della_classe(uuid)
+    TO numerillo_insegnante;
 
 RESET ROLE;

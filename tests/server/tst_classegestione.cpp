@@ -377,6 +377,39 @@ private slots:
         tecnico(QStringLiteral("DELETE FROM numerillo.classi WHERE id = '%1'").arg(classe));
     }
 
+    // A PC of the class that sent before but nothing for a day (its login no longer gets
+    // in) is named under the class; one that sent today, or never yet, is not.
+    void pcSilenzioso() {
+        const QString classe = classeDi(QStringLiteral("P1"), {QStringLiteral("Pia")});
+        for (const char *pc : {"pc_muto", "pc_vivo", "pc_nuovo"})
+            QVERIFY(server.creaLogin(QString::fromLatin1(pc), QStringLiteral("segreta"),
+                                     QStringLiteral("numerillo_pc")));
+        const QString sessioni =
+            QStringLiteral("INSERT INTO numerillo.pc (ruolo, classe) VALUES ('pc_muto', '%1'), "
+                           "('pc_vivo', '%1'), ('pc_nuovo', '%1');"
+                           "INSERT INTO numerillo.sessioni (id, bambino, inizio_ms) "
+                           "SELECT gen_random_uuid(), i.bambino, 1 FROM numerillo.iscritti i, "
+                           "generate_series(1, 2) WHERE i.classe = '%1';"
+                           "WITH s AS (SELECT id, row_number() OVER (ORDER BY id) AS n "
+                           "FROM numerillo.sessioni WHERE bambino IN (SELECT bambino FROM "
+                           "numerillo.iscritti WHERE classe = '%1')) "
+                           "UPDATE numerillo.sessioni x SET "
+                           "mittente = (SELECT oid FROM pg_roles WHERE rolname = "
+                           "CASE s.n WHEN 1 THEN 'pc_muto' ELSE 'pc_vivo' END), "
+                           "arrivato = now() - CASE s.n WHEN 1 THEN interval '2 days' "
+                           "ELSE interval '1 hour' END FROM s WHERE x.id = s.id")
+                .arg(classe);
+        tecnico(sessioni);
+        const std::unique_ptr<Classe> f = finestra(classe);
+        QVERIFY(f);
+        QTRY_COMPARE_WITH_TIMEOUT(f->stato()->text(),
+                                  QStringLiteral("Da più di un giorno non arriva nulla da: "
+                                                 "pc_muto. Se lì si gioca, chiedi al tecnico."),
+                                  30000);
+        QCOMPARE(f->stato()->accessibleName(), f->stato()->text());
+        tecnico(QStringLiteral("DELETE FROM numerillo.classi WHERE id = '%1'").arg(classe));
+    }
+
     void annullato_data() {
         QTest::addColumn<Azione>("azione");
         QTest::newRow("nuova classe") << Azione::NuovaClasse;

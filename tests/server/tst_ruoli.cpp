@@ -115,6 +115,7 @@ const Riga Tabella[] = {
     {"conta_gocce_tolte()", "", ""},
     {"segna_ripasso()", "", ""},
     {"togli_dalla_classe('{A}', '{bA}')", "", "X"},
+    {"pc_della_classe('{A}')", "", "X"},
     {"finisce_giornata('{bA}', NULL)", "", ""},
     {"segna_tolto()", "", ""},
 };
@@ -480,6 +481,13 @@ private slots:
              true, "0");
         caso("teacher takes a child off another's class", "maestro_b",
              QStringLiteral("SELECT numerillo.togli_dalla_classe('{A}', '{bA}')"), false);
+        // Which PCs of her class sent, and when: her own class only.
+        caso("teacher reads her class's PCs", "maestra_a",
+             QStringLiteral("SELECT string_agg(pc || ' ' || (ultimo IS NOT NULL), ',' "
+                            "ORDER BY pc) FROM numerillo.pc_della_classe('{A}')"),
+             true, "pc_aula1 true,pc_limite false,pc_temp false");
+        caso("teacher reads another class's PCs", "maestra_a",
+             QStringLiteral("SELECT count(*) FROM numerillo.pc_della_classe('{B}')"), true, "0");
         for (const char *l : {"pc_aula1", "maestra_a"}) {
             caso(qPrintable(QStringLiteral("%1 idle transaction bounded").arg(QLatin1String(l))), l,
                  QStringLiteral("SHOW idle_in_transaction_session_timeout"), true, "5min");
