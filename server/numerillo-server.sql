@@ -68,6 +68,12 @@ SELECT max(versione) = 3 AS serve_4 FROM numerillo.versione_schema \gset
 \echo Numerillo: schema del server portato alla versione 4
 \endif
 
+SELECT max(versione) = 4 AS serve_5 FROM numerillo.versione_schema \gset
+\if :serve_5
+\ir migrazione-5.sql
+\echo Numerillo: schema del server portato alla versione 5
+\endif
+
 SELECT max(versione) AS versione FROM numerillo.versione_schema \gset
 \echo Numerillo: schema del server alla versione :versione
 COMMIT;

@@ -180,6 +180,19 @@ EsitoClasse GestioneClasse::rinominaBambino(const QString &classe, const QString
 
 EsitoClasse GestioneClasse::togli(const QString &classe, const QString &bambino) const {
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
+    if (esegui(q,
+               QStringLiteral("SELECT numerillo.togli_dalla_classe(CAST(:classe AS uuid), "
+                              "CAST(:bambino AS uuid))"),
+               {{":classe", classe}, {":bambino", bambino}})) {
+        if (!q.next() || !q.value(0).toBool())
+            return nonTua();
+        EsitoClasse e;
+        e.id = bambino;
+        return e;
+    }
+    // undefined_function: a server before version 5, where the teacher deletes the row.
+    if (q.lastError().nativeErrorCode() != QLatin1String("42883"))
+        return fallito(q);
     return cambia(q,
                   QStringLiteral("DELETE FROM numerillo.iscritti "
                                  "WHERE classe = CAST(:classe AS uuid) "

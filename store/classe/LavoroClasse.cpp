@@ -129,6 +129,8 @@ void LavoroClasse::leggi(const QString &classe, int quantiMancati,
             dati.righe = figure.righe;
             dati.griglia = figure.griglia;
             dati.mancati = figure.mancati;
+            if (lettura.errore().isEmpty())
+                dati.pcSilenziosi = lettura.pcSilenziosi(classe);
             dati.errore = lettura.errore();
             if (!dati.errore.isEmpty())
                 c.lascia();

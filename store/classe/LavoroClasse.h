@@ -21,7 +21,8 @@ struct DatiClasse {
     QList<RigaClasse> righe;
     Griglia griglia;
     QList<Mancato> mancati;
-    QString errore;        // empty when every query went well
+    QStringList pcSilenziosi; // the class's PCs silent for a day (pcSilenziosi)
+    QString errore;           // empty when every query went well
     bool nascosta = false; // the server does not show the class to this login (any longer)
 };
 

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 #include <utility>
@@ -119,6 +120,25 @@ FigureClasse LetturaClasse::figure(const QString &classe, int quantiMancati) con
     if (!errore_.isEmpty())
         return {};
     return figure;
+}
+
+QStringList LetturaClasse::pcSilenziosi(const QString &classe) const {
+    QSqlQuery q(QSqlDatabase::database(connessione_, false));
+    QStringList nomi;
+    QString errore;
+    if (!esegui(q,
+                QStringLiteral("SELECT pc FROM numerillo.pc_della_classe(CAST(:classe AS uuid)) "
+                               "WHERE ultimo < now() - interval '1 day' "
+                               "ORDER BY pc"),
+                classe, errore)) {
+        // undefined_function: a server before version 5.
+        if (q.lastError().nativeErrorCode() != QLatin1String("42883"))
+            errore_ = errore;
+        return {};
+    }
+    while (q.next())
+        nomi.append(q.value(0).toString());
+    return nomi;
 }
 
 QList<RigaClasse> LetturaClasse::righe(const QString &classe) const {

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 namespace numerillo {
@@ -48,6 +49,10 @@ public:
     Griglia griglia(const QString &classe) const;
     // Most often first; ties by table, factor and value.
     QList<Mancato> piuMancati(const QString &classe, int quanti) const;
+
+    // The PCs of the class that sent sessions before but none for a day, by name (one not
+    // yet in use is not named). Empty on a server before version 5, which does not say.
+    QStringList pcSilenziosi(const QString &classe) const;
 
     // The three together, the first drops read once for both grids.
     FigureClasse figure(const QString &classe, int quantiMancati) const;

@@ -57,6 +57,26 @@ bool apriServer(const QString &nome, const QString &conninfo, QString *errore) {
         aperto = db.open();
         if (!aperto && errore)
             *errore = db.lastError().text();
+        // A login may give itself defaults (ALTER ROLE ... SET) that PostgreSQL cannot
+        // forbid: a read-only default, a timeout of a millisecond. The game sets back
+        // what its statements rely on, the same for every one of its sessions, so that
+        // a pooler's connection that keeps them harms no other client.
+        if (aperto) {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral(
+                    "SELECT pg_catalog.set_config(n, v, false) FROM (VALUES "
+                    "('default_transaction_read_only', 'off'), "
+                    "('default_transaction_isolation', 'read committed'), "
+                    "('default_transaction_deferrable', 'off'), "
+                    "('statement_timeout', '0'), "
+                    "('lock_timeout', '30s'), ('idle_in_transaction_session_timeout', '5min'), "
+                    "('row_security', 'on'), ('transform_null_equals', 'off')) AS s (n, v)"))) {
+                aperto = false;
+                if (errore)
+                    *errore = q.lastError().text();
+                db.close();
+            }
+        }
     }
     if (!aperto)
         QSqlDatabase::removeDatabase(nome);

@@ -87,6 +87,33 @@ QString ServerProva::caSbagliata() const {
     return cartella_.filePath(QStringLiteral("altra-ca.crt"));
 }
 
+bool ServerProva::certificatoPc(const QString &nome, bool giusta, QString *certificato,
+                                QString *chiave) {
+    const QString c = cartella_.path() + QStringLiteral("/pc-") + nome +
+                      (giusta ? QStringLiteral("") : QStringLiteral("-altra"));
+    *certificato = c + QStringLiteral(".crt");
+    *chiave = c + QStringLiteral(".key");
+    const QString ca =
+        cartella_.filePath(giusta ? QStringLiteral("ca") : QStringLiteral("altra-ca"));
+    const QString openssl = QStringLiteral("openssl");
+    // libpq refuses a key that others can read.
+    return esegui(openssl,
+                  {QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                   QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
+                   QStringLiteral("-nodes"), QStringLiteral("-keyout"), *chiave,
+                   QStringLiteral("-out"), c + QStringLiteral(".csr"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=") + nome},
+                  false) &&
+           esegui(openssl,
+                  {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                   c + QStringLiteral(".csr"), QStringLiteral("-CA"), ca + QStringLiteral(".crt"),
+                   QStringLiteral("-CAkey"), ca + QStringLiteral(".key"),
+                   QStringLiteral("-CAcreateserial"), QStringLiteral("-days"), QStringLiteral("2"),
+                   QStringLiteral("-out"), *certificato},
+                  false) &&
+           QFile::setPermissions(*chiave, QFile::ReadOwner | QFile::WriteOwner);
+}
+
 bool ServerProva::esegui(const QString &programma, const QStringList &argomenti, bool comePostgres,
                          QString *uscita, int attesaMs) {
     QProcess processo;
@@ -220,6 +247,26 @@ bool ServerProva::configura() {
         testo += QStringLiteral("ssl = on\nssl_cert_file = '%1'\nssl_key_file = '%2'\n")
                      .arg(cartella_.filePath(QStringLiteral("server.crt")),
                           cartella_.filePath(QStringLiteral("server.key")));
+    if (opzioni_.tls && opzioni_.certificatiPc) {
+        // The README's lines: the PCs by certificate only, above initdb's own.
+        testo += QStringLiteral("ssl_ca_file = '%1'\n").arg(caGiusta());
+        QFile hba(dati() + QStringLiteral("/pg_hba.conf"));
+        if (!hba.open(QIODevice::ReadOnly)) {
+            errore_ = QStringLiteral("cannot read pg_hba.conf");
+            return false;
+        }
+        const QByteArray resto = hba.readAll();
+        hba.close();
+        if (!scrivi(dati() + QStringLiteral("/pg_hba.conf"),
+                    "hostssl numerillo +numerillo_pc 127.0.0.1/32 cert\n"
+                    "host    numerillo +numerillo_pc 127.0.0.1/32 reject\n" +
+                        resto,
+                    QIODevice::Truncate) ||
+            !aPostgres(caGiusta())) {
+            errore_ = QStringLiteral("cannot write pg_hba.conf");
+            return false;
+        }
+    }
     const QByteArray conf = testo.toUtf8();
     if (!scrivi(dati() + QStringLiteral("/postgresql.conf"), conf, QIODevice::Append)) {
         errore_ = QStringLiteral("cannot write postgresql.conf");
@@ -255,6 +302,16 @@ bool ServerProva::impostaSchema() {
     if (ok)
         psql(QStringLiteral("CREATE DATABASE numerillo OWNER tecnico"), QStringLiteral("postgres"),
              &ok, QStringLiteral("postgres"));
+    // As the README has the superuser do: the cluster's own database is nobody else's, and
+    // no login makes large objects in the school's.
+    if (ok)
+        psql(QStringLiteral("REVOKE CONNECT, TEMPORARY ON DATABASE postgres FROM PUBLIC"),
+             QStringLiteral("postgres"), &ok, QStringLiteral("postgres"));
+    if (ok)
+        psql(QStringLiteral("REVOKE EXECUTE ON FUNCTION pg_catalog.lo_create(oid), "
+                            "pg_catalog.lo_creat(integer), pg_catalog.lo_from_bytea(oid, bytea) "
+                            "FROM PUBLIC"),
+             QStringLiteral("postgres"), &ok, QStringLiteral("numerillo"));
     QString uscita;
     return ok && psqlFile(cartellaSql() + QStringLiteral("/numerillo-server.sql"), &uscita);
 }
@@ -355,18 +412,21 @@ bool ServerProva::psqlFile(const QString &file, QString *uscita, const QString &
     return esegui(QStringLiteral("psql"), argomenti, false, uscita);
 }
 
-bool ServerProva::creaLogin(const QString &nome, const QString &password, const QString &gruppo) {
-    // Values reach the server quoted by psql and format(), never pasted into the SQL.
+bool ServerProva::creaLogin(const QString &nome, const QString &password, const QString &gruppo,
+                            int limite) {
+    // Values reach the server quoted by psql and format(), never pasted into the SQL. The
+    // connection limit as the README has the technician give every login.
     const QString script = cartella_.filePath(QStringLiteral("crea-login.sql"));
     if (!scrivi(script,
-                "SELECT format('CREATE ROLE %I LOGIN PASSWORD %L IN ROLE %I', "
-                ":'nome', :'password', :'gruppo') \\gexec\n",
+                "SELECT format('CREATE ROLE %I LOGIN CONNECTION LIMIT %s PASSWORD %L IN ROLE %I', "
+                ":'nome', (:'limite')::integer, :'password', :'gruppo') \\gexec\n",
                 QIODevice::Truncate))
         return false;
     QString uscita;
     if (!psqlFile(script, &uscita, QStringLiteral("tecnico"), QStringLiteral("numerillo"),
                   {QStringLiteral("nome=") + nome, QStringLiteral("password=") + password,
-                   QStringLiteral("gruppo=") + gruppo}))
+                   QStringLiteral("gruppo=") + gruppo,
+                   QStringLiteral("limite=") + QString::number(limite)}))
         return false;
     QFile file(passfile());
     if (!file.open(QIODevice::Append))

@@ -21,6 +21,9 @@ public:
     struct Opzioni {
         bool tls = false;   // a test CA, a server certificate for localhost/127.0.0.1
         bool fsync = false; // off for tests: a stop with -m immediate still loses nothing
+        // With tls: the PCs' logins (group numerillo_pc) connect by a certificate the test
+        // CA signed, as the README's pg_hba.conf has them, and by nothing else.
+        bool certificatiPc = false;
     };
 
     ServerProva();
@@ -55,8 +58,10 @@ public:
                   const QString &database = QStringLiteral("numerillo"),
                   const QStringList &variabili = {});
 
-    // A login role in `gruppo` with a password kept in this cluster's password file.
-    bool creaLogin(const QString &nome, const QString &password, const QString &gruppo);
+    // A login role in `gruppo` with a password kept in this cluster's password file, made
+    // as the README says, with at most `limite` connections.
+    bool creaLogin(const QString &nome, const QString &password, const QString &gruppo,
+                   int limite = 20);
 
     // A libpq connection string over TCP for `utente`, its password read from the password
     // file; `altro` is appended (e.g. "sslmode=verify-full sslrootcert=...").
@@ -66,6 +71,9 @@ public:
     // With Opzioni::tls: the CA that signed the server's certificate, and one that did not.
     QString caGiusta() const;
     QString caSbagliata() const;
+    // With Opzioni::tls: a key and a certificate for login `nome` (its CN), signed by the
+    // CA the server trusts, or by the other one; false when openssl failed.
+    bool certificatoPc(const QString &nome, bool caGiusta, QString *certificato, QString *chiave);
 
     // Where the set-up files are (the source tree's server/ folder).
     static QString cartellaSql();

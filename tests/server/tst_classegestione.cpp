@@ -377,6 +377,39 @@ private slots:
         tecnico(QStringLiteral("DELETE FROM numerillo.classi WHERE id = '%1'").arg(classe));
     }
 
+    // A PC of the class that sent before but nothing for a day (its login no longer gets
+    // in) is named under the class; one that sent today, or never yet, is not.
+    void pcSilenzioso() {
+        const QString classe = classeDi(QStringLiteral("P1"), {QStringLiteral("Pia")});
+        for (const char *pc : {"pc_muto", "pc_vivo", "pc_nuovo"})
+            QVERIFY(server.creaLogin(QString::fromLatin1(pc), QStringLiteral("segreta"),
+                                     QStringLiteral("numerillo_pc")));
+        const QString sessioni =
+            QStringLiteral("INSERT INTO numerillo.pc (ruolo, classe) VALUES ('pc_muto', '%1'), "
+                           "('pc_vivo', '%1'), ('pc_nuovo', '%1');"
+                           "INSERT INTO numerillo.sessioni (id, bambino, inizio_ms) "
+                           "SELECT gen_random_uuid(), i.bambino, 1 FROM numerillo.iscritti i, "
+                           "generate_series(1, 2) WHERE i.classe = '%1';"
+                           "WITH s AS (SELECT id, row_number() OVER (ORDER BY id) AS n "
+                           "FROM numerillo.sessioni WHERE bambino IN (SELECT bambino FROM "
+                           "numerillo.iscritti WHERE classe = '%1')) "
+                           "UPDATE numerillo.sessioni x SET "
+                           "mittente = (SELECT oid FROM pg_roles WHERE rolname = "
+                           "CASE s.n WHEN 1 THEN 'pc_muto' ELSE 'pc_vivo' END), "
+                           "arrivato = now() - CASE s.n WHEN 1 THEN interval '2 days' "
+                           "ELSE interval '1 hour' END FROM s WHERE x.id = s.id")
+                .arg(classe);
+        tecnico(sessioni);
+        const std::unique_ptr<Classe> f = finestra(classe);
+        QVERIFY(f);
+        QTRY_COMPARE_WITH_TIMEOUT(f->stato()->text(),
+                                  QStringLiteral("Da più di un giorno non arriva nulla da: "
+                                                 "pc_muto. Se lì si gioca, chiedi al tecnico."),
+                                  30000);
+        QCOMPARE(f->stato()->accessibleName(), f->stato()->text());
+        tecnico(QStringLiteral("DELETE FROM numerillo.classi WHERE id = '%1'").arg(classe));
+    }
+
     void annullato_data() {
         QTest::addColumn<Azione>("azione");
         QTest::newRow("nuova classe") << Azione::NuovaClasse;
@@ -505,19 +538,22 @@ private slots:
     }
 
     // A server not yet at the schema with Ripasso: the class reads as before, nobody with
-    // it on, and the switch says what is missing.
+    // it on, and the switch says what is missing. A child is taken off the class there as
+    // before the teachers' own function, by deleting the row.
     void ripassoSuServerVecchio() {
         QVERIFY2(server.databaseFinoA(QStringLiteral("vecchia"), 3, cartella.path()),
                  qPrintable(server.errore()));
         const QString classe = QUuid::createUuid().toString(QUuid::WithoutBraces);
         const QString figlio = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString secondo = QUuid::createUuid().toString(QUuid::WithoutBraces);
         bool ok = false;
         server.psql(
             QStringLiteral("INSERT INTO numerillo.classi (id, nome) VALUES ('%1', 'V'); "
                            "INSERT INTO numerillo.insegnanti VALUES ('maestra_a', '%1'); "
-                           "INSERT INTO numerillo.bambini (id, nome) VALUES ('%2', 'Vito'); "
-                           "INSERT INTO numerillo.iscritti VALUES ('%1', '%2')")
-                .arg(classe, figlio),
+                           "INSERT INTO numerillo.bambini (id, nome) VALUES ('%2', 'Vito'), "
+                           "('%3', 'Zeno'); "
+                           "INSERT INTO numerillo.iscritti VALUES ('%1', '%2'), ('%1', '%3')")
+                .arg(classe, figlio, secondo),
             QStringLiteral("tecnico"), &ok, QStringLiteral("vecchia"));
         QVERIFY(ok);
         const std::unique_ptr<Classe> f = apriClasse(
@@ -526,7 +562,14 @@ private slots:
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
         QTRY_VERIFY_WITH_TIMEOUT(f->letta(), 30000);
-        QCOMPARE(f->bambini()->righe(), 1);
+        QCOMPARE(f->bambini()->righe(), 2);
+        scegli(*f, 1);
+        QTest::mouseClick(f->pulsanteTogli(), Qt::LeftButton);
+        QVERIFY(finito(*f));
+        QTRY_COMPARE_WITH_TIMEOUT(f->bambini()->righe(), 1, 30000);
+        QCOMPARE(server.psql(QStringLiteral("SELECT count(*) FROM numerillo.iscritti"),
+                             QStringLiteral("tecnico"), &ok, QStringLiteral("vecchia")),
+                 QStringLiteral("1"));
         scegli(*f, 0);
         QVERIFY(!f->interruttoreRipasso()->isChecked());
         QTest::mouseClick(f->interruttoreRipasso(), Qt::LeftButton);

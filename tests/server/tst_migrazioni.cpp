@@ -210,7 +210,7 @@ private slots:
         impostaMentreIlPcInvia(db, ServerProva::cartellaSql() +
                                        QStringLiteral("/numerillo-server.sql"));
         QCOMPARE(sql(QStringLiteral("SELECT max(versione) FROM numerillo.versione_schema"), db),
-                 QStringLiteral("4"));
+                 QStringLiteral("5"));
         QCOMPARE(sql(Differenze, db), QStringLiteral("0"));
 
         // Mappings now hold roles: the name is still what they print; a mapping to a role

@@ -3,9 +3,14 @@
 // numerillo, allowed or refused; then what a PC's or a teacher's login gets by trying its
 // own temporary tables, functions and operators under the owner's functions, and what a
 // login made again under a dropped one's name inherits.
+#include "Connessione.h"
 #include "ServerProva.h"
 
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
+#include <functional>
 
 using numerillo::prova::ServerProva;
 
@@ -72,13 +77,14 @@ struct Riga {
     const char *pc;         // numerillo_pc
     const char *insegnante; // numerillo_insegnante
 };
-// S select, I insert, U update, D delete, T truncate, X execute.
+// S select, I insert, U update, D delete, T truncate, X execute. No login of the game may
+// lock a table or view (L, in SHARE mode): held, it would stall every class's PCs.
 const Riga Tabella[] = {
     {"classi", "", "SU"},
     {"insegnanti", "", "S"},
     {"pc", "", ""},
     {"bambini", "I", "SU"},
-    {"iscritti", "", "SD"},
+    {"iscritti", "", "S"},
     {"sessioni", "I", "S"},
     {"gocce", "I", "S"},
     {"tabelle_finite", "I", "S"},
@@ -90,6 +96,7 @@ const Riga Tabella[] = {
     {"sessioni_cancellate", "", ""},
     {"ripasso_bambini", "", "S"},
     {"ripassi_finiti", "I", "S"},
+    {"tolti", "", ""},
     {"elenchi_pc", "S", ""},
     {"chiudi_sessione('{sA}', 1)", "X", ""},
     {"righe_inviate()", "X", ""},
@@ -107,6 +114,10 @@ const Riga Tabella[] = {
     {"conta_gocce_aggiunte()", "", ""},
     {"conta_gocce_tolte()", "", ""},
     {"segna_ripasso()", "", ""},
+    {"togli_dalla_classe('{A}', '{bA}')", "", "X"},
+    {"pc_della_classe('{A}')", "", "X"},
+    {"finisce_giornata('{bA}', NULL)", "", ""},
+    {"segna_tolto()", "", ""},
 };
 
 // A column each table has, for an UPDATE that changes nothing.
@@ -120,7 +131,7 @@ QString colonna(const QString &tabella) {
     if (tabella == QLatin1String("insegnanti") || tabella == QLatin1String("pc"))
         return QStringLiteral("classe");
     if (tabella == QLatin1String("iscritti") || tabella == QLatin1String("cancellati") ||
-        tabella == QLatin1String("ripasso_bambini") ||
+        tabella == QLatin1String("tolti") || tabella == QLatin1String("ripasso_bambini") ||
         tabella.endsWith(QLatin1String("per_prodotto")))
         return QStringLiteral("bambino");
     return QStringLiteral("id");
@@ -130,10 +141,16 @@ QString colonna(const QString &tabella) {
 bool rifiuto(const QString &uscita) {
     return uscita.contains(QLatin1String("permission denied")) ||
            uscita.contains(QLatin1String("row-level security policy")) ||
+           uscita.contains(QLatin1String("violates check constraint")) ||
            uscita.contains(QLatin1String("Numerillo:"));
 }
 
+// An attack that needs more than one login or connection: what it got, empty when nothing.
+using Attacco = std::function<QString()>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Attacco)
 
 class TestRuoli : public QObject {
     Q_OBJECT
@@ -164,6 +181,16 @@ class TestRuoli : public QObject {
                                  QString::fromLatin1(gruppo)));
     }
 
+    // Opens a connection named `nome` as the game opens its own, for `login`.
+    bool apri(const QString &nome, const char *login, QString *errore) {
+        return numerillo::apriServer(
+            nome, numerillo::conninfoServer(server.conninfo(QString::fromLatin1(login))), errore);
+    }
+    static void chiudi(const QString &nome) {
+        QSqlDatabase::database(nome, false).close();
+        QSqlDatabase::removeDatabase(nome);
+    }
+
     void caso(const char *nome, const char *login, const QString &sql, bool consentito,
               const char *valore = "") {
         QTest::newRow(nome) << QString::fromLatin1(login) << sql << consentito
@@ -178,6 +205,8 @@ private slots:
         login("maestra_a", "numerillo_insegnante");
         login("maestro_b", "numerillo_insegnante");
         login("utente", "numerillo_pc"); // then taken out: in no group of the game's
+        QVERIFY(server.creaLogin(QStringLiteral("pc_limite"), QStringLiteral("segreta"),
+                                 QStringLiteral("numerillo_pc"), 3));
         // Logins the technician granted temporary tables by mistake.
         login("pc_temp", "numerillo_pc");
         login("maestra_temp", "numerillo_insegnante");
@@ -194,12 +223,21 @@ private slots:
                            "INSERT INTO numerillo.insegnanti (ruolo, classe) VALUES "
                            "('maestra_a', '{A}'), ('maestro_b', '{B}'), ('maestra_temp', '{A}');"
                            "INSERT INTO numerillo.pc (ruolo, classe) VALUES ('pc_aula1', '{A}'), "
-                           "('pc_aula2', '{B}'), ('pc_temp', '{A}');"
+                           "('pc_aula2', '{B}'), ('pc_temp', '{A}'), ('pc_limite', '{A}');"
                            "INSERT INTO numerillo.bambini (id, nome, creato_ms) VALUES "
                            "('{bA}', 'Anna', 1), ('{bB}', 'Bruno', 1);"
                            "INSERT INTO numerillo.iscritti VALUES ('{A}', '{bA}'), ('{B}', "
                            "'{bB}');"
                            "SELECT 'ok'"))
+                     .isEmpty());
+        // Functions the technician adds later, as his login and as the owning group.
+        QVERIFY(!tieni(QStringLiteral("tecnico"),
+                       QStringLiteral("CREATE FUNCTION numerillo.aggiunta_dopo() RETURNS int "
+                                      "LANGUAGE sql AS 'SELECT 1';"
+                                      "SET ROLE numerillo_tecnico;"
+                                      "CREATE FUNCTION numerillo.aggiunta_dal_gruppo() RETURNS "
+                                      "int LANGUAGE sql AS 'SELECT 1';"
+                                      "SELECT 'ok'"))
                      .isEmpty());
         // Each PC sends its own rows; the first also a child of its own, in no class.
         QVERIFY(!tieni(QStringLiteral("pc_aula1"),
@@ -268,6 +306,7 @@ private slots:
                 }
                 const QString t = QStringLiteral("numerillo.") + oggetto;
                 rifiutato('S', QStringLiteral("SELECT count(*) FROM ") + t);
+                rifiutato('L', QStringLiteral("LOCK TABLE %1 IN SHARE MODE").arg(t));
                 if (oggetto == QLatin1String("elenchi_pc"))
                     continue; // a view: only read
                 rifiutato('I', QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t));
@@ -430,6 +469,56 @@ private slots:
         caso("pc asks about another class's child", "pc_aula1",
              QStringLiteral("SELECT numerillo.puo_inviare('{bB}', NULL)"), true, "f");
 
+        // No login of the game holds the others up: no lock on a table, transactions left
+        // open end, lock waits end.
+        caso("teacher locks iscritti against every class", "maestra_a",
+             QStringLiteral("LOCK TABLE numerillo.iscritti IN ACCESS EXCLUSIVE MODE"), false);
+        caso("teacher deletes every enrolment she reads", "maestra_a",
+             QStringLiteral("DELETE FROM numerillo.iscritti"), false);
+        caso("teacher takes a child off her class", "maestra_a",
+             QStringLiteral("SELECT numerillo.togli_dalla_classe('{A}', '{bA}')\n"
+                            "SELECT count(*) FROM numerillo.iscritti"),
+             true, "0");
+        caso("teacher takes a child off another's class", "maestro_b",
+             QStringLiteral("SELECT numerillo.togli_dalla_classe('{A}', '{bA}')"), false);
+        // Which PCs of her class sent, and when: her own class only.
+        caso("teacher reads her class's PCs", "maestra_a",
+             QStringLiteral("SELECT string_agg(pc || ' ' || (ultimo IS NOT NULL), ',' "
+                            "ORDER BY pc) FROM numerillo.pc_della_classe('{A}')"),
+             true, "pc_aula1 true,pc_limite false,pc_temp false");
+        caso("teacher reads another class's PCs", "maestra_a",
+             QStringLiteral("SELECT count(*) FROM numerillo.pc_della_classe('{B}')"), true, "0");
+        for (const char *l : {"pc_aula1", "maestra_a"}) {
+            caso(qPrintable(QStringLiteral("%1 idle transaction bounded").arg(QLatin1String(l))), l,
+                 QStringLiteral("SHOW idle_in_transaction_session_timeout"), true, "5min");
+            caso(qPrintable(QStringLiteral("%1 lock wait bounded").arg(QLatin1String(l))), l,
+                 QStringLiteral("SHOW lock_timeout"), true, "30s");
+        }
+        // What a PC may store: names as long as the game's, no large objects; functions
+        // added later are nobody's until granted.
+        caso("pc sends a child with a name past 40 letters", "pc_aula1",
+             QStringLiteral("INSERT INTO numerillo.bambini (id, nome, creato_ms, predefinito) "
+                            "VALUES (gen_random_uuid(), repeat('x', 41), 5, false)"),
+             false);
+        caso("pc sends a child with a name of 40 letters", "pc_aula1",
+             QStringLiteral("INSERT INTO numerillo.bambini (id, nome, creato_ms, predefinito) "
+                            "VALUES (gen_random_uuid(), repeat('è', 40), 5, false)\n"
+                            "SELECT 'ok'"),
+             true, "ok");
+        caso("teacher renames a child past 40 letters", "maestra_a",
+             QStringLiteral("UPDATE numerillo.bambini SET nome = repeat('x', 41)"), false);
+        caso("teacher names a class past 40 letters", "maestra_a",
+             QStringLiteral("SELECT numerillo.nuova_classe(repeat('x', 41))"), false);
+        caso("pc makes a large object", "pc_aula1",
+             QStringLiteral("SELECT lo_from_bytea(0, '\\x00')"), false);
+        caso("pc makes an empty large object", "pc_aula1", QStringLiteral("SELECT lo_create(0)"),
+             false);
+        for (const char *l : {"pc_aula1", "maestra_a"})
+            for (const char *f : {"aggiunta_dopo", "aggiunta_dal_gruppo"})
+                caso(qPrintable(
+                         QStringLiteral("%1 runs %2").arg(QLatin1String(l), QLatin1String(f))),
+                     l, QStringLiteral("SELECT numerillo.%1()").arg(QLatin1String(f)), false);
+
         caso("teacher reads own classes", "maestra_a",
              QStringLiteral("SELECT string_agg(nome, ',') FROM numerillo.classi"), true, "3A");
         caso("teacher reads own mappings", "maestra_a",
@@ -458,10 +547,6 @@ private slots:
              true, "1");
         caso("teacher changes a child's sender", "maestra_a",
              QStringLiteral("UPDATE numerillo.bambini SET mittente = 0"), false);
-        caso("teacher takes a child off own class", "maestra_a",
-             QStringLiteral("WITH r AS (DELETE FROM numerillo.iscritti RETURNING 1) "
-                            "SELECT count(*) FROM r"),
-             true, "1");
         caso("teacher makes a class", "maestra_a",
              QStringLiteral("SELECT numerillo.nuova_classe('4A')\n"
                             "SELECT string_agg(nome, ',' ORDER BY nome) FROM numerillo.classi"),
@@ -723,6 +808,127 @@ private slots:
                        QStringLiteral("INSERT INTO numerillo.iscritti VALUES ('{A}', '{bA}'); "
                                       "SELECT 'ok'"))
                      .isEmpty());
+    }
+
+    // The attacks a login makes with more than one connection, or on the others' behalf: a
+    // row each, what the attack got (nothing, when the server held).
+    void attacchi_data() {
+        QTest::addColumn<Attacco>("attacco");
+
+        // The password of a PC's login is in each child's ~/.pgpass: the child gives the
+        // login defaults of its own, which PostgreSQL always allows. The game's sessions
+        // set back what they rely on.
+        QTest::newRow("pc gives its login a read-only default") << Attacco([this] {
+            tieni(QStringLiteral("pc_aula1"),
+                  QStringLiteral("ALTER ROLE pc_aula1 SET default_transaction_read_only = on; "
+                                 "SELECT 'ok'"));
+            QString preso;
+            const QString nome = QStringLiteral("sola-lettura");
+            QString errore;
+            if (!apri(nome, "pc_aula1", &errore)) {
+                preso = errore;
+            } else {
+                QSqlDatabase db = QSqlDatabase::database(nome);
+                db.transaction();
+                QSqlQuery q(db);
+                if (!q.exec(sostituisci(sessione(
+                        QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000ca"), BambinoA))))
+                    preso = QStringLiteral("the game cannot send: ") + q.lastError().text();
+                db.rollback();
+            }
+            chiudi(nome);
+            tieni(QStringLiteral("tecnico"),
+                  QStringLiteral("ALTER ROLE pc_aula1 RESET ALL; SELECT 'ok'"));
+            return preso;
+        });
+
+        // A login with a limit of 3 takes its 3; the fourth is refused, and every other
+        // login still connects.
+        QTest::newRow("pc takes every connection") << Attacco([this] {
+            QString preso;
+            QStringList aperte;
+            QString errore;
+            for (int i = 0; i < 4 && preso.isEmpty(); ++i) {
+                const QString nome = QStringLiteral("limite-%1").arg(i);
+                if (apri(nome, "pc_limite", &errore)) {
+                    aperte << nome;
+                    if (i == 3)
+                        preso = QStringLiteral("a fourth connection for one PC");
+                } else if (i < 3 || !errore.contains(QLatin1String("too many connections"))) {
+                    preso = errore;
+                }
+            }
+            for (const char *altro : {"maestra_a", "pc_aula2"}) {
+                if (apri(QStringLiteral("altro"), altro, &errore))
+                    chiudi(QStringLiteral("altro"));
+                else
+                    preso += QStringLiteral(" %1 kept out: %2").arg(QLatin1String(altro), errore);
+            }
+            for (const QString &nome : aperte)
+                chiudi(nome);
+            return preso;
+        });
+
+        // Anna moved from 3A to 3B two days ago: the PC of 3A may still finish the session
+        // it began before the move, but starts no new one for her; the PCs of 3B may.
+        QTest::newRow("pc writes for a child moved to another class") << Attacco([this] {
+            if (tieni(QStringLiteral("tecnico"),
+                      QStringLiteral("UPDATE numerillo.iscritti SET classe = '{B}' "
+                                     "WHERE bambino = '{bA}' AND classe = '{A}';"
+                                     "UPDATE numerillo.tolti SET quando = now() - interval "
+                                     "'2 days' WHERE bambino = '{bA}';"
+                                     "UPDATE numerillo.sessioni SET arrivato = now() - "
+                                     "interval '3 days' WHERE id = '{sA}';"
+                                     "SELECT 'ok'"))
+                    .isEmpty())
+                return QStringLiteral("the technician could not move her");
+            QString preso;
+            bool ok = false;
+            const QString nuova = QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000cb");
+            const QString uscita = come(QStringLiteral("pc_aula1"), sessione(nuova, BambinoA), &ok);
+            if (ok)
+                preso += QStringLiteral("a new session for her from her old class. ");
+            else if (!rifiuto(uscita))
+                preso += uscita;
+            come(
+                QStringLiteral("pc_aula1"),
+                goccia(QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000db"), SessioneA, BambinoA),
+                &ok);
+            if (!ok)
+                preso += QStringLiteral("her old PC cannot finish the session it began. ");
+            come(
+                QStringLiteral("pc_temp"),
+                goccia(QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000dc"), SessioneA, BambinoA),
+                &ok);
+            if (ok)
+                preso += QStringLiteral("a drop from a PC of her old class that never sent her. ");
+            come(QStringLiteral("pc_aula2"), sessione(nuova, BambinoA), &ok);
+            if (!ok)
+                preso += QStringLiteral("her new class's PC cannot send for her. ");
+            tieni(QStringLiteral("tecnico"),
+                  QStringLiteral("UPDATE numerillo.iscritti SET classe = '{A}' "
+                                 "WHERE bambino = '{bA}' AND classe = '{B}';"
+                                 "DELETE FROM numerillo.tolti;"
+                                 "UPDATE numerillo.sessioni SET arrivato = now() "
+                                 "WHERE id = '{sA}'; SELECT 'ok'"));
+            return preso;
+        });
+
+        // The cluster's own database: no game login connects there (nor makes temporary
+        // tables in it).
+        QTest::newRow("pc connects to database postgres") << Attacco([this] {
+            bool ok = false;
+            const QString uscita =
+                server.psql(QStringLiteral("CREATE TEMP TABLE t (x int); SELECT 'dentro'"),
+                            QStringLiteral("pc_aula1"), &ok, QStringLiteral("postgres"));
+            return ok ? uscita : QString();
+        });
+    }
+
+    void attacchi() {
+        QFETCH(Attacco, attacco);
+        const QString preso = attacco();
+        QVERIFY2(preso.isEmpty(), qPrintable(preso));
     }
 };
 

@@ -219,13 +219,13 @@ private slots:
                             "SELECT count(*) FROM numerillo.classi WHERE nome = '4A'"),
              true, "1");
         caso("teacher takes a child off own class", "maestra_a",
-             QStringLiteral("WITH r AS (DELETE FROM numerillo.iscritti WHERE classe = '{A}' "
-                            "RETURNING 1) SELECT count(*) FROM r"),
-             true, "1");
-        caso("teacher takes a child off other class", "maestra_a",
-             QStringLiteral("WITH r AS (DELETE FROM numerillo.iscritti WHERE classe = '{B}' "
-                            "RETURNING 1) SELECT count(*) FROM r"),
+             QStringLiteral("SELECT numerillo.togli_dalla_classe('{A}', '{bA}')\n"
+                            "SELECT count(*) FROM numerillo.iscritti WHERE classe = '{A}'"),
              true, "0");
+        caso("teacher takes a child off other class", "maestra_a",
+             QStringLiteral("SELECT numerillo.togli_dalla_classe('{B}', '{bB}')"), false);
+        caso("teacher deletes from iscritti herself", "maestra_a",
+             QStringLiteral("DELETE FROM numerillo.iscritti WHERE classe = '{A}'"), false);
         caso("teacher inserts a drop", "maestra_a", goccia, false);
         caso("teacher updates a drop", "maestra_a",
              QStringLiteral("UPDATE numerillo.gocce SET esatta = true"), false);
@@ -350,11 +350,11 @@ private slots:
         QVERIFY2(server.psqlFile(
                      ServerProva::cartellaSql() + QStringLiteral("/numerillo-server.sql"), &uscita),
                  qPrintable(uscita));
-        QVERIFY2(uscita.contains(QStringLiteral("versione 4")), qPrintable(uscita));
+        QVERIFY2(uscita.contains(QStringLiteral("versione 5")), qPrintable(uscita));
         QCOMPARE(server.psql(QStringLiteral("SELECT string_agg(versione::text, ',' "
                                             "ORDER BY versione) FROM numerillo.versione_schema"),
                              QStringLiteral("tecnico")),
-                 QStringLiteral("1,2,3,4"));
+                 QStringLiteral("1,2,3,4,5"));
         QCOMPARE(server.psql(QStringLiteral("SELECT count(*) FROM numerillo.gocce"),
                              QStringLiteral("tecnico")),
                  prima);
@@ -372,6 +372,8 @@ private slots:
                            << "vuole lo schema del server alla versione 2";
         QTest::newRow("4") << "/migrazione-4.sql"
                            << "vuole lo schema del server alla versione 3";
+        QTest::newRow("5") << "/migrazione-5.sql"
+                           << "vuole lo schema del server alla versione 4";
     }
     void migrazioneGiaFattaRifiutata() {
         QFETCH(QString, file);
@@ -382,7 +384,7 @@ private slots:
         bool ok = false;
         QCOMPARE(server.psql(QStringLiteral("SELECT count(*) FROM numerillo.versione_schema"),
                              QStringLiteral("tecnico"), &ok),
-                 QStringLiteral("4"));
+                 QStringLiteral("5"));
     }
 
     void impostazioneInUnAltroDatabase() {
@@ -398,7 +400,7 @@ private slots:
             qPrintable(uscita));
         QCOMPARE(server.psql(QStringLiteral("SELECT max(versione) FROM numerillo.versione_schema"),
                              QStringLiteral("tecnico"), &ok, QStringLiteral("altra")),
-                 QStringLiteral("4"));
+                 QStringLiteral("5"));
     }
 };
 

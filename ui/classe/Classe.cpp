@@ -203,7 +203,14 @@ void Classe::mostra(const DatiClasse &dati) {
                     .arg(sceltaClasse_->currentText()));
         return;
     }
-    diStato({});
+    // A PC whose login no longer gets in (its password changed, its certificate gone)
+    // sends nothing: its rows wait on it, and the technician mends the login.
+    if (dati.pcSilenziosi.isEmpty())
+        diStato({});
+    else
+        diStato(QStringLiteral("Da più di un giorno non arriva nulla da: %1. Se lì si gioca, "
+                               "chiedi al tecnico.")
+                    .arg(dati.pcSilenziosi.join(QStringLiteral(", "))));
     righe_ = dati.righe;
     grigliaClasse_ = dati.griglia;
     mancatiClasse_ = dati.mancati;
