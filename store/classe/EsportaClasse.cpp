@@ -7,7 +7,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 namespace numerillo {
 
@@ -53,14 +52,11 @@ EsitoEsporta esportaClasse(const QString &connessione, const QString &classe,
                               : QStringLiteral("(SELECT NULL::uuid AS id LIMIT 0)")),
          esito.tabelle},
     };
-    // Both files are written beside, then put in place together as the PC's export is:
-    // never over another export, never half of one.
-    QTemporaryDir accanto(QDir(cartella).filePath(QStringLiteral(".numerillo-esporta-XXXXXX")));
-    if (!accanto.isValid()) {
-        esito.errore =
-            QStringLiteral("Non riesco a scrivere in %1: %2").arg(cartella, accanto.errorString());
+    // Both files are written beside, then put in place together: a read that fails
+    // part-way leaves no half export behind.
+    const std::unique_ptr<QTemporaryDir> accanto = cartellaAccanto(cartella, esito);
+    if (!accanto)
         return esito;
-    }
     {
         // Both from one snapshot of the server: a PC sending meanwhile adds its rows to
         // neither or to both.
@@ -85,13 +81,13 @@ EsitoEsporta esportaClasse(const QString &connessione, const QString &classe,
                     QStringLiteral("Non riesco a leggere il server: %1").arg(q.lastError().text());
                 return esito;
             }
-            f.righe = scriviCsv(accanto.filePath(f.file.nome), f.file, q, opzioni.separatore,
+            f.righe = scriviCsv(accanto->filePath(f.file.nome), f.file, q, opzioni.separatore,
                                 QStringLiteral("il server"), esito.errore);
             if (f.righe < 0)
                 return esito;
         }
     }
-    if (!mettiAlPosto(accanto.path(), cartella, opzioni.sostituisci, esito))
+    if (!mettiAlPosto(accanto->path(), cartella, opzioni.sostituisci, esito))
         return esito;
     esito.riuscito = true;
     return esito;

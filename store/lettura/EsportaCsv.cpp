@@ -122,6 +122,16 @@ QString campoCsv(const QString &testo) {
            QLatin1Char('"');
 }
 
+std::unique_ptr<QTemporaryDir> cartellaAccanto(const QString &cartella, EsitoEsporta &esito) {
+    auto accanto = std::make_unique<QTemporaryDir>(
+        QDir(cartella).filePath(QStringLiteral(".numerillo-esporta-XXXXXX")));
+    if (accanto->isValid())
+        return accanto;
+    esito.errore =
+        QStringLiteral("Non riesco a scrivere in %1: %2").arg(cartella, accanto->errorString());
+    return nullptr;
+}
+
 bool mettiAlPosto(const QString &accanto, const QString &cartella, bool sostituisci,
                   EsitoEsporta &esito) {
     const QString gocce = QDir(accanto).filePath(fileGocce().nome);
@@ -270,13 +280,10 @@ EsitoEsporta esportaCsv(const QString &connessione, const QString &cartella,
          esito.tabelle},
     };
     // Both files are written beside, then put in place together: a read that fails
-    // part-way (a damaged page) leaves no half export behind.
-    QTemporaryDir accanto(QDir(cartella).filePath(QStringLiteral(".numerillo-esporta-XXXXXX")));
-    if (!accanto.isValid()) {
-        esito.errore =
-            QStringLiteral("Non riesco a scrivere in %1: %2").arg(cartella, accanto.errorString());
+    // part-way leaves no half export behind.
+    const std::unique_ptr<QTemporaryDir> accanto = cartellaAccanto(cartella, esito);
+    if (!accanto)
         return esito;
-    }
     {
         // Both files from one read transaction: a game recording meanwhile adds its drops
         // to neither or to both, never a finished table without its drops.
@@ -290,7 +297,7 @@ EsitoEsporta esportaCsv(const QString &connessione, const QString &cartella,
             QSqlQuery q(db);
             if (!prepara(db, q, f.sql, bambino, esito.errore))
                 return esito;
-            f.righe = scriviCsv(accanto.filePath(f.file.nome), f.file, q, opzioni.separatore,
+            f.righe = scriviCsv(accanto->filePath(f.file.nome), f.file, q, opzioni.separatore,
                                 QStringLiteral("l'archivio"), esito.errore);
             if (f.righe < 0) {
                 if (q.lastError().isValid())
@@ -299,7 +306,7 @@ EsitoEsporta esportaCsv(const QString &connessione, const QString &cartella,
             }
         }
     }
-    if (!mettiAlPosto(accanto.path(), cartella, opzioni.sostituisci, esito))
+    if (!mettiAlPosto(accanto->path(), cartella, opzioni.sostituisci, esito))
         return esito;
     esito.riuscito = true;
     return esito;

@@ -13,6 +13,8 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
 #include <optional>
 
 class QSqlQuery;
@@ -78,6 +80,9 @@ QStringList percorsiNumerati(const QString &cartella, int n);
 qint64 scriviCsv(const QString &percorso, const FileCsv &file, QSqlQuery &q, QChar separatore,
                  const QString &fonte, QString &errore);
 
+// A new folder beside `cartella` (on its file system) where an export writes its pair
+// before mettiAlPosto; null with `esito.errore` set when none can be made.
+std::unique_ptr<QTemporaryDir> cartellaAccanto(const QString &cartella, EsitoEsporta &esito);
 // Puts the pair written in the folder `accanto` (gocce.csv and tabelle.csv, on the same
 // file system) into `cartella`: over the plain names when `sostituisci`, else under the
 // first number free for both, never over a file, so that two exports into one folder at
