@@ -5,9 +5,12 @@
 #include <QLabel>
 #include <QWidget>
 
+#include "FineProcesso.h"
 #include "PrimoFotogramma.h"
 
-int main(int argc, char **argv) {
+namespace {
+
+int mostra(int argc, char **argv) {
     QApplication app(argc, argv);
     QWidget finestra;
     finestra.resize(700, 672);
@@ -16,4 +19,10 @@ int main(int argc, char **argv) {
     numerillo::misuraPrimoFotogramma(finestra);
     finestra.show();
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    return numerillo::fineProcesso(mostra(argc, argv));
 }

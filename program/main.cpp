@@ -5,6 +5,7 @@
 #include "Console.h"
 #include "Diagnostica.h"
 #include "ElencoBambini.h"
+#include "FineProcesso.h"
 #include "EsportaCsv.h"
 #include "FormInfo.h"
 #include "ModuloComune.h"
@@ -65,7 +66,10 @@ int esporta(int argc, char *argv[], const numerillo::RigaDiComando &riga) {
 
 } // namespace
 
-int main(int argc, char *argv[]) {
+namespace {
+
+// The whole run; every object of it is gone when it returns.
+int avvia(int argc, char *argv[]) {
     numerillo::collegaConsole();
     QStringList argomenti;
     for (int i = 0; i < argc; ++i)
@@ -192,4 +196,10 @@ int main(int argc, char *argv[]) {
     registratore.chiudi();
     numerillo::diagnostica("quit", QStringLiteral("recorder closed"));
     return esito;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    return numerillo::fineProcesso(avvia(argc, argv));
 }

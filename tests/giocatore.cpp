@@ -20,6 +20,7 @@
 //   --pausa-dopo    after N drops (each committed), prints "pausa" and waits for a line on
 //                   stdin before playing on
 #include "ArchivioDiProva.h"
+#include "FineProcesso.h"
 #include "ScuolaPc.h"
 
 #include "ProcessoProva.h"
@@ -37,9 +38,8 @@ void riga(const QString &testo) {
     std::fflush(stdout);
 }
 
-} // namespace
-
-int main(int argc, char *argv[]) {
+// The whole run; every object of it is gone when it returns.
+int gioca(int argc, char *argv[]) {
     if (argc < 3) {
         std::fputs("numerillo_giocatore PERCORSO GOCCE [opzioni]\n", stderr);
         return 2;
@@ -144,4 +144,10 @@ int main(int argc, char *argv[]) {
     b.gioco().setRegistro(nullptr);
     r.chiudi();
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    return numerillo::fineProcesso(gioca(argc, argv));
 }

@@ -32,6 +32,7 @@ foreach(name IN LISTS numerillo_windows_tests)
     add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp ${CMAKE_CURRENT_SOURCE_DIR}/fakes/Fakes.h)
     target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fakes)
     target_link_libraries(${name} PRIVATE numerillo_ui numerillo_app numerillo_game Qt6::Test)
+    target_compile_options(${name} PRIVATE -include ${CMAKE_CURRENT_SOURCE_DIR}/windows/MainDiProva.h)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${numerillo_wine_env}" LABELS windows
         TIMEOUT 900)
