@@ -71,31 +71,31 @@ QString messaggioPer(Tipo tipo, const QString &percorso) {
     case Tipo::NonApribile:
         return QStringLiteral("Non riesco ad aprire l'archivio dei progressi %1: i progressi non "
                               "vengono registrati.")
-            .arg(percorso);
+            .arg(QDir::toNativeSeparators(percorso));
     case Tipo::Danneggiato:
         return QStringLiteral("L'archivio dei progressi %1 è danneggiato e non si è potuto "
                               "mettere da parte: i progressi non vengono registrati.")
-            .arg(percorso);
+            .arg(QDir::toNativeSeparators(percorso));
     case Tipo::VersioneNuova:
         return QStringLiteral("L'archivio dei progressi %1 è di una versione più recente di "
                               "Numerillo: resta com'è e i progressi non vengono registrati.")
-            .arg(percorso);
+            .arg(QDir::toNativeSeparators(percorso));
     case Tipo::SolaLettura:
         return QStringLiteral("L'archivio dei progressi %1 è in sola lettura: i progressi restano "
                               "in memoria finché non si potrà scrivere.")
-            .arg(percorso);
+            .arg(QDir::toNativeSeparators(percorso));
     case Tipo::DiscoPieno:
         return QStringLiteral("Il disco dell'archivio dei progressi %1 è pieno: i progressi "
                               "restano in memoria finché non si libera spazio.")
-            .arg(percorso);
+            .arg(QDir::toNativeSeparators(percorso));
     case Tipo::Estraneo:
         return QStringLiteral("Il file %1 non è un archivio di Numerillo: resta com'è e i "
                               "progressi non vengono registrati.")
-            .arg(percorso);
+            .arg(QDir::toNativeSeparators(percorso));
     case Tipo::Occupato:
         return QStringLiteral("L'archivio dei progressi %1 è bloccato da un altro programma: i "
                               "progressi restano in memoria finché non si libera.")
-            .arg(percorso);
+            .arg(QDir::toNativeSeparators(percorso));
     }
     return {};
 }
@@ -135,7 +135,7 @@ int codiceEsteso(const QSqlError &e) {
 QString messaggioDanno(const QString &percorso) {
     return QStringLiteral("L'archivio dei progressi %1 è danneggiato: i progressi che contiene "
                           "non si possono leggere.")
-        .arg(percorso);
+        .arg(QDir::toNativeSeparators(percorso));
 }
 
 // The folder and those above it that are missing, each readable by the user alone.
@@ -178,7 +178,7 @@ StatoArchivio preparaFile(const QString &percorso) {
         StatoArchivio s = stato(Tipo::NonApribile, percorso);
         s.messaggio = QStringLiteral("Al posto dell'archivio dei progressi %1 c'è una cartella: "
                                      "i progressi non vengono registrati.")
-                          .arg(percorso);
+                          .arg(QDir::toNativeSeparators(percorso));
         return s;
     }
     case sistema::FileTrovato::Illeggibile:
@@ -245,7 +245,7 @@ StatoArchivio migra(QSqlDatabase &db, const QString &percorso, const OpzioniArch
             s.messaggio = QStringLiteral("Non riesco ad aggiornare l'archivio dei progressi %1 "
                                          "alla versione %2: resta com'è e i progressi non "
                                          "vengono registrati.")
-                              .arg(percorso)
+                              .arg(QDir::toNativeSeparators(percorso))
                               .arg(passo.versione);
         return s;
     }
@@ -254,8 +254,8 @@ StatoArchivio migra(QSqlDatabase &db, const QString &percorso, const OpzioniArch
 
 StatoArchivio nessunArchivio(const QString &percorso) {
     StatoArchivio s = stato(Tipo::NonApribile, percorso);
-    s.messaggio =
-        QStringLiteral("Non c'è ancora nessun archivio dei progressi in %1.").arg(percorso);
+    s.messaggio = QStringLiteral("Non c'è ancora nessun archivio dei progressi in %1.")
+                      .arg(QDir::toNativeSeparators(percorso));
     return s;
 }
 
@@ -267,7 +267,7 @@ StatoArchivio trovaFile(const QString &percorso) {
     if (info.isDir()) {
         StatoArchivio s = stato(Tipo::NonApribile, percorso);
         s.messaggio = QStringLiteral("Al posto dell'archivio dei progressi %1 c'è una cartella.")
-                          .arg(percorso);
+                          .arg(QDir::toNativeSeparators(percorso));
         return s;
     }
     return stato(Tipo::Pronto, percorso);
@@ -459,7 +459,7 @@ StatoArchivio apriUnaVolta(const QString &percorso, const QString &connessione,
                 QStringLiteral("L'archivio dei progressi %1 ha una scrittura interrotta, che "
                                "Numerillo rimette a posto alla prossima partita: ora non si può "
                                "leggere.")
-                    .arg(percorso);
+                    .arg(QDir::toNativeSeparators(percorso));
         return e.stato;
     }
     if (lettura && e.oggetti == 0)
@@ -621,11 +621,11 @@ QString messaggioLettura(const QString &percorso, int codiceSqlite) {
     case SqliteLocked:
         return QStringLiteral("L'archivio dei progressi %1 è bloccato da un altro programma: "
                               "riprova più tardi.")
-            .arg(percorso);
+            .arg(QDir::toNativeSeparators(percorso));
     default:
         return QStringLiteral(
                    "Non riesco a leggere l'archivio dei progressi %1 (errore SQLite %2).")
-            .arg(percorso)
+            .arg(QDir::toNativeSeparators(percorso))
             .arg(codiceSqlite);
     }
 }
@@ -703,7 +703,7 @@ StatoArchivio apriArchivio(const QString &percorso, const QString &connessione,
     if (s.pronto())
         s.messaggio = QStringLiteral("L'archivio dei progressi %1 era danneggiato: è stato messo "
                                      "da parte come %2 e ne è stato iniziato uno nuovo.")
-                          .arg(percorso, dove);
+                          .arg(QDir::toNativeSeparators(percorso), QDir::toNativeSeparators(dove));
     return s;
 }
 

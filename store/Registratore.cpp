@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QMutex>
 #include <QSqlDatabase>
 #include <QThread>
@@ -193,7 +194,7 @@ private:
                         s.messaggio =
                             QStringLiteral("Non riesco a scrivere nell'archivio dei progressi %1: "
                                            "i progressi restano in memoria finché non si potrà.")
-                                .arg(percorso_);
+                                .arg(QDir::toNativeSeparators(percorso_));
                     pubblica(s);
                     // A file gone bad, or an I/O error, is opened again: a damaged one is
                     // then set aside and the rows go to a new one.

@@ -40,6 +40,7 @@ void riga(const QString &testo) {
 
 // The whole run; every object of it is gone when it returns.
 int gioca(int argc, char *argv[]) {
+    righeSoloAFineRiga();
     if (argc < 3) {
         std::fputs("numerillo_giocatore PERCORSO GOCCE [opzioni]\n", stderr);
         return 2;

@@ -3,6 +3,7 @@
 // in Italian with its path, kept as it was (a damaged one set aside, never overwritten),
 // and the game plays on through the real window all the while.
 #include "ArchivioDiProva.h"
+#include "ProcessoProva.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -120,18 +121,19 @@ void TestArchivio::newFile() {
     }
     QSqlDatabase::removeDatabase(QStringLiteral("prova"));
     // Each folder made is the user's alone, and so is the file.
-    QCOMPARE(modo(cartella->filePath(QStringLiteral("a"))), 0700u);
-    QCOMPARE(modo(cartella->filePath(QStringLiteral("a/b"))), 0700u);
-    QCOMPARE(modo(dentro), 0600u);
+    QVERIFY(test::privato(cartella->filePath(QStringLiteral("a"))));
+    QVERIFY(test::privato(cartella->filePath(QStringLiteral("a/b"))));
+    QVERIFY(test::privato(dentro));
     Lettura l(dentro);
-    QCOMPARE(l.colonna(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                      "ORDER BY name")),
-             (QStringList{QStringLiteral("bambini"), QStringLiteral("bambini_di_classe"),
-                          QStringLiteral("da_inviare"), QStringLiteral("gocce"),
-                          QStringLiteral("invio"), QStringLiteral("prime_per_prodotto"),
-                          QStringLiteral("rifiutate"), QStringLiteral("ripassi_finiti"),
-                          QStringLiteral("ripasso_bambini"), QStringLiteral("sbagliate_per_prodotto"),
-                          QStringLiteral("sessioni"), QStringLiteral("tabelle_finite")}));
+    QCOMPARE(
+        l.colonna(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                 "ORDER BY name")),
+        (QStringList{QStringLiteral("bambini"), QStringLiteral("bambini_di_classe"),
+                     QStringLiteral("da_inviare"), QStringLiteral("gocce"), QStringLiteral("invio"),
+                     QStringLiteral("prime_per_prodotto"), QStringLiteral("rifiutate"),
+                     QStringLiteral("ripassi_finiti"), QStringLiteral("ripasso_bambini"),
+                     QStringLiteral("sbagliate_per_prodotto"), QStringLiteral("sessioni"),
+                     QStringLiteral("tabelle_finite")}));
     QCOMPARE(l.valore(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
 }
 
@@ -140,7 +142,7 @@ void TestArchivio::looseFileMadePrivate() {
     QVERIFY(QFile::setPermissions(percorso(), QFile::ReadOwner | QFile::WriteOwner |
                                                   QFile::ReadGroup | QFile::ReadOther));
     QVERIFY(apri(percorso()).pronto());
-    QCOMPARE(modo(percorso()), 0600u);
+    QVERIFY(test::privato(percorso()));
 }
 
 void TestArchivio::journalByFilesystem_data() {
@@ -203,7 +205,7 @@ void TestArchivio::failedStepLeavesFile() {
                                               "CREATE TABLE gocce (x);")});
     const StatoArchivio s = apri(percorso(), o);
     QCOMPARE(s.tipo, TipoArchivio::NonApribile);
-    QVERIFY(s.messaggio.contains(percorso()));
+    QVERIFY(s.messaggio.contains(QDir::toNativeSeparators(percorso())));
     QVERIFY(s.messaggio.contains(QStringLiteral("versione %1").arg(VersioneArchivio + 1)));
     Lettura l(percorso());
     QCOMPARE(l.valore(QStringLiteral("PRAGMA user_version")).toInt(), VersioneArchivio);
@@ -327,7 +329,7 @@ void TestArchivio::badStore() {
     const StatoArchivio s = r.stato();
     QCOMPARE(s.tipo, tipo);
     QCOMPARE(s.percorso, percorso());
-    QVERIFY2(s.messaggio.contains(percorso()), qPrintable(s.messaggio));
+    QVERIFY2(s.messaggio.contains(QDir::toNativeSeparators(percorso())), qPrintable(s.messaggio));
     QCOMPARE(!s.messoDaParte.isEmpty(), messoDaParte);
     if (messoDaParte) {
         // Kept byte for byte under a dated name beside it; the new file has the new rows.
@@ -336,7 +338,7 @@ void TestArchivio::badStore() {
                     .startsWith(QStringLiteral("progressi.sqlite.danneggiato-2")));
         QCOMPARE(QFileInfo(s.messoDaParte).absolutePath(), QFileInfo(percorso()).absolutePath());
         QCOMPARE(contenuto(s.messoDaParte), originale);
-        QVERIFY(s.messaggio.contains(s.messoDaParte));
+        QVERIFY(s.messaggio.contains(QDir::toNativeSeparators(s.messoDaParte)));
         QVERIFY(QTest::qWaitFor([&] { return r.inCoda() == 0; }, 10000));
         Lettura l(percorso());
         QCOMPARE(l.valore(QStringLiteral("SELECT count(*) FROM gocce")).toInt(), 4);
@@ -497,7 +499,8 @@ void TestArchivio::readersLeaveTheFile() {
         const StatoArchivio s = apriArchivio(percorso(), QStringLiteral("lettore"), o);
         QCOMPARE(s.tipo, tipo);
         if (!s.pronto())
-            QVERIFY2(s.messaggio.contains(percorso()) && s.messaggio.contains(motivo),
+            QVERIFY2(s.messaggio.contains(QDir::toNativeSeparators(percorso())) &&
+                         s.messaggio.contains(motivo),
                      qPrintable(s.messaggio));
         QSqlDatabase::database(QStringLiteral("lettore"), false).close();
     }

@@ -7,6 +7,7 @@
 #include "ElencoBambini.h"
 #include "GestioneBambini.h"
 #include "LetturaProgressi.h"
+#include "ProcessoProva.h"
 #include "StoriaProva.h"
 
 #include <QRandomGenerator>
@@ -325,8 +326,7 @@ private slots:
         QCOMPARE(nomiInElenco(), attesi);
         QCOMPARE(bambinoNellArchivio(percorso(), QStringLiteral("fantasma")), false);
         QCOMPARE(bambinoNellArchivio(percorso(), anna), caso != QLatin1String("nuovo"));
-        QCOMPARE(QFile::permissions(elenco()) & (QFile::ReadGroup | QFile::ReadOther),
-                 QFileDevice::Permissions{});
+        QVERIFY(test::privato(elenco()));
         // The view's changes keep the class's child out too.
         QVERIFY(apriVista());
         QVERIFY(GestioneBambini(Vista, elenco()).aggiungi(QStringLiteral("Zoe")).riuscito);

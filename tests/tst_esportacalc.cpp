@@ -102,7 +102,7 @@ class TestEsportaCalc : public QObject {
 private slots:
     void initTestCase() {
         schemaArchivio();
-        fusoDiRoma();
+        QVERIFY(fusoDiRoma());
         QVERIFY(dir_.isValid());
         // The spreadsheet is part of what is tested: missing, the test fails.
         soffice_ = QStandardPaths::findExecutable(QStringLiteral("soffice"));

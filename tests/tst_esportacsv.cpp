@@ -50,7 +50,7 @@ private slots:
         // The files below are read with commas, whatever the machine's language.
         QLocale::setDefault(QLocale::c());
         schemaArchivio();
-        fusoDiRoma();
+        QVERIFY(fusoDiRoma());
         if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
             QSKIP("python3 is needed to read the files back");
         const StatoArchivio stato =

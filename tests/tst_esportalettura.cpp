@@ -97,7 +97,7 @@ class TestEsportaLettura : public QObject {
 private slots:
     void initTestCase() {
         schemaArchivio();
-        fusoDiRoma();
+        QVERIFY(fusoDiRoma());
     }
     void init() {
         dir_ = std::make_unique<QTemporaryDir>();
@@ -221,7 +221,9 @@ private slots:
         const Esito e = esporta();
         QVERIFY(e.uscita != 0);
         QCOMPARE(e.err.size(), 1);
-        QVERIFY2(e.err[0].contains(parola) && e.err[0].contains(percorso()), qPrintable(e.err[0]));
+        QVERIFY2(e.err[0].contains(parola) &&
+                     e.err[0].contains(QDir::toNativeSeparators(percorso())),
+                 qPrintable(e.err[0]));
         QVERIFY(e.out.isEmpty());
         nessunFile();
         // Not set aside, not replaced by a new store, not written: a reader of a WAL file

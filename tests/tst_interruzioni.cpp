@@ -234,6 +234,8 @@ void TestInterruzioni::setAsideUnderAnotherGame() {
     // records into the live store B began; B, still open, loses nothing when A lets go
     // of the file set aside.
     QFETCH(QString, giornale);
+    if (!rinominaFileAperti())
+        QSKIP("no game can set aside a store another game has open on this system");
     const QStringList modo{QStringLiteral("--giornale"), giornale};
     auto a = giocatore(QStringList{QStringLiteral("30"), QStringLiteral("--attendi"),
                                    QStringLiteral("--pausa-dopo"), QStringLiteral("10")} +
@@ -390,7 +392,7 @@ void TestInterruzioni::faults() {
     const auto detto = std::find_if(u.stati.begin(), u.stati.end(),
                                     [&](const QString &s) { return s.startsWith(atteso); });
     QVERIFY2(detto != u.stati.end(), qPrintable(u.stati.join('\n')));
-    QVERIFY(detto->contains(percorso()));
+    QVERIFY(detto->contains(QDir::toNativeSeparators(percorso())));
     QVERIFY(u.stati.last().startsWith(QStringLiteral("0 ")));
     // Every row landed: those from before, then those made during the fault.
     QVERIFY(u.righe.contains(QStringLiteral("in-coda 0")));

@@ -37,7 +37,7 @@ class TestLetturaProgressi : public QObject {
 private slots:
     void initTestCase() {
         schemaArchivio();
-        fusoDiRoma();
+        QVERIFY(fusoDiRoma());
     }
 
     void init() {

@@ -113,7 +113,7 @@ class TestProgressi : public QObject {
 private slots:
     void initTestCase() {
         schemaArchivio();
-        fusoDiRoma();
+        QVERIFY(fusoDiRoma());
     }
 
     void init() {
@@ -361,6 +361,8 @@ private slots:
     // A name too long for the sheet is cut with "…" within the page's width.
     void stampaNomeLungo() {
         // The longest name a grown-up can give.
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext not found (Debian package poppler-utils)");
         const QString nome = QStringLiteral("Mariafrancesca WMWMWMWMWMWMWMWMWM Ultimo");
         QCOMPARE(nome.size(), 40);
         fake_->dialoghi.nome = nome;
@@ -448,7 +450,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&finestra));
         QVERIFY(finestra.problema()->isVisible());
         QCOMPARE(finestra.problema()->text(), stato.messaggio);
-        QVERIFY(finestra.problema()->text().contains(rotto));
+        QVERIFY(finestra.problema()->text().contains(QDir::toNativeSeparators(rotto)));
         QCOMPARE(finestra.problema()->accessibleName(), stato.messaggio);
         for (QPushButton *p : {finestra.pulsanteAggiungi(), finestra.pulsanteRimuovi(),
                                finestra.pulsanteEsporta(), finestra.pulsanteStampa()})
@@ -479,7 +481,8 @@ private slots:
             finestra.show();
             QVERIFY(QTest::qWaitForWindowExposed(&finestra));
             const QString riga = finestra.problema()->text();
-            QVERIFY2(riga.contains(QStringLiteral("danneggiato")) && riga.contains(grande) &&
+            QVERIFY2(riga.contains(QStringLiteral("danneggiato")) &&
+                         riga.contains(QDir::toNativeSeparators(grande)) &&
                          !riga.contains(QLatin1Char('\n')),
                      qPrintable(riga));
             for (int i = 0; i < finestra.sceltaBambino()->count(); ++i) {
@@ -623,7 +626,9 @@ private slots:
             } else {
                 const QString trovato = visibili.filter(detto).value(0);
                 QVERIFY2(!trovato.isEmpty(), qPrintable(visibili.join('\n')));
-                QVERIFY2(trovato.contains(messo.isEmpty() ? p : messo), qPrintable(trovato));
+                // The path as the system writes it (backslashes on Windows).
+                QVERIFY2(trovato.contains(QDir::toNativeSeparators(messo.isEmpty() ? p : messo)),
+                         qPrintable(trovato));
             }
             // The history's figures, or none: never an empty grid standing for it.
             const QString cella = finestra.griglia()->cella(3, 4)->accessibleName();

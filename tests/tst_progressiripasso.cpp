@@ -34,7 +34,7 @@ class TestProgressiRipasso : public QObject {
 private slots:
     void initTestCase() {
         schemaArchivio();
-        fusoDiRoma();
+        QVERIFY(fusoDiRoma());
     }
 
     void init() {

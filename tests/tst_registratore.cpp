@@ -387,8 +387,8 @@ void TestRegistratore::defaultPathIsPrivate() {
     Registratore r;
     r.avvia();
     QVERIFY(attendiVuota(r));
-    QCOMPARE(modo(dati), 0700u);
-    QCOMPARE(modo(percorsoArchivio()), 0600u);
+    QVERIFY(test::privato(dati));
+    QVERIFY(test::privato(percorsoArchivio()));
     QVERIFY(r.chiudi());
     QDir(dati).removeRecursively();
 }
@@ -406,8 +406,8 @@ void TestRegistratore::threadGoneAfterWait() {
         QVERIFY(filo->wait(10000));
         if (attesa)
             fine.attendi();
-        // Without the wait, what a program must not quit on.
-        QCOMPARE(nuovi(prima).size(), attesa ? 0 : 1);
+        // Without the wait, what a program must not quit on (where the system allows it).
+        QCOMPARE(nuovi(prima).size(), attesa || !attesaPrimaDellaFine() ? 0 : 1);
         fine.attendi();
     }
 }

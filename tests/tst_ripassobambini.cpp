@@ -37,7 +37,7 @@ class TestRipassoBambini : public QObject {
 private slots:
     void initTestCase() {
         schemaArchivio();
-        fusoDiRoma();
+        QVERIFY(fusoDiRoma());
     }
 
     void init() {

@@ -26,12 +26,21 @@ set(numerillo_wine_env
     "WINEQT_QPA_PLATFORM=offscreen"
     "WINEQT_PLUGIN_PATH=Z:${NUMERILLO_WINDOWS_LIBS_PREFIX}/plugins"
     "WINEPATH=Z:${NUMERILLO_WINDOWS_LIBS_PREFIX}/bin"
-    "WINEDEBUG=-all")
+    "WINEDEBUG=-all"
+    # The system's time zone, which Wine takes from its own TZ: the tests' history is
+    # Rome's (tests/sistema, fusoDiRoma).
+    "TZ=Europe/Rome")
+
+add_library(numerillo_processo_prova STATIC ${CMAKE_CURRENT_SOURCE_DIR}/sistema/ProcessoProva.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/sistema/ProcessoProva_windows.cpp)
+target_include_directories(numerillo_processo_prova PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/sistema)
+target_link_libraries(numerillo_processo_prova PUBLIC Qt6::Core)
 
 foreach(name IN LISTS numerillo_windows_tests)
     add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp ${CMAKE_CURRENT_SOURCE_DIR}/fakes/Fakes.h)
     target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fakes)
-    target_link_libraries(${name} PRIVATE numerillo_ui numerillo_app numerillo_game Qt6::Test)
+    target_link_libraries(${name} PRIVATE numerillo_ui numerillo_app numerillo_game Qt6::Test
+        numerillo_processo_prova)
     target_compile_options(${name} PRIVATE -include ${CMAKE_CURRENT_SOURCE_DIR}/windows/MainDiProva.h)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${numerillo_wine_env}" LABELS windows
@@ -46,19 +55,13 @@ foreach(i RANGE 0 ${last} 2)
     target_link_libraries(${name} PRIVATE ${lib})
 endforeach()
 
-add_library(numerillo_processo_prova STATIC ${CMAKE_CURRENT_SOURCE_DIR}/sistema/ProcessoProva.h
-    ${CMAKE_CURRENT_SOURCE_DIR}/sistema/ProcessoProva_windows.cpp)
-target_include_directories(numerillo_processo_prova PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/sistema)
-target_link_libraries(numerillo_processo_prova PUBLIC Qt6::Core)
 
 add_executable(numerillo_giocatore ${CMAKE_CURRENT_SOURCE_DIR}/giocatore.cpp)
 target_include_directories(numerillo_giocatore PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fakes)
 target_link_libraries(numerillo_giocatore PRIVATE numerillo_store numerillo_chigioca numerillo_ui
     numerillo_app numerillo_game Qt6::Test)
 add_dependencies(tst_interruzioni numerillo_giocatore)
-foreach(name tst_registratore tst_interruzioni tst_progressi numerillo_giocatore)
-    target_link_libraries(${name} PRIVATE numerillo_processo_prova)
-endforeach()
+target_link_libraries(numerillo_giocatore PRIVATE numerillo_processo_prova)
 
 # Beside them, what needs the Linux build (NUMERILLO_LINUX_BUILD): the school server the
 # Windows PC sends to, and the first frame the installed game is compared with.

@@ -27,16 +27,16 @@ QString perche(const StatoArchivio &s) {
     switch (s.tipo) {
     case Tipo::SolaLettura:
         return QStringLiteral("L'archivio dei progressi %1 è in sola lettura: %2")
-            .arg(s.percorso, poi);
+            .arg(QDir::toNativeSeparators(s.percorso), poi);
     case Tipo::DiscoPieno:
         return QStringLiteral("Il disco dell'archivio dei progressi %1 è pieno: %2")
-            .arg(s.percorso, poi);
+            .arg(QDir::toNativeSeparators(s.percorso), poi);
     case Tipo::Occupato:
         return QStringLiteral("L'archivio dei progressi %1 è bloccato da un altro programma: %2")
-            .arg(s.percorso, poi);
+            .arg(QDir::toNativeSeparators(s.percorso), poi);
     default:
         return QStringLiteral("Non riesco a modificare l'archivio dei progressi %1: %2")
-            .arg(s.percorso, poi);
+            .arg(QDir::toNativeSeparators(s.percorso), poi);
     }
 }
 
@@ -188,8 +188,8 @@ AperturaVista apriMessoDaParte(const QString &percorso, const QString &connessio
         return a;
     };
     if (!a.copia->isValid())
-        return fallito(
-            QStringLiteral("Non riesco a leggere %1: %2").arg(percorso, a.copia->errorString()));
+        return fallito(QStringLiteral("Non riesco a leggere %1: %2")
+                           .arg(QDir::toNativeSeparators(percorso), a.copia->errorString()));
     QFile::setPermissions(a.copia->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // Held while the copy is read: a view that ends without tidying up leaves it for the
     // next one to remove.
@@ -200,7 +200,7 @@ AperturaVista apriMessoDaParte(const QString &percorso, const QString &connessio
         if (QFileInfo::exists(percorso + g) && !QFile::copy(percorso + g, copia + g))
             return fallito(QStringLiteral("Non riesco a copiare %1 per leggerlo (il disco è "
                                           "pieno?).")
-                               .arg(percorso + g));
+                               .arg(QDir::toNativeSeparators(percorso + g)));
     }
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connessione);

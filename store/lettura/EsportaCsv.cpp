@@ -203,7 +203,8 @@ qint64 scriviCsv(const QString &percorso, const FileCsv &formato, QSqlQuery &q, 
                  const QString &fonte, QString &errore) {
     QSaveFile file(percorso);
     if (!file.open(QIODevice::WriteOnly)) {
-        errore = QStringLiteral("Non riesco a scrivere %1: %2").arg(percorso, file.errorString());
+        errore = QStringLiteral("Non riesco a scrivere %1: %2")
+                     .arg(QDir::toNativeSeparators(percorso), file.errorString());
         return -1;
     }
     QByteArray blocco("\xEF\xBB\xBF");
@@ -240,7 +241,8 @@ qint64 scriviCsv(const QString &percorso, const FileCsv &formato, QSqlQuery &q, 
         return -1;
     }
     if (!file.commit()) {
-        errore = QStringLiteral("Non riesco a scrivere %1: %2").arg(percorso, file.errorString());
+        errore = QStringLiteral("Non riesco a scrivere %1: %2")
+                     .arg(QDir::toNativeSeparators(percorso), file.errorString());
         return -1;
     }
     return righe;
@@ -316,7 +318,8 @@ int esportaDaRigaDiComando(const QString &cartella, QTextStream &out, QTextStrea
                            const OpzioniEsporta &opzioni) {
     const QString percorso = percorsoArchivio();
     if (!QFileInfo::exists(percorso)) {
-        err << QStringLiteral("Non c'è ancora nessun archivio dei progressi in %1.").arg(percorso)
+        err << QStringLiteral("Non c'è ancora nessun archivio dei progressi in %1.")
+                   .arg(QDir::toNativeSeparators(percorso))
             << Qt::endl;
         return 1;
     }

@@ -14,7 +14,6 @@
 #include <QSqlRecord>
 #include <QUuid>
 #include <QVariant>
-#include <sys/stat.h>
 #include <vector>
 
 namespace numerillo::test {
@@ -113,12 +112,6 @@ inline bool guasta(const QString &percorso, qint64 da, int n) {
     if (!f.open(QIODevice::ReadWrite) || !f.seek(da))
         return false;
     return f.write(QByteArray(n, '\xA5')) == n;
-}
-
-// The permission bits of a file or folder.
-inline unsigned modo(const QString &percorso) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(percorso).constData(), &st) == 0 ? st.st_mode & 0777u : 0u;
 }
 
 // The real window's moves, as a player makes them.

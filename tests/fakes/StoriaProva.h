@@ -4,13 +4,14 @@
 // midnight in Rome.
 #pragma once
 
+#include "ProcessoProva.h"
+
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 #include <QVariant>
-#include <ctime>
 
 // The schema is compiled into the store's static library; a program that links it must
 // pull the resource in by name (outside any namespace).
@@ -29,12 +30,6 @@ inline const QString IdAnna = QStringLiteral("aaaaaaaa-aaaa-4aaa-8aaa-aaaaaaaaaa
 inline const QString IdLuca = QStringLiteral("bbbbbbbb-bbbb-4bbb-8bbb-bbbbbbbbbbbb");
 // A name a CSV must quote: comma, quotes, accents, an emoji.
 inline const QString NomeLuca = QStringLiteral("Luca, \"il piccolo\" Ñandú 🦊");
-
-// The history's days are Rome's: set before anything reads the local time.
-inline void fusoDiRoma() {
-    qputenv("TZ", "Europe/Rome");
-    tzset();
-}
 
 // ms of a UTC time on 14 December 2026 plus `giorni`.
 inline qint64 ms(int giorni, int ore, int minuti, int secondi = 0) {

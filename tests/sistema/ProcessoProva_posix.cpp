@@ -3,16 +3,41 @@
 #include <QDir>
 #include <QFile>
 
+#include <ctime>
 #include <grp.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace numerillo::test {
 
 bool comeAmministratore() {
     return ::geteuid() == 0;
+}
+
+bool privato(const QString &percorso) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(percorso).constData(), &st) != 0)
+        return false;
+    return (st.st_mode & 0777u) == (S_ISDIR(st.st_mode) ? 0700u : 0600u);
+}
+
+bool attesaPrimaDellaFine() {
+    return true;
+}
+
+bool fusoDiRoma() {
+    ::setenv("TZ", "Europe/Rome", 1);
+    ::tzset();
+    return true;
+}
+
+void righeSoloAFineRiga() {}
+
+bool rinominaFileAperti() {
+    return true;
 }
 
 bool cediA(const QString &percorso, int utente) {

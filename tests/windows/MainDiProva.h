@@ -17,4 +17,6 @@
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                      \
     }                                                                                              \
-    int main(int argc, char *argv[]) { return numerillo::fineProcesso(numerilloProva(argc, argv)); }
+    int main(int argc, char *argv[]) {                                                             \
+        return numerillo::fineProcesso(numerilloProva(argc, argv));                                \
+    }
