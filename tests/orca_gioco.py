@@ -287,14 +287,20 @@ class Controllo(Exception):
     pass
 
 
+def unito(detto):
+    """What was said as one text: speech-dispatcher may cut a sentence in two."""
+    return " ".join(detto.replace(" | ", " ").split())
+
+
 def una_volta(detto, frase):
     """Nothing is said twice for one key."""
+    detto = unito(detto)
     if detto.count(frase) != 1:
         raise Controllo("%r said %d times in %r" % (frase, detto.count(frase), detto))
 
 
 def mai(detto, frase, perche):
-    if frase in detto:
+    if frase in unito(detto):
         raise Controllo("%s: %r" % (perche, detto))
 
 
@@ -327,16 +333,25 @@ def gioca_tabella(banco, n, sbagli, fine):
     """Lays every free tile of table `n` on its slot; the last drop must say `fine`
     (a regular expression). Returns the keys pressed."""
     tasti = 0
+    libere = list(range(11))  # the slots no tile lies on, which the arrows stop at
     for giro in range(11):
         m, detto = banco.dopo("space", r"(\d+), sopra %d per (\d+)\b" % n)
         tasti += 1
         mai(detto, "Frecce", "the keys' help repeated on a later pick-up")
         v, k = int(m.group(1)), int(m.group(2))
+        if k != libere[0]:
+            raise Controllo("picked up over %d, not the first free slot %d" % (k, libere[0]))
+        # The way a child who knows the table would take: down or up, the shorter.
+        giu = (libere.index(v // n) - libere.index(k)) % len(libere)
+        tasto = "Down" if giu <= len(libere) - giu else "Up"
         while k != v // n:
-            m, detto = banco.dopo("Down", r"\b%d, sopra %d per (\d+)\b" % (v, n))
+            m, detto = banco.dopo(tasto, r"\b%d, sopra %d per (\d+)\b" % (v, n))
             tasti += 1
             una_volta(detto, "sopra")
             k = int(m.group(1))
+            if k not in libere:
+                raise Controllo("the arrows stopped at the filled slot %d" % k)
+        libere.remove(k)
         tasti += 1
         if giro < 10:
             resto = 10 - giro

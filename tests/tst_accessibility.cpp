@@ -322,7 +322,8 @@ void TestAccessibility::carryIsHeard() {
     // Told once: moving on, the next control reads only its own name.
     QTest::keyClick(dopo, Qt::Key_Tab);
     QVERIFY(!nome(QApplication::focusWidget()).contains(QStringLiteral("Giusto")));
-    QCOMPARE(nome(dopo), valore);
+    // The control left says it no more, once the focus has left it.
+    QTRY_COMPARE(nome(dopo), valore);
 }
 
 void TestAccessibility::scoreIsHeard() {

@@ -143,6 +143,10 @@ void TestKeyboard::focusMarkOnlyAfterKeyboard() {
     // On a table button it frames the green button.
     t->numeroPulsante(4)->setFocus(Qt::TabFocusReason);
     QVERIFY(segno->geometry().contains(t->pulsante(4)->geometry()));
+    // On a counter it frames the counter.
+    QWidget *errori = t->elemento(QStringLiteral("LblErrori"));
+    errori->setFocus(Qt::TabFocusReason);
+    QVERIFY(segno->geometry().contains(errori->geometry()));
 }
 
 void TestKeyboard::activationKeys_data() {

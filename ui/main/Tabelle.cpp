@@ -295,6 +295,10 @@ QRect Tabelle::zonaSegno(QWidget *controllo) const {
         return LblVal_[gioco_.IdxTrascina]->geometry() + intorno;
     if (controllo == Check1_)
         return Check1_->geometry() + intorno;
+    for (const char *contatore : {"LblTentativi", "LblErrori", "LblEsatto", "LblPunti"}) {
+        if (controllo && controllo == elemento(QString::fromLatin1(contatore)))
+            return controllo->geometry() + intorno;
+    }
     if (controllo && controllo == TxtProspetto_)
         return TxtProspetto_->geometry() + intorno;
     return {};

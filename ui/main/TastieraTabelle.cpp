@@ -38,12 +38,22 @@ TastieraTabelle::TastieraTabelle(GiocoTabelle &gioco, ControlliTastiera controll
     // Keys, presses and touches of every part of the window pass here first, shortcuts
     // of the report box included.
     qApp->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *ora) {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *prima, QWidget *ora) {
         if (spostando_)
             return;
         // What happened is told once, by the control the focus was sent to.
         esito_.clear();
         annunciato_ = nullptr;
+        // The control left loses what it told only once the focus has left it: Qt tells
+        // screen readers of this change before the focus moves, and Orca would take it
+        // for a change of the control it is reading.
+        if (prima && dellaFinestra(prima)) {
+            lasciato_ = prima;
+            QTimer::singleShot(0, this, [this] {
+                lasciato_ = nullptr;
+                aggiorna_();
+            });
+        }
         // Leaving a tile carried with the keyboard (Tab, a click elsewhere) puts it back,
         // and the control reached says so.
         if (portaConTastiera()) {

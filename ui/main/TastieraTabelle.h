@@ -56,8 +56,8 @@ public:
     // went to, and that control; empty once the focus moved on.
     const QString &esito() const { return esito_; }
     QWidget *annunciato() const { return annunciato_; }
-    // The control the focus is leaving while it is moved on purpose: renamed only once
-    // the focus has left it, so that a screen reader never reads it again on the way.
+    // The control the focus is leaving or has just left: renamed only once the focus has
+    // left it, so that a screen reader never reads it again on the way.
     QWidget *lasciato() const { return lasciato_; }
     // True from picking a tile up until it is first moved: the slot tells the keys then.
     bool appenaPresa() const { return appenaPresa_; }
