@@ -94,6 +94,8 @@ public:
     Rett posizioneAttesa(int i) const;
     static int32_t tagNumero(const QString &tag) { return tag.trimmed().toInt(); }
     bool tesseraLibera(int i) const { return tagNumero(LblVal.at(i).Tag) == 0; }
+    // True for a slot a tile has been laid on since dealing.
+    bool casellaCoperta(int k) const { return coperta_.at(static_cast<std::size_t>(k)); }
 
     // Told of every judged drop and finished table; may be null.
     void setRegistro(Registro *registro) { registro_ = registro; }

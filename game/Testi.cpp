@@ -1,5 +1,6 @@
 #include "Testi.h"
 
+#include "Frasi.h"
 #include "Punteggio.h"
 
 namespace numerillo {
@@ -13,9 +14,9 @@ QString testoIstruzioni() {
     testo += QStringLiteral("completando in questo modo la tabellina proposta.") + paragrafo;
     testo += QStringLiteral("Man mano che si indovinano le posizioni, la barra del punteggio ");
     testo += QStringLiteral("di colore rosso avanza verso il massimo punteggio che vale 10, o se ");
-    testo += QStringLiteral("si sbaglia si allontana dal massimo punteggio avvicinadosi ");
+    testo += QStringLiteral("si sbaglia si allontana dal massimo punteggio avvicinandosi ");
     testo += QStringLiteral("al valore minimo che vale 0.") + paragrafo;
-    testo += QStringLiteral("E' possibile visualizzare un prospetto informativo con gli ");
+    testo += QStringLiteral("È possibile visualizzare un prospetto informativo con gli ");
     testo += QStringLiteral("errori commessi, con le risposte giuste date, e col punteggio ");
     testo += QStringLiteral("maturato, Tutti valori complessivi per le soluzioni date agli ");
     testo += QStringLiteral("esercizi.") + paragrafo;
@@ -25,7 +26,8 @@ QString testoIstruzioni() {
     testo += QStringLiteral("Si può scegliere in modo casuale ogni tabellina, richiedere ");
     testo += QStringLiteral("una sequenza crescente di tabelline a partire da quella proposta, ");
     testo += QStringLiteral("oppure selezionare la tabellina premendo l'apposito pulsante verde.") +
-             a_capo;
+             paragrafo;
+    testo += testoTastiera() + a_capo;
     return testo;
 }
 

@@ -5,7 +5,8 @@
 
 namespace numerillo {
 
-// The instructions shown in the side panel: five paragraphs, ending with a line break.
+// The instructions shown in the side panel: five paragraphs on the mouse, then one on the
+// keyboard and screen readers, ending with a line break.
 QString testoIstruzioni();
 // The paragraph added to them for a child with Ripasso on, ending with a line break.
 QString testoIstruzioniRipasso();

@@ -6,8 +6,9 @@ only voice writes every utterance to a file, Orca on its own preferences, and th
 presses keys with xdotool and checks what Orca said after each one. Nothing of the
 desktop it runs on is used, and no sound card is needed.
 
-Usage: orca_gioco.py <numerillo binary> [--ascolta]
+Usage: orca_gioco.py <numerillo binary> [--ascolta KEY...] [--detto FILE]
   --ascolta  only prints what is said after each key (to learn what Orca says)
+  --detto    copies everything Orca said to FILE
 Exits 77 when Orca, speech-dispatcher, xdotool or the accessibility bus are missing.
 """
 
@@ -286,58 +287,182 @@ class Controllo(Exception):
     pass
 
 
+def unito(detto):
+    """What was said as one text: speech-dispatcher may cut a sentence in two."""
+    return " ".join(detto.replace(" | ", " ").split())
+
+
 def una_volta(detto, frase):
     """Nothing is said twice for one key."""
+    detto = unito(detto)
     if detto.count(frase) != 1:
         raise Controllo("%r said %d times in %r" % (frase, detto.count(frase), detto))
 
 
+def mai(detto, frase, perche):
+    if frase in unito(detto):
+        raise Controllo("%s: %r" % (perche, detto))
+
+
+def fino_a(banco, tasto, atteso, volte=30):
+    """Presses `tasto` until what is said matches `atteso` (moving the focus on)."""
+    for _ in range(volte):
+        banco.tasto(tasto)
+        fine = time.time() + 6
+        ultimo, byte, calma = None, 0, time.time()
+        while time.time() < fine:
+            ora, quanti = banco.nuove()
+            if ora != ultimo:
+                ultimo, byte, calma = ora, quanti, time.time()
+            elif ora and time.time() - calma >= 0.6:
+                break
+            time.sleep(0.05)
+        banco.letto += byte
+        detto = " | ".join(r.strip() for r in (ultimo or "").split("\n") if r.strip())
+        banco.registro.append((tasto, detto))
+        trovato = re.search(atteso, " ".join((ultimo or "").split()))
+        if trovato:
+            return trovato, detto
+    raise Controllo("%s never reached /%s/" % (tasto, atteso))
+
+
+AIUTO = "Frecce su e giù per spostarla, Spazio per posarla, Esc per rimetterla a posto"
+
+
+def gioca_tabella(banco, n, sbagli, fine):
+    """Lays every free tile of table `n` on its slot; the last drop must say `fine`
+    (a regular expression). Returns the keys pressed."""
+    tasti = 0
+    libere = list(range(11))  # the slots no tile lies on, which the arrows stop at
+    for giro in range(11):
+        m, detto = banco.dopo("space", r"(\d+), sopra %d per (\d+)\b" % n)
+        tasti += 1
+        mai(detto, "Frecce", "the keys' help repeated on a later pick-up")
+        v, k = int(m.group(1)), int(m.group(2))
+        if k != libere[0]:
+            raise Controllo("picked up over %d, not the first free slot %d" % (k, libere[0]))
+        # The way a child who knows the table would take: down or up, the shorter.
+        giu = (libere.index(v // n) - libere.index(k)) % len(libere)
+        tasto = "Down" if giu <= len(libere) - giu else "Up"
+        while k != v // n:
+            m, detto = banco.dopo(tasto, r"\b%d, sopra %d per (\d+)\b" % (v, n))
+            tasti += 1
+            una_volta(detto, "sopra")
+            k = int(m.group(1))
+            if k not in libere:
+                raise Controllo("the arrows stopped at the filled slot %d" % k)
+        libere.remove(k)
+        tasti += 1
+        if giro < 10:
+            resto = 10 - giro
+            _, detto = banco.dopo("space", r"Giusto: %d su %d per %d\. Ne (manca|mancano) %d\. "
+                                           r"\d+ pulsante" % (v, n, v // n, resto))
+            mai(detto, "Spazio per prenderla", "the tiles' help repeated after a drop")
+        else:
+            trovato, detto = banco.dopo("space", r"Giusto: %d su %d per %d\. " % (v, n, v // n) + fine)
+        una_volta(detto, "Giusto")
+    return tasti, trovato, detto
+
+
 def gioca(banco):
-    """One table played with the keyboard alone, checking what is heard at each step."""
-    aiuto = "Frecce su e giù per spostarla, Spazio per posarla, Esc per rimetterla a posto"
+    """Two tables played with the keyboard alone, the report, the instructions, the
+    counters and the commands, checking what is heard at each step."""
+    aiuto = AIUTO
     # Start-up: what the game is and what to do, then the tile the focus is on.
     _, detto = banco.dopo(None, r"porta ogni risultato sulla sua moltiplicazione.*"
                                 r"Spazio per prenderla", 60)
     una_volta(detto, "Spazio per prenderla")
-    # Picked up: the tile and the slot it is over, and what the keys do now.
+    # Shift+Tab from the first tile reaches the exit; Space there asks first, with No
+    # focused, and Escape goes back to the game.
+    banco.dopo("shift+Tab", r"Esci pulsante")
+    _, detto = banco.dopo("space", r"Vuoi davvero uscire\?.*No pulsante")
+    una_volta(detto, "Vuoi davvero uscire?")
+    banco.dopo("Escape", r"Numerillo, tabellina del 1.*Esci pulsante")
+    banco.dopo("Tab", r"\d+ pulsante")
+    # Picked up: the tile and the slot it is over, and, the first time, what the keys do.
     m, detto = banco.dopo("space", r"(\d+), sopra 1 per 0\b.*" + re.escape(aiuto))
     v = int(m.group(1))
     una_volta(detto, "sopra")
+    una_volta(detto, aiuto)
     # Up from the first slot wraps to the last; Down comes back; each time only the slot.
     for tasto, k in (("Up", 10), ("Down", 0), ("Down", 1)):
         _, detto = banco.dopo(tasto, r"\b%d, sopra 1 per %d\b" % (v, k))
         una_volta(detto, "sopra")
-        if "Frecce" in detto:
-            raise Controllo("the keys' help repeated on every move: %r" % detto)
-    # Escape: the tile is back home, and says so first.
-    _, detto = banco.dopo("Escape", r"Rimessa al suo posto\. %d\b.*Spazio per prenderla" % v)
+        mai(detto, "Frecce", "the keys' help repeated on every move")
+    # H tells the keys again, by the tile; Down goes on from the slot it was over.
+    _, detto = banco.dopo("h", r"\b%d pulsante.*" % v + re.escape(aiuto))
+    una_volta(detto, aiuto)
+    banco.dopo("Down", r"\b%d, sopra 1 per 2\b" % v)
+    # Escape: the tile is back home, and says so first; how to pick it up is not told again.
+    _, detto = banco.dopo("Escape", r"Rimessa al suo posto\. %d pulsante" % v)
     una_volta(detto, "Rimessa")
+    mai(detto, "Spazio per prenderla", "the tiles' help repeated")
     # A wrong drop: the result first, then the tile back home.
-    banco.dopo("space", r"\b%d, sopra 1 per 0\b" % v)
+    _, detto = banco.dopo("space", r"\b%d, sopra 1 per 0\b" % v)
+    mai(detto, "Frecce", "the keys' help repeated on a second pick-up")
     sbagliata = 0
     if v == 0:
         banco.dopo("Down", r"\b0, sopra 1 per 1\b")
         sbagliata = 1
-    _, detto = banco.dopo("space", r"Sbagliato: %d non va su 1 per %d\. %d\b.*"
-                                   r"Spazio per prenderla" % (v, sbagliata, v))
+    _, detto = banco.dopo("space", r"Sbagliato: %d non va su 1 per %d\. %d pulsante"
+                                   % (v, sbagliata, v))
     una_volta(detto, "Sbagliato")
-    # Right drops until the table is done: the result first, then the next tile, and at
-    # the end the score and the next table's button.
-    for giro in range(11):
-        m, _ = banco.dopo("space", r"(\d+), sopra 1 per 0\b")
-        v = int(m.group(1))
-        for k in range(1, v + 1):
-            banco.dopo("Down", r"\b%d, sopra 1 per %d\b" % (v, k))
-        if giro < 10:
-            _, detto = banco.dopo("space", r"Giusto: %d su 1 per %d\. \d+\b.*"
-                                           r"Spazio per prenderla" % (v, v))
-        else:
-            _, detto = banco.dopo("space", r"Giusto: %d su 1 per %d\. Tabellina finita: "
-                                           r"punteggio [\d,.]+\. Tabellina del 2" % (v, v))
-        una_volta(detto, "Giusto")
-    # The next table, dealt from its button: its first tile says which table it is.
-    _, detto = banco.dopo("space", r"Tabellina del 2\. \d+\b.*Spazio per prenderla")
+    # P: the counters at any time; Escape goes back to the tiles.
+    _, detto = banco.dopo("p", r"Tabellina del 1: 1 tentativo, 1 errore, 0 esatti\. "
+                               r"Ne mancano 11")
+    una_volta(detto, "Ne mancano")
+    banco.dopo("Escape", r"\d+ pulsante")
+    # Right drops until the table is done: the result and what is left, then the next
+    # tile; at the end the score of every drop since the reset, out of 10, with the
+    # counts the report holds, and the next table's button.
+    _, trovato, detto = gioca_tabella(
+        banco, 1, 1, r"Tabellina del 1 finita\. Punti globali ([\d,.]+) su 10: 12 tentativi, "
+                     r"1 errore, 11 esatti\. Tabellina del 2 pulsante")
+    una_volta(detto, "Punti globali")
+    # The next table, dealt from its button: its first tile says which table it is. The
+    # one before was finished: nothing was dropped.
+    _, detto = banco.dopo("space", r"Tabellina del 2\. \d+ pulsante")
     una_volta(detto, "Tabellina del 2")
+    mai(detto, "Lasciata", "a finished table told as dropped")
+    # Played without a mistake, it ends with the global score, not a 10 of its own.
+    tasti, trovato, detto = gioca_tabella(
+        banco, 2, 0, r"Tabellina del 2 finita\. Punti globali ([\d,.]+) su 10: 23 tentativi, "
+                     r"1 errore, 22 esatti\. Tabellina del 3 pulsante")
+    if trovato.group(1) not in ("9.5", "9,5"):
+        raise Controllo("second table: global score %s, expected 9,5" % trovato.group(1))
+    banco.tasti_tabella = tasti
+    # The report, opened from the keyboard, takes the focus and says its newest block;
+    # the arrows read it line by line, in words.
+    banco.dopo("space", r"Tabellina del 3\. \d+ pulsante")
+    fino_a(banco, "shift+Tab", r"Prospetto pulsante")
+    _, detto = banco.dopo("space", r"Prospetto: Tabellina del 2, Tentativi 23, Errori 1, "
+                                   r"Esatti 22, Punti globali 9[.,]5 su 10.*Tabellina del 1")
+    una_volta(detto, "Prospetto:")
+    for riga in (r"Tentativi 12", r"Errori 1", r"Esatti 11", r"Punti globali 9[.,]1 su 10"):
+        _, detto = banco.dopo("Down", riga)
+        mai(detto, "punto punto", "dot leaders read aloud")
+        mai(detto, "puntini", "dot leaders read aloud")
+    # The instructions, opened from the keyboard, begin with the keys.
+    fino_a(banco, "shift+Tab", r"Spiegazioni pulsante")
+    _, detto = banco.dopo("space", r"Spiegazioni\. Con la tastiera: Tab passa da una tessera.*"
+                                   r"P dice i tentativi")
+    una_volta(detto, "Con la tastiera")
+    # Azzera says what it did, on the first tile.
+    fino_a(banco, "shift+Tab", r"Azzera pulsante")
+    _, detto = banco.dopo("space", r"Azzerato: prospetto vuoto, contatori a zero, le tessere "
+                                   r"tornano a posto\. \d+ pulsante")
+    una_volta(detto, "Azzerato")
+    # A table dropped half-way for another is told.
+    m, _ = banco.dopo("space", r"(\d+), sopra 3 per (\d+)\b")
+    v, k = int(m.group(1)), int(m.group(2))
+    while k != v // 3:
+        m, _ = banco.dopo("Down", r"\b%d, sopra 3 per (\d+)\b" % v)
+        k = int(m.group(1))
+    banco.dopo("space", r"Giusto: %d su 3 per %d\. Ne mancano 10\. \d+ pulsante" % (v, v // 3))
+    fino_a(banco, "Tab", r"Tabellina del 1 pulsante")
+    _, detto = banco.dopo("space", r"Lasciata la tabellina del 3 con 1 risultato posato su 11\. "
+                                   r"Tabellina del 1\. \d+ pulsante")
+    una_volta(detto, "Lasciata")
     # No control was renamed while Orca was reading it: on this Qt, Orca logs such a
     # change as "bad content" and says nothing; on another it would read it again.
     with open(os.path.join(banco.dir, "orca-debug.out"), errors="replace") as f:
@@ -376,10 +501,13 @@ def main():
                 print(t, "->", banco.ascolta())
             return 0
         gioca(banco)
+        print("keys for a table without mistakes:", banco.tasti_tabella)
         esito = 0
     except (Controllo, RuntimeError, subprocess.SubprocessError) as e:
         print("FAIL:", e)
     finally:
+        if "--detto" in sys.argv:
+            shutil.copyfile(banco.detto, sys.argv[sys.argv.index("--detto") + 1])
         for tasto, detto in banco.registro:
             print("%-8s %s" % (tasto, detto))
         banco.chiudi()

@@ -1,6 +1,7 @@
 // What screen readers and other assistive tools find, read through Qt's accessibility
 // interfaces: a name a child or a helper would read aloud for every control, and roles
 // that fit, with icons and table buttons that can be pressed.
+#include "Frasi.h"
 #include "Partita.h"
 
 #include <QAccessible>
@@ -22,6 +23,20 @@ QAccessibleInterface *accessibile(QWidget *w) {
 
 QString nome(QWidget *w) {
     return accessibile(w)->text(QAccessible::Name);
+}
+
+// The free tile that comes first as the tiles lie, top to bottom, left to right: where
+// the keyboard goes back to the game.
+int primaInOrdine(const GiocoTabelle &g) {
+    int prima = -1;
+    for (int i = 0; i < NumTessere; ++i) {
+        const Rett &r = g.geometria().LblVal[i];
+        if (g.tesseraLibera(i) &&
+            (prima < 0 || std::pair(r.Top, r.Left) < std::pair(g.geometria().LblVal[prima].Top,
+                                                               g.geometria().LblVal[prima].Left)))
+            prima = i;
+    }
+    return prima;
 }
 
 } // namespace
@@ -49,20 +64,19 @@ private slots:
     void carryIsHeard();
     void scoreIsHeard();
     void reportBoxRead();
+    void commandsSayWhatTheyDid_data();
+    void commandsSayWhatTheyDid();
+    void countersOnRequest();
+    void secondTableHeardWithGlobalScore();
     void informationWindow();
 };
 
 void TestAccessibility::icons_data() {
     QTest::addColumn<int>("icona");
     QTest::addColumn<QString>("atteso");
-    const char *nomi[] = {"Azzera e riparti di nuovo",
-                          "Prova una tabellina a caso",
-                          "Prova con tutte le tabelline in sequenza",
-                          "Apre e chiude il prospetto dei risultati conseguiti",
-                          "Informazioni",
-                          "Spiegazioni",
-                          "Attiv/Disattiva i toni pulsanti",
-                          "Fine del programma"};
+    // Short: the reader adds "pulsante" itself; the tooltips keep their longer text.
+    const char *nomi[] = {"Azzera",       "Tabellina a caso", "Tabelline in sequenza", "Prospetto",
+                          "Informazioni", "Spiegazioni",      "Suoni accesi",          "Esci"};
     for (int i = 0; i < NumIcone; ++i)
         QTest::newRow(nomi[i]) << i << QString::fromUtf8(nomi[i]);
 }
@@ -74,7 +88,7 @@ void TestAccessibility::icons() {
     QCOMPARE(a->role(), QAccessible::Button);
     QCOMPARE(a->text(QAccessible::Name), atteso);
     QVERIFY(a->state().focusable);
-    // The tooltip repeats the name: nothing more to read.
+    // The tooltip only says the name at length: nothing more to read.
     QCOMPARE(a->text(QAccessible::Description), QString());
 }
 
@@ -247,16 +261,18 @@ void TestAccessibility::carryIsHeard() {
     };
     const QString aiuto = QStringLiteral(
         "Frecce su e giù per spostarla, Spazio per posarla, Esc per rimetterla a posto");
-    const QString prendi = QStringLiteral("Spazio per prenderla");
     const Passo passi[] = {
         {Qt::Key_Space, t->casella(0), QStringLiteral("6, sopra 1 per 0"), aiuto},
         {Qt::Key_Down, t->casella(1), QStringLiteral("6, sopra 1 per 1"), {}},
         {Qt::Key_Up, t->casella(0), QStringLiteral("6, sopra 1 per 0"), {}},
         {Qt::Key_Up, t->casella(10), QStringLiteral("6, sopra 1 per 10"), {}},
-        {Qt::Key_Escape, tessera, QStringLiteral("Rimessa al suo posto. 6"), prendi},
-        {Qt::Key_Space, t->casella(0), QStringLiteral("6, sopra 1 per 0"), aiuto},
+        // Once a tile has been picked up, neither the tiles nor the slots tell the keys
+        // again, unless H asks: the carried tile then takes the focus and tells them.
+        {Qt::Key_Escape, tessera, QStringLiteral("Rimessa al suo posto. 6"), {}},
+        {Qt::Key_Space, t->casella(0), QStringLiteral("6, sopra 1 per 0"), {}},
+        {Qt::Key_H, tessera, QStringLiteral("6"), aiuto},
         {Qt::Key_Down, t->casella(1), QStringLiteral("6, sopra 1 per 1"), {}},
-        {Qt::Key_Space, tessera, QStringLiteral("Sbagliato: 6 non va su 1 per 1. 6"), prendi},
+        {Qt::Key_Space, tessera, QStringLiteral("Sbagliato: 6 non va su 1 per 1. 6"), {}},
     };
     for (const Passo &p : passi) {
         eventi.tutti.clear();
@@ -299,19 +315,21 @@ void TestAccessibility::carryIsHeard() {
         ++j;
     QVERIFY(j < NumTessere && dopo != tessera);
     const QString valore = g->LblVal[j].Caption.trimmed();
-    QCOMPARE(nome(dopo), QStringLiteral("Giusto: 6 su 1 per 6. ") + valore);
-    QCOMPARE(accessibile(dopo)->text(QAccessible::Description), prendi);
+    QCOMPARE(nome(dopo), QStringLiteral("Giusto: 6 su 1 per 6. Ne mancano 10. ") + valore);
+    QCOMPARE(accessibile(dopo)->text(QAccessible::Description), QString());
     QVERIFY(eventi.fuocoDopoNome(dopo));
     QVERIFY(eventi.lasciatoDopo(sopra, dopo));
     // Told once: moving on, the next control reads only its own name.
     QTest::keyClick(dopo, Qt::Key_Tab);
     QVERIFY(!nome(QApplication::focusWidget()).contains(QStringLiteral("Giusto")));
-    QCOMPARE(nome(dopo), valore);
+    // The control left says it no more, once the focus has left it.
+    QTRY_COMPARE(nome(dopo), valore);
 }
 
 void TestAccessibility::scoreIsHeard() {
-    // The last tile laid with the keyboard: the next table's button says the result and
-    // the score; pressed, it deals that table and its first tile says which one it is.
+    // The last tile laid with the keyboard: the next table's button says the result, the
+    // score out of 10 and the counts; pressed, it deals that table and its first tile says which
+    // one it is.
     Eventi eventi;
     t->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(t));
@@ -337,11 +355,11 @@ void TestAccessibility::scoreIsHeard() {
     QVERIFY(g->Completa);
     QWidget *pulsante = t->numeroPulsante(1);
     QCOMPARE(QApplication::focusWidget(), pulsante);
-    QCOMPARE(nome(pulsante), QStringLiteral("Giusto: %1 su 1 per %2. Tabellina finita: "
-                                            "punteggio %3. Tabellina del 2")
-                                 .arg(valore)
-                                 .arg(k)
-                                 .arg(g->LblPunti.trimmed()));
+    QCOMPARE(nome(pulsante),
+             QStringLiteral("Giusto: %1 su 1 per %2. Tabellina del 1 finita. Punti globali 10 su "
+                            "10: 11 tentativi, nessun errore, 11 esatti. Tabellina del 2")
+                 .arg(valore)
+                 .arg(k));
     QVERIFY(eventi.fuocoDopoNome(pulsante));
     QTest::keyClick(pulsante, Qt::Key_Space);
     QCOMPARE(g->NumTab, 2);
@@ -356,10 +374,14 @@ void TestAccessibility::scoreIsHeard() {
 }
 
 void TestAccessibility::reportBoxRead() {
-    // Tab reaches the open report: it shows the focus mark and reads its text.
+    // Tab reaches the open report: it shows the focus mark and reads its text, each line
+    // in words where the screen lines values up with dots; the arrows move line by line.
     t->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(t));
-    posaGiusta(*g, primaLibera(*g));
+    posaSbagliata(*g, primaLibera(*g));
+    while (libere(*g) > 0)
+        posaGiusta(*g, primaLibera(*g));
+    t->aggiornaVista();
     QTest::mouseClick(t->windowHandle(), Qt::LeftButton, {}, t->icona(3)->geometry().center());
     t->icona(NumIcone - 1)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(t->icona(NumIcone - 1), Qt::Key_Tab);
@@ -372,9 +394,121 @@ void TestAccessibility::reportBoxRead() {
     QVERIFY(a->state().readOnly);
     QAccessibleTextInterface *testo = a->textInterface();
     QVERIFY(testo);
-    const QString letto = testo->text(0, testo->characterCount());
-    QVERIFY(letto.contains(QStringLiteral("Tabellina del 1")));
-    QCOMPARE(letto, box->toPlainText());
+    const QString punti = g->LblPunti.trimmed();
+    QCOMPARE(testo->text(0, testo->characterCount()),
+             QStringLiteral("Tabellina del 1\nTentativi 12\nErrori 1\nEsatti 11\n"
+                            "Punti globali %1 su 10\n\n\n")
+                 .arg(punti));
+    // The screen keeps its format.
+    QVERIFY(box->toPlainText().contains(QStringLiteral("    Tentativi...12\n")));
+    const QString righe[] = {QStringLiteral("Tabellina del 1\n"), QStringLiteral("Tentativi 12\n"),
+                             QStringLiteral("Errori 1\n"), QStringLiteral("Esatti 11\n"),
+                             QStringLiteral("Punti globali %1 su 10\n").arg(punti)};
+    for (const QString &riga : righe) {
+        int da = -1;
+        int a = -1;
+        QCOMPARE(testo->textAtOffset(testo->cursorPosition(), QAccessible::LineBoundary, &da, &a),
+                 riga);
+        QCOMPARE(testo->text(da, a), riga);
+        QTest::keyClick(box, Qt::Key_Down);
+    }
+}
+
+void TestAccessibility::commandsSayWhatTheyDid_data() {
+    QTest::addColumn<int>("icona"); // -1 for table button 5
+    QTest::addColumn<bool>("nelProspetto");
+    QTest::addColumn<QString>("detto");
+    const QString lasciata =
+        QStringLiteral("Lasciata la tabellina del 1 con 1 risultato posato su 11. ");
+    QTest::newRow("reset") << 0 << false << FraseAzzera + QStringLiteral(". ");
+    QTest::newRow("random table") << 1 << false << lasciata + QStringLiteral("Tabellina del 6. ");
+    QTest::newRow("next table") << 2 << false << lasciata + QStringLiteral("Tabellina del 2. ");
+    QTest::newRow("table button") << -1 << false << lasciata + QStringLiteral("Tabellina del 5. ");
+    QTest::newRow("report") << 3 << true
+                            << QStringLiteral("Prospetto: Nessuna tabellina finita ancora");
+    QTest::newRow("instructions") << 5 << true << QStringLiteral("Spiegazioni. ") + testoTastiera();
+    QTest::newRow("sounds") << 6 << false << QStringLiteral("Suoni spenti. ");
+}
+
+void TestAccessibility::commandsSayWhatTheyDid() {
+    // Space on a command: the focus goes where its result is, and says it first; a table
+    // dropped half-way for another is told.
+    QFETCH(int, icona);
+    QFETCH(bool, nelProspetto);
+    QFETCH(QString, detto);
+    t->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(t));
+    b.caso.copione = {0.55}; // the random table: 6
+    posaGiusta(*g, primaLibera(*g));
+    t->aggiornaVista();
+    QWidget *comando = icona < 0 ? static_cast<QWidget *>(t->numeroPulsante(4)) : t->icona(icona);
+    comando->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(comando, Qt::Key_Space);
+    if (nelProspetto) {
+        // A moment later, once the box's new text has reached the reader.
+        QCOMPARE(QApplication::focusWidget(), comando);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(t->prospetto()));
+        QCOMPARE(nome(t->prospetto()), detto);
+        return;
+    }
+    const int prima = primaInOrdine(*g);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(t->tessera(prima)));
+    QCOMPARE(nome(t->tessera(prima)), detto + g->LblVal[prima].Caption.trimmed());
+}
+
+void TestAccessibility::countersOnRequest() {
+    // P says the counters, by the first of them, which takes the focus; Escape goes back
+    // to the tiles. Not while a tile is carried: its slot keeps the focus.
+    t->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(t));
+    posaGiusta(*g, primaLibera(*g));
+    posaSbagliata(*g, primaLibera(*g));
+    t->aggiornaVista();
+    QWidget *tessera = t->tessera(primaInOrdine(*g));
+    tessera->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tessera, Qt::Key_P);
+    QWidget *tentativi = t->elemento(QStringLiteral("LblTentativi"));
+    QCOMPARE(QApplication::focusWidget(), tentativi);
+    QCOMPARE(nome(tentativi),
+             QStringLiteral("Tabellina del 1: 2 tentativi, 1 errore, 1 esatto. Ne mancano 10"));
+    QTest::keyClick(tentativi, Qt::Key_Escape);
+    QCOMPARE(QApplication::focusWidget(), tessera);
+    QCOMPARE(nome(tentativi), QStringLiteral("Tentativi: 2"));
+    QTest::keyClick(tessera, Qt::Key_Space);
+    QVERIFY(g->Trascinando);
+    QWidget *casella = QApplication::focusWidget();
+    QTest::keyClick(casella, Qt::Key_P);
+    QCOMPARE(QApplication::focusWidget(), casella);
+    QVERIFY(g->Trascinando);
+}
+
+void TestAccessibility::secondTableHeardWithGlobalScore() {
+    // A table without a mistake after one with a mistake: the end says the score of
+    // every drop since the reset, as the report does, never a 10 of its own.
+    t->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(t));
+    posaSbagliata(*g, primaLibera(*g));
+    while (libere(*g) > 0)
+        posaGiusta(*g, primaLibera(*g));
+    g->clickPulsante(1);
+    while (libere(*g) > 1)
+        posaGiusta(*g, primaLibera(*g));
+    t->aggiornaVista();
+    const int ultima = primaLibera(*g);
+    const int k = casellaDi(*g, ultima);
+    const QString valore = g->LblVal[ultima].Caption.trimmed();
+    t->tessera(ultima)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(t->tessera(ultima), Qt::Key_Space);
+    QCOMPARE(g->RigaTastiera, k); // the only slot left
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(g->Completa);
+    QCOMPARE(g->LblPunti, QLocale::system().toString(9.5, 'f', 1));
+    QCOMPARE(nome(t->numeroPulsante(2)),
+             QStringLiteral("Giusto: %1 su 2 per %2. Tabellina del 2 finita. Punti globali %3 su "
+                            "10: 23 tentativi, 1 errore, 22 esatti. Tabellina del 3")
+                 .arg(valore)
+                 .arg(k)
+                 .arg(g->LblPunti));
 }
 
 void TestAccessibility::informationWindow() {

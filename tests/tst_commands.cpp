@@ -1,4 +1,5 @@
 // The command icons, the table buttons and the side panel.
+#include "Frasi.h"
 #include "Partita.h"
 #include "Testi.h"
 
@@ -176,9 +177,9 @@ void TestCommands::instructionsText() {
             "Man mano che si indovinano le posizioni, la barra del punteggio di colore rosso "
             "avanza verso il "
             "massimo punteggio che vale 10, o se si sbaglia si allontana dal massimo punteggio "
-            "avvicinadosi "
+            "avvicinandosi "
             "al valore minimo che vale 0.\r\n\r\n"
-            "E' possibile visualizzare un prospetto informativo con gli errori commessi, con le "
+            "È possibile visualizzare un prospetto informativo con gli errori commessi, con le "
             "risposte "
             "giuste date, e col punteggio maturato, Tutti valori complessivi per le soluzioni date "
             "agli "
@@ -190,7 +191,8 @@ void TestCommands::instructionsText() {
             "tabelline "
             "a partire da quella proposta, oppure selezionare la tabellina premendo l'apposito "
             "pulsante "
-            "verde.\r\n"));
+            "verde.\r\n\r\n") +
+            testoTastiera() + QStringLiteral("\r\n"));
 }
 
 void TestCommands::soundSwitch() {

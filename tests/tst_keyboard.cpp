@@ -1,9 +1,14 @@
 // Playing with the keyboard alone: Tab reaches every control in reading order with a
 // visible mark, Space and Enter act as a click, and a tile is carried from slot to slot
 // and dropped under the same rule as a mouse release at the slot's centre.
+#include "ConfermaUscita.h"
+#include "Frasi.h"
 #include "Partita.h"
 
+#include <QMessageBox>
 #include <QPointingDevice>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 using namespace numerillo;
@@ -39,10 +44,10 @@ private:
             ordine << t->tessera(i);
         return ordine;
     }
-    // Carries the focused tile down `passi` slots from the first and drops it.
-    void portaEPosa(int passi, Qt::Key posa = Qt::Key_Space) {
+    // Picks the focused tile up, carries it down to slot `riga` and drops it.
+    void portaEPosa(int riga, Qt::Key posa = Qt::Key_Space) {
         tasto(Qt::Key_Space);
-        for (int p = 0; p < passi; ++p)
+        for (int p = 0; p < NumRighe && g->RigaTastiera != riga; ++p)
             tasto(Qt::Key_Down);
         tasto(posa);
     }
@@ -73,13 +78,16 @@ private slots:
     void focusAfterPointerDrag();
     void leavingPutsTileBack();
     void mouseTakesOver();
+    void exitAsksFirst_data();
+    void exitAsksFirst();
+    void exitByMouseAtOnce();
     void informationWindow();
     void photoWindow();
 };
 
 void TestKeyboard::tabFollowsReadingOrder() {
     // The free tiles by their homes (top to bottom, left to right), the switch, the ten
-    // table buttons, the eight icons; then around again. Shift+Tab walks back.
+    // table buttons, the counters, the eight icons; then around again. Shift+Tab walks back.
     std::vector<QWidget *> atteso;
     std::vector<int> tessere(NumTessere);
     std::iota(tessere.begin(), tessere.end(), 0);
@@ -92,6 +100,9 @@ void TestKeyboard::tabFollowsReadingOrder() {
     atteso.push_back(t->interruttore());
     for (int i = 0; i < NumPulsanti; ++i)
         atteso.push_back(t->numeroPulsante(i));
+    // The counters shown (the score appears once a table is done).
+    for (const char *contatore : {"LblTentativi", "LblErrori", "LblEsatto"})
+        atteso.push_back(t->elemento(QString::fromLatin1(contatore)));
     for (int i = 0; i < NumIcone; ++i)
         atteso.push_back(t->icona(i));
 
@@ -132,6 +143,10 @@ void TestKeyboard::focusMarkOnlyAfterKeyboard() {
     // On a table button it frames the green button.
     t->numeroPulsante(4)->setFocus(Qt::TabFocusReason);
     QVERIFY(segno->geometry().contains(t->pulsante(4)->geometry()));
+    // On a counter it frames the counter.
+    QWidget *errori = t->elemento(QStringLiteral("LblErrori"));
+    errori->setFocus(Qt::TabFocusReason);
+    QVERIFY(segno->geometry().contains(errori->geometry()));
 }
 
 void TestKeyboard::activationKeys_data() {
@@ -167,6 +182,8 @@ void TestKeyboard::activationKeys() {
     QCOMPARE(tastiera.programma.SuoniAttivi, mouse.programma.SuoniAttivi);
     QCOMPARE(tastiera.informazioniAperte, mouse.informazioniAperte);
     QCOMPARE(f.isVisible(), icona != 7);
+    // Only the exit asks first (answered yes here).
+    QCOMPARE(tastiera.usciteChieste, icona == 7 ? 1 : 0);
 }
 
 void TestKeyboard::tableButtonByKeyboard() {
@@ -521,6 +538,58 @@ void TestKeyboard::mouseTakesOver() {
     QVERIFY(!g->tesseraLibera(altra));
     QVERIFY(g->tesseraLibera(1));
     QCOMPARE(g->LblVal[1].r, g->posizioneAttesa(1));
+}
+
+void TestKeyboard::exitAsksFirst_data() {
+    QTest::addColumn<Qt::Key>("chiave");
+    QTest::addColumn<QString>("risposta"); // the button pressed, or "Escape"
+    QTest::addColumn<bool>("esce");
+    QTest::newRow("Space, Escape") << Qt::Key_Space << QStringLiteral("Escape") << false;
+    QTest::newRow("Space, No") << Qt::Key_Space << QStringLiteral("No") << false;
+    QTest::newRow("Enter, Sì") << Qt::Key_Return << QStringLiteral("Sì") << true;
+}
+
+void TestKeyboard::exitAsksFirst() {
+    // Space or Enter on the exit icon asks, with No focused: a stray key never ends the
+    // game. Only Sì does.
+    QFETCH(Qt::Key, chiave);
+    QFETCH(QString, risposta);
+    QFETCH(bool, esce);
+    t->chiediUscita = [this] {
+        return confermaUscita(t);
+    };
+    QString domanda;
+    QString conFuoco;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        domanda = box->text();
+        if (auto *b = qobject_cast<QAbstractButton *>(box->focusWidget()))
+            conFuoco = b->text();
+        if (risposta == QStringLiteral("Escape")) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            return;
+        }
+        for (QAbstractButton *b : box->buttons())
+            if (b->text() == risposta)
+                QTest::keyClick(b, Qt::Key_Space);
+    });
+    t->icona(NumIcone - 1)->setFocus(Qt::TabFocusReason);
+    tasto(chiave);
+    QCOMPARE(domanda, DomandaUscita);
+    QCOMPARE(conFuoco, QStringLiteral("No"));
+    QCOMPARE(t->isVisible(), !esce);
+    if (!esce)
+        QTRY_COMPARE(fuoco(), t->icona(NumIcone - 1));
+}
+
+void TestKeyboard::exitByMouseAtOnce() {
+    // The mouse's click on the exit icon ends the game at once, as it always did.
+    QTest::mouseClick(t->windowHandle(), Qt::LeftButton, {},
+                      t->icona(NumIcone - 1)->geometry().center());
+    QVERIFY(!t->isVisible());
+    QCOMPARE(b.usciteChieste, 0);
 }
 
 void TestKeyboard::informationWindow() {

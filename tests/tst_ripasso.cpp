@@ -502,6 +502,22 @@ private slots:
         QVERIFY(!g.tesseraLibera(i));
         QCOMPARE(g.Esatti, 1);
         QVERIFY(t->tessera(i)->accessibleName().endsWith(QStringLiteral("posata su 7 per 8")));
+        // Its progress and its end are heard as a table's are.
+        QVERIFY(QApplication::focusWidget()->accessibleName().startsWith(
+            QStringLiteral("Giusto: 56 su 7 per 8. Ne mancano 10. ")));
+        while (libere(g) > 0) {
+            const int j = primaLibera(g);
+            t->tessera(j)->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(t->tessera(j), Qt::Key_Space);
+            for (int p = 0; p < NumRighe && g.LblRis[g.RigaTastiera].Tag != g.LblVal[j].Caption;
+                 ++p)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        }
+        QVERIFY(g.Completa);
+        QVERIFY(QApplication::focusWidget()->accessibleName().contains(
+            QStringLiteral(". Ripasso finito. Punti globali 10 su 10: 11 tentativi, nessun errore, "
+                           "11 esatti. ")));
         t->gioco().setRipasso(nullptr);
     }
 };

@@ -1,6 +1,7 @@
 // The score of a finished table, its figure, the applause threshold, the red bar and the
 // report lines written when a table is finished.
 #include "Fakes.h"
+#include "Frasi.h"
 #include "GiocoTabelle.h"
 #include "LayoutTabelle.h"
 #include "Partita.h"
@@ -57,6 +58,12 @@ private slots:
     void finishingTable();
     // A second finished table appends its own block with totals since the last reset.
     void secondBlockRunningTotals();
+    // What a screen reader hears of the progress, the end, the counters and the report:
+    // numbers with nouns in the right number, words where the screen has dot leaders.
+    void sentences_data();
+    void sentences();
+    // The report's newest block as heard: the second table's, with the global score.
+    void newestBlockHeard();
 };
 
 void TestScore::score_data() {
@@ -220,6 +227,68 @@ void TestScore::secondBlockRunningTotals() {
                               QStringLiteral("- Tabellina del 2\r\n") +
                               blocco(26, 4, 22, QStringLiteral("8,4")));
     QCOMPARE(g.LblPunti, QStringLiteral("8,4"));
+}
+
+void TestScore::sentences_data() {
+    QTest::addColumn<QString>("frase");
+    QTest::addColumn<QString>("attesa");
+    const auto riga = [](const char *nome, const QString &frase, const char *attesa) {
+        QTest::newRow(nome) << frase << QString::fromUtf8(attesa);
+    };
+    riga("none left", fraseMancano(0), "");
+    riga("one left", fraseMancano(1), "Ne manca 1");
+    riga("four left", fraseMancano(4), "Ne mancano 4");
+    riga("end, one mistake", fraseFine(false, 3, QStringLiteral("9,5"), 24, 1, 23),
+         "Tabellina del 3 finita. Punti globali 9,5 su 10: 24 tentativi, 1 errore, 23 esatti");
+    riga("end, no mistake", fraseFine(false, 10, QStringLiteral("10"), 11, 0, 11),
+         "Tabellina del 10 finita. Punti globali 10 su 10: 11 tentativi, nessun errore, "
+         "11 esatti");
+    riga("end of a review", fraseFine(true, 0, QStringLiteral("7,3"), 15, 4, 11),
+         "Ripasso finito. Punti globali 7,3 su 10: 15 tentativi, 4 errori, 11 esatti");
+    riga("singulars", fraseConteggi(1, 1, 1), "1 tentativo, 1 errore, 1 esatto");
+    riga("counters at start", fraseContatori(QStringLiteral("Tabellina del 1"), 0, 0, 0, 11, {}),
+         "Tabellina del 1: nessun tentativo ancora. Ne mancano 11");
+    riga("counters under way",
+         fraseContatori(QStringLiteral("Tabellina del 4"), 13, 2, 11, 1, QStringLiteral("8,5")),
+         "Tabellina del 4: 13 tentativi, 2 errori, 11 esatti. Punti globali 8,5 su 10. "
+         "Ne manca 1");
+    riga("counters at the end",
+         fraseContatori(QStringLiteral("Ripasso"), 11, 0, 11, 0, QStringLiteral("10")),
+         "Ripasso: 11 tentativi, nessun errore, 11 esatti. Punti globali 10 su 10");
+    riga("table dropped", fraseLasciata(false, 3, 4),
+         "Lasciata la tabellina del 3 con 4 risultati posati su 11");
+    riga("review dropped", fraseLasciata(true, 0, 1),
+         "Lasciato il ripasso con 1 risultato posato su 11");
+    riga("report header", rigaProspettoParlata(QStringLiteral("- Tabellina del 7")),
+         "Tabellina del 7");
+    riga("report attempts", rigaProspettoParlata(QStringLiteral("    Tentativi...13")),
+         "Tentativi 13");
+    riga("report mistakes", rigaProspettoParlata(QStringLiteral("    Errori......2")), "Errori 2");
+    riga("report score", rigaProspettoParlata(QStringLiteral(" Punti globali..9,5")),
+         "Punti globali 9,5 su 10");
+    riga("report blank", rigaProspettoParlata(QString()), "");
+    riga("empty report", ultimoBloccoParlato(QStringLiteral("- Tabellina del 1\r\n")),
+         "Nessuna tabellina finita ancora");
+}
+
+void TestScore::sentences() {
+    QFETCH(QString, frase);
+    QFETCH(QString, attesa);
+    QCOMPARE(frase, attesa);
+}
+
+void TestScore::newestBlockHeard() {
+    Partita p;
+    GiocoTabelle &g = p.gioco;
+    g.clickPulsante(6);
+    gioca(g, 3);
+    g.clickPulsante(1);
+    gioca(g, 0);
+    // The second table had no mistake; the score heard is the report's, of both.
+    QCOMPARE(ultimoBloccoParlato(g.Prospetto),
+             QStringLiteral("Tabellina del 2, Tentativi 25, Errori 3, Esatti 22, "
+                            "Punti globali 8,8 su 10"));
+    QCOMPARE(g.LblPunti, QStringLiteral("8,8"));
 }
 
 QTEST_MAIN(TestScore)

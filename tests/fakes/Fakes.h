@@ -112,6 +112,9 @@ struct Banco {
     StatoProgramma programma;
     std::unique_ptr<Tabelle> finestra;
     int informazioniAperte = 0;
+    // The question before quitting from the keyboard: how often asked, and the answer.
+    int usciteChieste = 0;
+    bool esceAllaDomanda = true;
 
     // Builds and loads the main window, and shows it unless told not to; true when
     // start-up went through. The cues of start-up are forgotten.
@@ -120,6 +123,10 @@ struct Banco {
         finestra = std::make_unique<Tabelle>(servizi, programma);
         finestra->apriInformazioni = [this] {
             ++informazioniAperte;
+        };
+        finestra->chiediUscita = [this] {
+            ++usciteChieste;
+            return esceAllaDomanda;
         };
         const bool ok = finestra->carica();
         if (ok && mostra) {

@@ -77,6 +77,12 @@ public:
         if (t == QAccessible::Description && widget()->accessibleDescription().isEmpty() &&
             testo.simplified() == text(QAccessible::Name).simplified())
             return {};
+        // A short name given on purpose stands for the tooltip: read after it, the tooltip
+        // would only say the same at length.
+        if (t == QAccessible::Description && widget()->accessibleDescription().isEmpty() &&
+            !widget()->accessibleName().isEmpty() &&
+            widget()->accessibleName() != widget()->toolTip().simplified())
+            return {};
         return testo;
     }
 

@@ -74,6 +74,12 @@ public:
     // returns true for a key it used.
     void setTasti(std::function<bool(QKeyEvent *)> tasti) { tasti_ = std::move(tasti); }
 
+    // What a key or a screen reader's "press" does in place of a click, when it must differ
+    // from the mouse's (a question before quitting); a click stays the mouse's own.
+    void setAttivazione(std::function<void()> attivazione) {
+        attivazione_ = std::move(attivazione);
+    }
+
     // A tile offers to be picked up while `libera` says it is free.
     void setPresa(std::function<bool()> libera, std::function<void()> prendi) {
         libera_ = std::move(libera);
@@ -88,7 +94,9 @@ public:
             prendi_();
     }
     void attiva() override {
-        if (gestori_.cliccato)
+        if (attivazione_)
+            attivazione_();
+        else if (gestori_.cliccato)
             gestori_.cliccato();
     }
 
@@ -147,6 +155,7 @@ private:
     Rett twips_;
     GestoriMouse gestori_;
     std::function<bool(QKeyEvent *)> tasti_;
+    std::function<void()> attivazione_;
     std::function<bool()> libera_;
     std::function<void()> prendi_;
     bool premuto_ = false;

@@ -27,6 +27,8 @@ void mostraInformazioni(QWidget &genitore, float larghezza, float altezza, Servi
     };
     info.carica(larghezza, altezza);
     info.exec();
+    // Back to the game: without a window manager nothing else gives it the keys again.
+    genitore.window()->activateWindow();
 }
 
 FormInfo::FormInfo(Servizi &servizi, StatoProgramma &programma, QWidget *genitore)
@@ -34,6 +36,8 @@ FormInfo::FormInfo(Servizi &servizi, StatoProgramma &programma, QWidget *genitor
       programma_(programma), suoni_(programma, servizi.suono) {
     setObjectName(QStringLiteral("FormInfo"));
     setModal(true);
+    // Named as it opens; a screen reader reads the text it shows after the name.
+    setAccessibleName(QStringLiteral("Informazioni"));
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(0xC0, 0x00, 0x00));
     setPalette(p);

@@ -10,8 +10,10 @@ namespace {
 
 // A counter reads as the caption the layout shows above it, then its value.
 QString contatore(const char *didascalia, const QString &valore) {
+    // Cleared by a reset, a count reads as nought rather than as nothing.
+    const QString cifra = valore.trimmed().isEmpty() ? QStringLiteral("0") : valore.trimmed();
     return voceTabelle(QString::fromLatin1(didascalia)).a.testo.trimmed() + QStringLiteral(": ") +
-           valore.trimmed();
+           cifra;
 }
 
 // The slot a laid tile lies on, or -1.
@@ -27,6 +29,21 @@ int casellaSotto(const GiocoTabelle &g, int i) {
 }
 
 } // namespace
+
+QString nomeIcona(int i, bool suoniAttivi) {
+    static const std::array<const char *, NumIcone> nomi = {"Azzera",
+                                                            "Tabellina a caso",
+                                                            "Tabelline in sequenza",
+                                                            "Prospetto",
+                                                            "Informazioni",
+                                                            "Spiegazioni",
+                                                            "Suoni",
+                                                            "Esci"};
+    if (i == 6)
+        return suoniAttivi ? QStringLiteral("Suoni accesi") : QStringLiteral("Suoni spenti");
+    return i >= 0 && i < NumIcone ? QString::fromUtf8(nomi[static_cast<std::size_t>(i)])
+                                  : QString();
+}
 
 QString rigaCasella(const GiocoTabelle &g, int k) {
     QStringList riga;

@@ -1,5 +1,7 @@
 #include "Tabelle.h"
 
+#include "AccessibileProspetto.h"
+#include "ConfermaUscita.h"
 #include "Immagini.h"
 #include "LayoutTabelle.h"
 #include "MenuProspetto.h"
@@ -93,11 +95,18 @@ Tabelle::Tabelle(Servizi &servizi, StatoProgramma &programma, QWidget *genitore)
     costruisci();
     collega();
     preparaTastiera();
+    chiediUscita = [this] {
+        return confermaUscita(this);
+    };
 }
 
 Tabelle::~Tabelle() {
     // Focus moves while the children go: nothing of this window may answer it by then.
     disconnect(qApp, nullptr, this, nullptr);
+    // The keys' helper too, before the children: a tile carried with the keys would be put
+    // back, and the window shown again, while its parts go.
+    delete tastiera_;
+    tastiera_ = nullptr;
     delete segno_;
 }
 
@@ -132,17 +141,23 @@ void Tabelle::costruisci() {
     for (int i = 0; i < NumIcone; ++i) {
         Img_[i] = e.trova<Immagine>(QStringLiteral("Img"), i);
         shape_[i] = e.trova<Forma>(QStringLiteral("shape"), i);
+        // Short: a screen reader adds "pulsante" of its own; the tooltip stays as it is.
+        Img_[i]->setAccessibleName(nomeIcona(i, true));
     }
 }
 
 QPlainTextEdit *Tabelle::prospetto() {
     if (TxtProspetto_)
         return TxtProspetto_;
+    installaAccessibilitaProspetto();
     const VoceLayout &v = voceTabelle(QStringLiteral("TxtProspetto"));
     TxtProspetto_ = new QPlainTextEdit(this);
     TxtProspetto_->setObjectName(v.nome);
     TxtProspetto_->hide();
     TxtProspetto_->setReadOnly(true);
+    // The arrows move a caret, line by line, which is what screen readers read.
+    TxtProspetto_->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                           Qt::TextSelectableByKeyboard);
     TxtProspetto_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TxtProspetto_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TxtProspetto_->setFont(fontDa(v.a.carattere));
@@ -204,6 +219,11 @@ void Tabelle::collega() {
                              }},
                             true);
     }
+    // A key or a screen reader asks first; the mouse's click quits at once.
+    Img_[NumIcone - 1]->setAttivazione([this] {
+        if (!chiediUscita || chiediUscita())
+            clickIcona(NumIcone - 1);
+    });
     for (int i = 0; i < NumPulsanti; ++i) {
         LblNum_[i]->setGestori({{},
                                 {},
@@ -228,13 +248,20 @@ void Tabelle::preparaTastiera() {
     controlli.interruttore = Check1_;
     controlli.pulsanti = LblNum_;
     controlli.icone = Img_;
+    for (int k = 0; const char *nome : {"LblTentativi", "LblErrori", "LblEsatto", "LblPunti"})
+        controlli.contatori[static_cast<std::size_t>(k++)] = elemento(QString::fromLatin1(nome));
     controlli.prospetto = [this] {
         return TxtProspetto_;
     };
     tastiera_ = new TastieraTabelle(gioco_, std::move(controlli), [this] { aggiornaVista(); });
     for (int i = 0; i < NumTessere; ++i)
-        LblVal_[i]->setPresa([this, i] { return !gioco_.Trascinando && gioco_.tesseraLibera(i); },
-                             [this, i] { tastiera_->prendi(i); });
+        // Every free tile but the carried one stays a button while another is carried:
+        // screen readers keep the role they first read, and would call it a label after.
+        LblVal_[i]->setPresa(
+            [this, i] {
+                return !(gioco_.Trascinando && gioco_.IdxTrascina == i) && gioco_.tesseraLibera(i);
+            },
+            [this, i] { tastiera_->prendi(i); });
     segno_ = new SegnoFuoco(
         this, [this](QWidget *w) { return zonaSegno(w); }, 3, QColor(0xFF, 0x00, 0x00));
     connect(qApp, &QApplication::focusChanged, this, [this] { aggiornaNomiAccessibili(); });
@@ -268,6 +295,10 @@ QRect Tabelle::zonaSegno(QWidget *controllo) const {
         return LblVal_[gioco_.IdxTrascina]->geometry() + intorno;
     if (controllo == Check1_)
         return Check1_->geometry() + intorno;
+    for (const char *contatore : {"LblTentativi", "LblErrori", "LblEsatto", "LblPunti"}) {
+        if (controllo && controllo == elemento(QString::fromLatin1(contatore)))
+            return controllo->geometry() + intorno;
+    }
     if (controllo && controllo == TxtProspetto_)
         return TxtProspetto_->geometry() + intorno;
     return {};
@@ -289,7 +320,8 @@ bool Tabelle::eventFilter(QObject *oggetto, QEvent *e) {
 }
 
 void Tabelle::annullaTrascinamento() {
-    tastiera_->annulla();
+    if (tastiera_)
+        tastiera_->annulla();
 }
 
 bool Tabelle::carica() {
@@ -478,18 +510,34 @@ void Tabelle::aggiornaNomiAccessibili() {
     }
     for (int i = 0; i < NumTessere; ++i) {
         nomina(LblVal_[i], conEsito(LblVal_[i], n.tessere[i]));
-        descrivi(LblVal_[i], n.aiuti[i]);
+        // How to pick a tile up is told until the first pick-up; the carried tile, once it
+        // has the focus again, tells the keys that carry it.
+        const bool portata = gioco_.Trascinando && i == gioco_.IdxTrascina;
+        descrivi(LblVal_[i], portata                  ? (aiutoPortata ? n.aiutoPortata : QString())
+                             : tastiera_->aiutoDato() ? QString()
+                                                      : n.aiuti[i]);
     }
     for (int i = 0; i < NumPulsanti; ++i)
         nomina(LblNum_[i],
                conEsito(LblNum_[i], QStringLiteral("Tabellina del ") + QString::number(i + 1)));
     // The switch reads its caption unless it tells what happened.
     nomina(Check1_, annunciato == Check1_ ? conEsito(Check1_, Check1_->text()) : QString());
+    nomina(Img_[6], nomeIcona(6, programma_.SuoniAttivi));
     nomina(elemento(QStringLiteral("LblNrTab")), n.NrTab);
-    nomina(elemento(QStringLiteral("LblTentativi")), n.Tentativi);
-    nomina(elemento(QStringLiteral("LblErrori")), n.Errori);
-    nomina(elemento(QStringLiteral("LblEsatto")), n.Esatto);
-    nomina(elemento(QStringLiteral("LblPunti")), n.Punti);
+    // The counters asked for with P are said whole by the first of them.
+    const auto contatore = [&](const char *nome, const QString &valore) {
+        QWidget *w = elemento(QString::fromLatin1(nome));
+        nomina(w, w == annunciato ? tastiera_->esito() : valore);
+    };
+    contatore("LblTentativi", n.Tentativi);
+    contatore("LblErrori", n.Errori);
+    contatore("LblEsatto", n.Esatto);
+    contatore("LblPunti", n.Punti);
+    if (TxtProspetto_) {
+        const QString titolo = gioco_.TxtProspettoCourier ? QStringLiteral("Prospetto")
+                                                          : QStringLiteral("Spiegazioni");
+        nomina(TxtProspetto_, TxtProspetto_ == annunciato ? tastiera_->esito() : titolo);
+    }
     descrivi(this, n.finestra);
 }
 

@@ -60,6 +60,9 @@ public:
 
     // Opens the information window modally; replaceable for tests.
     std::function<void()> apriInformazioni;
+    // Asks whether to quit, before a key or a screen reader ends the game (a mouse click
+    // quits at once); true to quit. Replaceable for tests.
+    std::function<bool()> chiediUscita;
 
     // The answer slot a tile carried with the keyboard lies over, or -1.
     int rigaTastiera() const { return gioco_.RigaTastiera; }

@@ -1,9 +1,11 @@
 #include "TastieraTabelle.h"
 
+#include "Frasi.h"
 #include "NomiAccessibili.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <algorithm>
 #include <numeric>
 
@@ -26,6 +28,8 @@ TastieraTabelle::TastieraTabelle(GiocoTabelle &gioco, ControlliTastiera controll
         pulsante->setFocusPolicy(Qt::TabFocus);
     for (Immagine *icona : c_.icone)
         icona->setFocusPolicy(Qt::TabFocus);
+    for (QWidget *contatore : c_.contatori)
+        contatore->setFocusPolicy(Qt::TabFocus);
     // A carried tile leaves the focus on the slot it is over: keys there move the tile.
     for (Etichetta *casella : c_.caselle)
         casella->setTasti([this](QKeyEvent *e) {
@@ -34,12 +38,22 @@ TastieraTabelle::TastieraTabelle(GiocoTabelle &gioco, ControlliTastiera controll
     // Keys, presses and touches of every part of the window pass here first, shortcuts
     // of the report box included.
     qApp->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *ora) {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *prima, QWidget *ora) {
         if (spostando_)
             return;
         // What happened is told once, by the control the focus was sent to.
         esito_.clear();
         annunciato_ = nullptr;
+        // The control left loses what it told only once the focus has left it: Qt tells
+        // screen readers of this change before the focus moves, and Orca would take it
+        // for a change of the control it is reading.
+        if (prima && dellaFinestra(prima)) {
+            lasciato_ = prima;
+            QTimer::singleShot(0, this, [this] {
+                lasciato_ = nullptr;
+                aggiorna_();
+            });
+        }
         // Leaving a tile carried with the keyboard (Tab, a click elsewhere) puts it back,
         // and the control reached says so.
         if (portaConTastiera()) {
@@ -71,6 +85,7 @@ std::vector<QWidget *> TastieraTabelle::ordine() const {
         ordine.push_back(c_.tessere[i]);
     ordine.push_back(c_.interruttore);
     ordine.insert(ordine.end(), c_.pulsanti.begin(), c_.pulsanti.end());
+    ordine.insert(ordine.end(), c_.contatori.begin(), c_.contatori.end());
     ordine.insert(ordine.end(), c_.icone.begin(), c_.icone.end());
     if (QPlainTextEdit *prospetto = c_.prospetto())
         ordine.push_back(prospetto);
@@ -145,22 +160,28 @@ bool TastieraTabelle::eventFilter(QObject *oggetto, QEvent *e) {
     default:
         break;
     }
-    if (e->type() == QEvent::KeyPress && oggetto->isWidgetType()) {
-        // A table dealt from the keyboard sends the focus to its tiles, which say first
-        // which table it is.
+    if (e->type() == QEvent::KeyPress && oggetto->isWidgetType() && dellaFinestra(oggetto)) {
         auto *w = static_cast<QWidget *>(oggetto);
         const bool pulsante =
             std::find(c_.pulsanti.begin(), c_.pulsanti.end(), w) != c_.pulsanti.end();
         const bool icona = std::find(c_.icone.begin(), c_.icone.end(), w) != c_.icone.end();
+        const bool contatore =
+            std::find(c_.contatori.begin(), c_.contatori.end(), w) != c_.contatori.end();
         const auto *tasto = static_cast<QKeyEvent *>(e);
+        const bool solo = (tasto->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
         if ((pulsante || icona) && tastoAttiva(tasto)) {
-            if (!tasto->isAutoRepeat()) {
-                const int tabella = gioco_.NumTab;
-                QPointer<QWidget> finestra = c_.finestra;
-                dynamic_cast<Attivabile *>(w)->attiva();
-                if (finestra && finestra->isVisible() && (pulsante || gioco_.NumTab != tabella))
-                    fuocoSuTessere(QStringLiteral("Tabellina del %1").arg(gioco_.NumTab));
-            }
+            if (!tasto->isAutoRepeat())
+                attivaDaTastiera(w, pulsante);
+            return true;
+        }
+        if (solo && tasto->key() == Qt::Key_P) {
+            // Not while a tile is carried: the focus on its slot is what carries it.
+            if (!portaConTastiera() && !tasto->isAutoRepeat())
+                diContatori();
+            return true;
+        }
+        if (contatore && (tasto->key() == Qt::Key_Escape || tastoAttiva(tasto))) {
+            tornaAlGioco();
             return true;
         }
     }
@@ -181,11 +202,15 @@ bool TastieraTabelle::tastoTessera(int i, QKeyEvent *e) {
         const int riga = gioco_.RigaTastiera;
         if (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) {
             appenaPresa_ = false;
-            portaSopraRiga(e->key() == Qt::Key_Up ? (riga + NumRighe - 1) % NumRighe
-                                                  : (riga + 1) % NumRighe);
+            portaSopraRiga(rigaLibera(riga, e->key() == Qt::Key_Up ? -1 : 1));
         } else if (e->key() == Qt::Key_Escape)
             rimetti();
-        else if (tastoAttiva(e)) {
+        else if (e->key() == Qt::Key_H && e->modifiers() == Qt::NoModifier) {
+            // The keys told again on request: by the tile itself, which takes the focus
+            // (a name changed under the focus is not read); the arrows go on from there.
+            appenaPresa_ = true;
+            fuocoCon(c_.tessere[i], {});
+        } else if (tastoAttiva(e)) {
             // A held key's repeats neither drop nor pick up again.
             if (!e->isAutoRepeat())
                 posa(i);
@@ -204,8 +229,10 @@ void TastieraTabelle::prendi(int i) {
     if (gioco_.Trascinando || !gioco_.tesseraLibera(i))
         return;
     gioco_.premiTessera(i, Mezzo::Tastiera);
-    appenaPresa_ = true;
-    portaSopraRiga(0);
+    // The keys are told at the first pick-up only; H tells them again.
+    appenaPresa_ = !aiutoDato_;
+    aiutoDato_ = true;
+    portaSopraRiga(rigaLibera(NumRighe - 1, 1));
 }
 
 void TastieraTabelle::portaSopraRiga(int riga) {
@@ -240,9 +267,11 @@ void TastieraTabelle::posa(int i) {
     QString esito = posata ? QStringLiteral("Giusto: %1 su %2").arg(valore, casella)
                            : QStringLiteral("Sbagliato: %1 non va su %2").arg(valore, casella);
     if (posata && gioco_.Completa)
-        esito += (gioco_.TavolaRipasso ? QStringLiteral(". Ripasso finito: punteggio ")
-                                       : QStringLiteral(". Tabellina finita: punteggio ")) +
-                 gioco_.LblPunti.trimmed();
+        esito += QStringLiteral(". ") + fraseFine(gioco_.TavolaRipasso, gioco_.NumTab,
+                                                  gioco_.LblPunti.trimmed(), gioco_.Tentativi,
+                                                  gioco_.Errori, gioco_.Esatti);
+    else if (posata)
+        esito += QStringLiteral(". ") + fraseMancano(libere());
     // A wrong tile is back home, and the focus with it.
     fuocoCon(posata ? dopoPosa(i) : c_.tessere[i], esito);
 }
@@ -276,6 +305,94 @@ void TastieraTabelle::fuocoSuTessere(const QString &esito) {
             return;
         }
     }
+}
+
+int TastieraTabelle::rigaLibera(int da, int verso) const {
+    // Slots already filled are passed by: a tile can only be wrong there, and a child who
+    // cannot see them would count them on every move.
+    for (int passo = 1; passo <= NumRighe; ++passo) {
+        const int riga = ((da + verso * passo) % NumRighe + NumRighe) % NumRighe;
+        if (!gioco_.casellaCoperta(riga))
+            return riga;
+    }
+    return ((da + verso) % NumRighe + NumRighe) % NumRighe;
+}
+
+int TastieraTabelle::libere() const {
+    int n = 0;
+    for (int i = 0; i < NumTessere; ++i)
+        n += gioco_.tesseraLibera(i) ? 1 : 0;
+    return n;
+}
+
+void TastieraTabelle::attivaDaTastiera(QWidget *w, bool pulsante) {
+    const int tabella = gioco_.NumTab;
+    const bool ripasso = gioco_.TavolaRipasso;
+    const int posate = NumTessere - libere();
+    const bool suoni = gioco_.programma().SuoniAttivi;
+    const auto icona = std::find(c_.icone.begin(), c_.icone.end(), w) - c_.icone.begin();
+    QPointer<QWidget> finestra = c_.finestra;
+    dynamic_cast<Attivabile *>(w)->attiva();
+    // Quit, or the information window closed: the focus is where it was.
+    if (!finestra || !finestra->isVisible() || icona == 4 || icona == 7)
+        return;
+    const bool nuova = pulsante || icona == 1 || (icona == 2 && gioco_.NumTab != tabella);
+    if (nuova) {
+        // What a new table dropped is said before the new one.
+        QString esito = posate > 0 && posate < NumTessere
+                            ? fraseLasciata(ripasso, tabella, posate) + QStringLiteral(". ")
+                            : QString();
+        esito += gioco_.TavolaRipasso ? QStringLiteral("Ripasso")
+                                      : QStringLiteral("Tabellina del %1").arg(gioco_.NumTab);
+        fuocoSuTessere(esito);
+        return;
+    }
+    switch (icona) {
+    case 0:
+        fuocoSuTessere(FraseAzzera);
+        break;
+    case 2:
+        fuocoSuTessere(QStringLiteral("La tabellina del 10 è l'ultima"));
+        break;
+    case 3:
+        fuocoSulProspetto(QStringLiteral("Prospetto: ") + ultimoBloccoParlato(gioco_.Prospetto));
+        break;
+    case 5:
+        fuocoSulProspetto(QStringLiteral("Spiegazioni. ") + testoTastiera());
+        break;
+    case 6:
+        fuocoSuTessere(suoni ? QStringLiteral("Suoni spenti") : QStringLiteral("Suoni accesi"));
+        break;
+    default:
+        break;
+    }
+}
+
+void TastieraTabelle::fuocoSulProspetto(const QString &esito) {
+    // The box has just been filled, and Qt tells a screen reader of its new text and caret
+    // a moment later: reaching Orca after the focus, they would make it take the box as
+    // already read and say nothing. The focus follows once they are past.
+    QTimer::singleShot(AttesaProspettoMs, this, [this, esito] {
+        QPlainTextEdit *box = c_.prospetto();
+        if (box && box->isVisible())
+            fuocoCon(box, esito);
+    });
+}
+
+void TastieraTabelle::diContatori() {
+    const QString esercizio = gioco_.TavolaRipasso
+                                  ? QStringLiteral("Ripasso")
+                                  : QStringLiteral("Tabellina del %1").arg(gioco_.NumTab);
+    const QString punti = gioco_.pannelloPunteggio ? gioco_.LblPunti.trimmed() : QString();
+    fuocoCon(c_.contatori[0], fraseContatori(esercizio, gioco_.Tentativi, gioco_.Errori,
+                                             gioco_.Esatti, libere(), punti));
+}
+
+void TastieraTabelle::tornaAlGioco() {
+    if (libere() == 0)
+        fuocoCon(c_.pulsanti[gioco_.NumTab % NumPulsanti], {});
+    else
+        fuocoSuTessere();
 }
 
 void TastieraTabelle::annulla() {

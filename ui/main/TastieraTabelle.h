@@ -31,11 +31,15 @@ struct ControlliTastiera {
     QPushButton *interruttore = nullptr;
     std::array<Etichetta *, NumPulsanti> pulsanti{};
     std::array<Immagine *, NumIcone> icone{};
+    std::array<QWidget *, 4> contatori{};        // Tentativi, Errori, Esatto, Punti
     std::function<QPlainTextEdit *()> prospetto; // the report box, or null before it is made
 };
 
 class TastieraTabelle final : public QObject {
 public:
+    // How long after opening the report box from the keyboard the focus moves into it.
+    static constexpr int AttesaProspettoMs = 400;
+
     // `aggiorna` shows the game's state after a key changed it.
     TastieraTabelle(GiocoTabelle &gioco, ControlliTastiera controlli,
                     std::function<void()> aggiorna);
@@ -44,7 +48,7 @@ public:
     TastieraTabelle &operator=(const TastieraTabelle &) = delete;
 
     // Tab and Shift+Tab: the free tiles in reading order, the switch, the table buttons,
-    // the icons, the open report. False when nothing can take the focus.
+    // the counters, the icons, the open report. False when nothing can take the focus.
     bool spostaFuoco(bool avanti);
     // Picks up tile i as Space on it does (a screen reader's "prendi").
     void prendi(int i);
@@ -52,11 +56,13 @@ public:
     // went to, and that control; empty once the focus moved on.
     const QString &esito() const { return esito_; }
     QWidget *annunciato() const { return annunciato_; }
-    // The control the focus is leaving while it is moved on purpose: renamed only once
-    // the focus has left it, so that a screen reader never reads it again on the way.
+    // The control the focus is leaving or has just left: renamed only once the focus has
+    // left it, so that a screen reader never reads it again on the way.
     QWidget *lasciato() const { return lasciato_; }
     // True from picking a tile up until it is first moved: the slot tells the keys then.
     bool appenaPresa() const { return appenaPresa_; }
+    // True once a tile has been picked up with the keys: the tiles then stop telling how.
+    bool aiutoDato() const { return aiutoDato_; }
     // The focus goes to the first free tile; `esito` is told first (after a new table).
     void fuocoSuTessere(const QString &esito = {});
     // The drag under way ends with the tile back; nothing is counted.
@@ -67,6 +73,18 @@ protected:
 
 private:
     bool tastoTessera(int i, QKeyEvent *e);
+    // Space or Enter on a table button or an icon: what a click does, then the focus goes
+    // where the result is and says it.
+    void attivaDaTastiera(QWidget *w, bool pulsante);
+    // The report box, just opened, takes the focus and says `esito`, shortly after.
+    void fuocoSulProspetto(const QString &esito);
+    // P: the counters, said by the first of them, which takes the focus.
+    void diContatori();
+    // Back to the play: the first free tile, or the next table's button after the last.
+    void tornaAlGioco();
+    int libere() const;
+    // The next slot no tile lies on from `da`, going `verso` (1 down, -1 up), round.
+    int rigaLibera(int da, int verso) const;
     void portaSopraRiga(int riga);
     void posa(int i);
     void rimetti();
@@ -90,6 +108,7 @@ private:
     QPointer<QWidget> lasciato_;
     bool spostando_ = false; // the focus is being moved on purpose
     bool appenaPresa_ = false;
+    bool aiutoDato_ = false;
 };
 
 } // namespace numerillo
