@@ -146,8 +146,11 @@ struct Mosse {
         if (QApplication::focusWidget() != t.tessera(i))
             return false;
         tasto(Qt::Key_Space);
-        for (int p = 0; p < riga; ++p)
+        // Down to the row (the arrows pass over the slots already filled).
+        for (int p = 0; p < NumRighe && t.rigaTastiera() != riga; ++p)
             tasto(Qt::Key_Down);
+        if (t.rigaTastiera() != riga)
+            return false;
         tasto(Qt::Key_Space);
         return true;
     }
