@@ -123,9 +123,9 @@ gocce="$WINEPREFIX/drive_c/esportazione/gocce.csv"
 
 # 6. The silent uninstall: the program gone, the history kept.
 wine "$programma/Disinstalla.exe" /S >/dev/null 2>&1
-# The uninstaller copies itself away and goes on from there: its work is done when the
-# program's folder is gone.
-for _ in $(seq 300); do [ -e "$programma/numerillo.exe" ] || break; sleep 0.1; done
+# The uninstaller copies itself away and goes on from there, a file at a time: its work is
+# done when the program's folder is gone.
+for _ in $(seq 600); do [ -e "$programma" ] || break; sleep 0.1; done
 [ -e "$programma" ] && fail "the uninstaller left $(find "$programma" | head -5)"
 [ -f "$storia/progressi.sqlite" ] || fail "the uninstaller removed the history"
 echo "PASS: installed, played, exported, uninstalled; the history kept"
