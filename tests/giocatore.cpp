@@ -6,7 +6,7 @@
 //
 // numerillo_giocatore PERCORSO GOCCE [--attendi] [--limite BYTE] [--libera-dopo N]
 //                     [--aspetta-riga] [--passo MS] [--utente UID] [--server CONNINFO]
-//                     [--giornale wal|delete] [--pausa-dopo N]
+//                     [--giornale wal|delete] [--pausa-dopo N] [--attendi-invio]
 //   --attendi       the next drop only once the last one is committed: then at most the
 //                   drop just printed can be missing if the program is killed
 //   --limite        RLIMIT_FSIZE, with SIGXFSZ ignored, so that writes fail as on a full disk
@@ -17,6 +17,8 @@
 //   --server        a school PC: its outbox sends to this server as the game's does
 //   --giornale      the store's journal, as the folder's filesystem would choose it: "delete"
 //                   is a network home's rollback journal
+//   --attendi-invio with --server: ends only once the outbox is empty (the game itself
+//                   leaves what is unsent for its next start), waiting at most 60 s
 //   --pausa-dopo    after N drops (each committed), prints "pausa" and waits for a line on
 //                   stdin before playing on
 #include "ArchivioDiProva.h"
@@ -47,7 +49,7 @@ int gioca(int argc, char *argv[]) {
     }
     const QString percorso = QString::fromLocal8Bit(argv[1]);
     const int gocce = std::atoi(argv[2]);
-    bool attendi = false, aspettaRiga = false;
+    bool attendi = false, aspettaRiga = false, attendiInvio = false;
     long long limite = -1;
     int liberaDopo = -1, utente = -1, passo = 2, pausaDopo = -1;
     QString server, giornale;
@@ -56,6 +58,8 @@ int gioca(int argc, char *argv[]) {
         const bool conValore = a + 1 < argc;
         if (o == "--attendi")
             attendi = true;
+        else if (o == "--attendi-invio")
+            attendiInvio = true;
         else if (o == "--aspetta-riga")
             aspettaRiga = true;
         else if (o == "--limite" && conValore)
@@ -141,6 +145,14 @@ int gioca(int argc, char *argv[]) {
     }
     if (!QTest::qWaitFor([&] { return r.inCoda() == 0; }, 10000))
         QCoreApplication::processEvents();
+    if (scuola && attendiInvio)
+        QTest::qWaitFor(
+            [&] {
+                return Lettura(percorso)
+                           .valore(QStringLiteral("SELECT count(*) FROM da_inviare"))
+                           .toInt() == 0;
+            },
+            60000);
     riga(QStringLiteral("in-coda %1").arg(r.inCoda()));
     b.gioco().setRegistro(nullptr);
     r.chiudi();

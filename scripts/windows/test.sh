@@ -15,6 +15,11 @@ fi
 "$ROOT/scripts/windows.sh"
 libs=$(windows_libs_dir)
 cross_build "$ROOT/build-windows/tests" -DBUILD_TESTING=ON -DNUMERILLO_LINUX_BUILD="$linux_build" \
-    -DNUMERILLO_WINDOWS_LIBS_PREFIX="$libs/prefix" -DCMAKE_CROSSCOMPILING_EMULATOR=wine
+    -DNUMERILLO_WINDOWS_LIBS_PREFIX="$libs/prefix" -DCMAKE_CROSSCOMPILING_EMULATOR="$ROOT/tests/windows/wine-prova.sh"
 wine_prefix "$ROOT/build-windows/wine"
+# Wine's server and the prefix's services, started here with none of CTest's pipes: started
+# by a test, they would hold its output open after it ended. Stopped at the end.
+wineserver -p >/dev/null 2>&1 </dev/null
+wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+trap 'wineserver -k 2>/dev/null || true' EXIT
 (cd "$ROOT/build-windows/tests" && ctest -L windows --output-on-failure -j 2 --timeout 900)

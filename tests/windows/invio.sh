@@ -34,7 +34,7 @@ echo "$pgpass" >"$appdata_unix/postgresql/pgpass.conf"
 trap 'exec 3>&- 2>/dev/null; rm -f "$appdata_unix/postgresql/pgpass.conf"; rm -rf "$work"' EXIT
 
 dati=$(winepath -w "$work/dati")/progressi.sqlite
-WINEQT_QPA_PLATFORM=offscreen wine "$giocatore" "$dati" 6 --attendi --server "$conninfo" \
+WINEQT_QPA_PLATFORM=offscreen wine "$giocatore" "$dati" 6 --attendi --attendi-invio --server "$conninfo" \
     >"$work/gioco.log" 2>&1 || fail "the player exited with $?: $(tail -5 "$work/gioco.log")"
 grep -c '^goccia' "$work/gioco.log" | grep -qx 6 || fail "the player made no six drops: $(cat "$work/gioco.log")"
 
