@@ -145,14 +145,15 @@ int gioca(int argc, char *argv[]) {
     }
     if (!QTest::qWaitFor([&] { return r.inCoda() == 0; }, 10000))
         QCoreApplication::processEvents();
-    if (scuola && attendiInvio)
-        QTest::qWaitFor(
+    if (scuola && attendiInvio &&
+        !QTest::qWaitFor(
             [&] {
                 return Lettura(percorso)
                            .valore(QStringLiteral("SELECT count(*) FROM da_inviare"))
                            .toInt() == 0;
             },
-            60000);
+            60000))
+        riga(QStringLiteral("invio non finito"));
     riga(QStringLiteral("in-coda %1").arg(r.inCoda()));
     b.gioco().setRegistro(nullptr);
     r.chiudi();

@@ -378,9 +378,7 @@ void TestAccessibility::reportBoxRead() {
     // in words where the screen lines values up with dots; the arrows move line by line.
     t->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(t));
-    posaSbagliata(*g, primaLibera(*g));
-    while (libere(*g) > 0)
-        posaGiusta(*g, primaLibera(*g));
+    finisciConUnErrore(*g);
     t->aggiornaVista();
     QTest::mouseClick(t->windowHandle(), Qt::LeftButton, {}, t->icona(3)->geometry().center());
     t->icona(NumIcone - 1)->setFocus(Qt::TabFocusReason);
@@ -487,9 +485,7 @@ void TestAccessibility::secondTableHeardWithGlobalScore() {
     // every drop since the reset, as the report does, never a 10 of its own.
     t->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(t));
-    posaSbagliata(*g, primaLibera(*g));
-    while (libere(*g) > 0)
-        posaGiusta(*g, primaLibera(*g));
+    finisciConUnErrore(*g);
     g->clickPulsante(1);
     while (libere(*g) > 1)
         posaGiusta(*g, primaLibera(*g));

@@ -64,6 +64,13 @@ inline void posaSbagliata(GiocoTabelle &g, int i) {
     lascia(g, i, g.LblRis[(casellaDi(g, i) + 1) % NumRighe].r);
 }
 
+// A table played to its end with one wrong drop first.
+inline void finisciConUnErrore(GiocoTabelle &g) {
+    posaSbagliata(g, primaLibera(g));
+    while (libere(g) > 0)
+        posaGiusta(g, primaLibera(g));
+}
+
 // Tile i lies at the home of tile `casa`, with the size of the slots.
 inline bool aCasa(const GiocoTabelle &g, int i, int casa) {
     const Rett &r = g.LblVal[i].r;

@@ -144,6 +144,8 @@ void Tabelle::costruisci() {
         // Short: a screen reader adds "pulsante" of its own; the tooltip stays as it is.
         Img_[i]->setAccessibleName(nomeIcona(i, true));
     }
+    for (int k = 0; const char *nome : {"LblTentativi", "LblErrori", "LblEsatto", "LblPunti"})
+        contatori_[static_cast<std::size_t>(k++)] = elemento(QString::fromLatin1(nome));
 }
 
 QPlainTextEdit *Tabelle::prospetto() {
@@ -248,8 +250,7 @@ void Tabelle::preparaTastiera() {
     controlli.interruttore = Check1_;
     controlli.pulsanti = LblNum_;
     controlli.icone = Img_;
-    for (int k = 0; const char *nome : {"LblTentativi", "LblErrori", "LblEsatto", "LblPunti"})
-        controlli.contatori[static_cast<std::size_t>(k++)] = elemento(QString::fromLatin1(nome));
+    controlli.contatori = contatori_;
     controlli.prospetto = [this] {
         return TxtProspetto_;
     };
@@ -295,10 +296,8 @@ QRect Tabelle::zonaSegno(QWidget *controllo) const {
         return LblVal_[gioco_.IdxTrascina]->geometry() + intorno;
     if (controllo == Check1_)
         return Check1_->geometry() + intorno;
-    for (const char *contatore : {"LblTentativi", "LblErrori", "LblEsatto", "LblPunti"}) {
-        if (controllo && controllo == elemento(QString::fromLatin1(contatore)))
-            return controllo->geometry() + intorno;
-    }
+    if (controllo && std::find(contatori_.begin(), contatori_.end(), controllo) != contatori_.end())
+        return controllo->geometry() + intorno;
     if (controllo && controllo == TxtProspetto_)
         return TxtProspetto_->geometry() + intorno;
     return {};

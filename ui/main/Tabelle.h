@@ -110,6 +110,7 @@ private:
     std::array<Immagine *, NumPulsanti + 1> ImgPuls_{};
     std::array<Immagine *, NumIcone> Img_{};
     std::array<Forma *, NumIcone> shape_{};
+    std::array<QWidget *, 4> contatori_{}; // Tentativi, Errori, Esatto, Punti
     std::unique_ptr<Elementi> elementi_;
     QPushButton *Check1_ = nullptr;
     QPlainTextEdit *TxtProspetto_ = nullptr;
