@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the Windows libraries once (from Debian's source
-# packages, into a cache folder outside the tree, or takes the folder NUMERILLO_WINDOWS_LIBS
-# names), cross-builds the game for 64-bit Windows and makes
+# Installs what is missing, makes the Windows libraries ready once in a cache folder
+# outside the tree (unpacked from ../shared/windows when it holds this recipe's set, else
+# built from Debian's source packages; or takes the folder NUMERILLO_WINDOWS_LIBS names),
+# cross-builds the game for 64-bit Windows and makes
 # dist/Numerillo-<version>-setup.exe with NSIS.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -10,15 +11,8 @@ source "$ROOT/scripts/windows/common.sh"
 PACKAGES+=("${WINDOWS_PACKAGES[@]}")
 install_missing
 
+ensure_windows_libs
 libs=$(windows_libs_dir)
-if ! windows_libs_ready; then
-    if [ -n "${NUMERILLO_WINDOWS_LIBS:-}" ]; then
-        echo "numerillo: $libs holds no finished Windows libraries (no 'ready' file in it)" >&2
-        exit 1
-    fi
-    echo "numerillo: building the Windows libraries once into $libs (an hour or more)"
-    "$ROOT/scripts/windows/libs.sh" "$libs"
-fi
 
 version=$(sed -n 's/^project(Numerillo VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")
 cross_build "$ROOT/build-windows/app" -DBUILD_TESTING=OFF

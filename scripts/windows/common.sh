@@ -12,20 +12,120 @@ WINDOWS_PACKAGES=(
     wine64 wine nsis imagemagick xvfb xauth xdotool fonts-liberation qt6-translations-l10n
 )
 
+# Ready-made pieces beside the project: ../shared/windows holds, on every developer's
+# machine and in CI, the library set libs.sh builds (libs-<hash>.tar.xz with its .sha256)
+# and Qt Svg's upstream source. Read-only; nothing is ever written there.
+WIN_SHARED=${NUMERILLO_WINDOWS_SHARED:-$(dirname "$WIN_ROOT")/shared/windows}
+
+# The recipe's hash: libs.sh decides every byte of the set, so a changed libs.sh builds
+# afresh and a ready set made from another recipe is never taken.
+windows_libs_hash() {
+    sha256sum "$WIN_ROOT/scripts/windows/libs.sh" | cut -c1-12
+}
+
 # The libraries' folder: NUMERILLO_WINDOWS_LIBS when named, else one in the user's cache
-# named by a hash of the recipe, so that a changed recipe builds afresh.
+# named by the recipe's hash.
 windows_libs_dir() {
     if [ -n "${NUMERILLO_WINDOWS_LIBS:-}" ]; then
         echo "$NUMERILLO_WINDOWS_LIBS"
         return
     fi
-    local hash
-    hash=$(sha256sum "$WIN_ROOT/scripts/windows/libs.sh" | cut -c1-12)
-    echo "${XDG_CACHE_HOME:-$HOME/.cache}/numerillo/windows/libs-$hash"
+    echo "${XDG_CACHE_HOME:-$HOME/.cache}/numerillo/windows/libs-$(windows_libs_hash)"
 }
 
 windows_libs_ready() {
     [ -f "$(windows_libs_dir)/ready" ]
+}
+
+# Unpacks the shared set into the cache folder when it is this recipe's and its checksum
+# holds; returns false, having changed nothing, otherwise. The set is unpacked beside the
+# cache folder and renamed into place only once whole, so no half-unpacked set is ever
+# taken for a ready one.
+take_shared_libs() {
+    [ -z "${NUMERILLO_WINDOWS_LIBS:-}" ] || return 1
+    local dir tarball expected actual tmp
+    dir=$(windows_libs_dir)
+    tarball=$WIN_SHARED/libs-$(windows_libs_hash).tar.xz
+    [ -f "$tarball" ] && [ -f "$tarball.sha256" ] || return 1
+    expected=$(cut -d' ' -f1 "$tarball.sha256")
+    actual=$(sha256sum "$tarball" | cut -d' ' -f1)
+    if [ "$expected" != "$actual" ]; then
+        echo "numerillo: $tarball does not match its checksum: ignored" >&2
+        return 1
+    fi
+    mkdir -p "$(dirname "$dir")"
+    tmp=$(mktemp -d "$dir.unpacking-XXXXXX")
+    if ! tar -xJf "$tarball" -C "$tmp" || [ ! -f "$tmp/ready" ]; then
+        rm -rf "$tmp"
+        echo "numerillo: $tarball could not be unpacked whole: ignored" >&2
+        return 1
+    fi
+    # A build of this recipe that stopped half-way is superseded by the finished set.
+    rm -rf "$dir"
+    mv "$tmp" "$dir"
+    echo "numerillo: Windows libraries unpacked from $tarball into $dir"
+}
+
+# Qt Svg 6.4.2's source for libs.sh, found before anything is built: Debian's archive
+# first (libs.sh's sources step fetched it when the archive serves it), else the shared
+# folder, else Qt's official download; every upstream tarball is checked against the
+# recipe's SHA-256. Sets NUMERILLO_QTSVG_SOURCE, or says what to download and fails.
+QTSVG_URL=https://download.qt.io/archive/qt/6.4/6.4.2/submodules/qtsvg-everywhere-src-6.4.2.tar.xz
+find_qtsvg_source() {
+    local sources=$1 name sha candidate
+    name=$(basename "$QTSVG_URL")
+    sha=$(sed -n 's/^QTSVG_SHA256=//p' "$WIN_ROOT/scripts/windows/libs.sh")
+    ls "$sources"/qt6-svg_6.4.2.orig.tar.* >/dev/null 2>&1 && return 0
+    for candidate in "${NUMERILLO_QTSVG_SOURCE:-}" "$sources/$name" "$WIN_SHARED/$name"; do
+        if [ -n "$candidate" ] && [ -f "$candidate" ] &&
+            echo "$sha  $candidate" | sha256sum -c --quiet - >/dev/null 2>&1; then
+            export NUMERILLO_QTSVG_SOURCE=$candidate
+            return 0
+        fi
+    done
+    local part=$sources/$name.part
+    rm -f "$part"
+    if command -v curl >/dev/null 2>&1; then
+        curl -fsSL --retry 2 -o "$part" "$QTSVG_URL" || true
+    elif command -v wget >/dev/null 2>&1; then
+        wget -q -O "$part" "$QTSVG_URL" || true
+    fi
+    if [ -s "$part" ] && echo "$sha  $part" | sha256sum -c --quiet - >/dev/null 2>&1; then
+        mv "$part" "$sources/$name"
+        export NUMERILLO_QTSVG_SOURCE=$sources/$name
+        echo "numerillo: Qt Svg's source downloaded from $QTSVG_URL"
+        return 0
+    fi
+    rm -f "$part"
+    echo "numerillo: Qt Svg 6.4.2's source is missing: download $QTSVG_URL (sha256 $sha)" \
+        "into $sources/ and run this again" >&2
+    return 1
+}
+
+# ensure_windows_libs: a ready set in the cache (or in NUMERILLO_WINDOWS_LIBS), taken
+# from the shared folder when it holds this recipe's, else built by libs.sh from
+# Debian's sources (an hour or more on two cores).
+ensure_windows_libs() {
+    windows_libs_ready && return 0
+    local libs
+    libs=$(windows_libs_dir)
+    if [ -n "${NUMERILLO_WINDOWS_LIBS:-}" ]; then
+        echo "numerillo: $libs holds no finished Windows libraries (no 'ready' file in it)" >&2
+        return 1
+    fi
+    take_shared_libs && return 0
+    echo "numerillo: building the Windows libraries once into $libs (an hour or more)"
+    local sources=${NUMERILLO_WINDOWS_SOURCES:-$(dirname "$libs")/sources}
+    # The sources first, in a scratch folder of their own, so that a missing one stops the
+    # run before anything is built and no stamp of a partial run is left in the set.
+    local scratch
+    mkdir -p "$sources" "$(dirname "$libs")"
+    scratch=$(mktemp -d "$libs.sources-XXXXXX")
+    NUMERILLO_WINDOWS_SOURCES=$sources STEPS=sources "$WIN_ROOT/scripts/windows/libs.sh" "$scratch" ||
+        { rm -rf "$scratch"; return 1; }
+    rm -rf "$scratch"
+    find_qtsvg_source "$sources" || return 1
+    "$WIN_ROOT/scripts/windows/libs.sh" "$libs"
 }
 
 # The tools the cross build runs on this machine (the pictures' and icon's renderers),

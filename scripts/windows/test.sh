@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The Windows part of the test command: when the Windows libraries are at hand, makes the
+# The Windows part of the test command: when the Windows libraries are at hand (in the
+# cache, or unpacked there from ../shared/windows), makes the
 # installer, builds the Windows tests and runs them under Wine (`ctest -L windows`); when
 # they are not, says so in one line and leaves the rest of the run alone.
 # usage: scripts/windows/test.sh LINUX_BUILD
@@ -8,8 +9,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
 source "$ROOT/scripts/windows/common.sh"
 linux_build=$1
 
-if ! windows_libs_ready; then
-    echo "numerillo: Windows tests skipped: no Windows libraries in $(windows_libs_dir); scripts/windows.sh builds them (an hour or more)"
+if ! windows_libs_ready && ! take_shared_libs; then
+    echo "numerillo: Windows tests skipped: no Windows libraries in $(windows_libs_dir) nor in $WIN_SHARED; scripts/windows.sh builds them (an hour or more)"
     exit 0
 fi
 "$ROOT/scripts/windows.sh"
