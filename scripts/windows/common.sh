@@ -70,10 +70,10 @@ take_shared_libs() {
 # first (libs.sh's sources step fetched it when the archive serves it), else the shared
 # folder, else Qt's official download; every upstream tarball is checked against the
 # recipe's SHA-256. Sets NUMERILLO_QTSVG_SOURCE, or says what to download and fails.
-QTSVG_URL=https://download.qt.io/archive/qt/6.4/6.4.2/submodules/qtsvg-everywhere-src-6.4.2.tar.xz
+QTSVG_URL=${NUMERILLO_QTSVG_URL:-https://download.qt.io/archive/qt/6.4/6.4.2/submodules/qtsvg-everywhere-src-6.4.2.tar.xz}
 find_qtsvg_source() {
     local sources=$1 name sha candidate
-    name=$(basename "$QTSVG_URL")
+    name=qtsvg-everywhere-src-6.4.2.tar.xz
     sha=$(sed -n 's/^QTSVG_SHA256=//p' "$WIN_ROOT/scripts/windows/libs.sh")
     ls "$sources"/qt6-svg_6.4.2.orig.tar.* >/dev/null 2>&1 && return 0
     for candidate in "${NUMERILLO_QTSVG_SOURCE:-}" "$sources/$name" "$WIN_SHARED/$name"; do
@@ -93,7 +93,7 @@ find_qtsvg_source() {
     if [ -s "$part" ] && echo "$sha  $part" | sha256sum -c --quiet - >/dev/null 2>&1; then
         mv "$part" "$sources/$name"
         export NUMERILLO_QTSVG_SOURCE=$sources/$name
-        echo "numerillo: Qt Svg's source downloaded from $QTSVG_URL"
+        echo "numerillo: Qt Svg's source downloaded from $QTSVG_URL" >&2
         return 0
     fi
     rm -f "$part"
