@@ -26,6 +26,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <ctime>
 
 using namespace numerillo;
 using namespace numerillo::prova;
@@ -55,6 +56,9 @@ class TestClasse : public QObject {
 
 private slots:
     void initTestCase() {
+        // The export writes the PC's local time: Rome's here, whatever the machine's.
+        qputenv("TZ", "Europe/Rome");
+        tzset();
         QVERIFY(cartella.isValid());
         QVERIFY2(server.avvia(), qPrintable(server.errore()));
         QString uscita;
@@ -209,10 +213,10 @@ private slots:
         QCOMPARE(gocce.size(), 11);
         QCOMPARE(gocce[0],
                  (QStringList{"bambino", "quando", "tabella", "fattore", "valore", "esatta",
-                              "prima", "mezzo", "durata_ms", "sessione", "id_bambino"}));
+                              "prima", "mezzo", "durata_ms", "sessione", "id_bambino", "fuso"}));
         QCOMPARE(gocce[1],
-                 (QStringList{"Anna", "2025-12-17T10:00:01.000Z", "7", "8", "56", "1", "1", "mouse",
-                              "1500", "aaaaaaaa-0000-4000-8000-0000000005a1", Anna}));
+                 (QStringList{"Anna", "2025-12-17T11:00:01", "7", "8", "56", "1", "1", "mouse",
+                              "1500", "aaaaaaaa-0000-4000-8000-0000000005a1", Anna, "+01:00"}));
         QCOMPARE(gocce[8][0], NomeZoe);
         QCOMPARE(gocce[8][5], QStringLiteral("0"));
         for (const QStringList &riga : gocce)
@@ -222,8 +226,8 @@ private slots:
             righeCsv(finti.dialoghi.cartella + QStringLiteral("/tabelle.csv"));
         QCOMPARE(tabelle.size(), 2);
         QCOMPARE(tabelle[1],
-                 (QStringList{"Anna", "2025-12-17T10:01:00.000Z", "7", "12", "1", "11", "92",
-                              "60000", "aaaaaaaa-0000-4000-8000-0000000005a1", Anna, "0"}));
+                 (QStringList{"Anna", "2025-12-17T11:01:00", "7", "12", "1", "11", "92", "60000",
+                              "aaaaaaaa-0000-4000-8000-0000000005a1", Anna, "0", "+01:00"}));
 
         // Into the same folder again: asked first; "Annulla" writes nothing.
         finti.dialoghi.conferma_ = false;
@@ -272,10 +276,15 @@ private slots:
                 nomi << celle[r][0].testo;
                 for (qsizetype c = 0; c < celle[r].size(); ++c) {
                     QVERIFY(!celle[r][c].formula);
-                    if (!celle[r][c].testo.isEmpty())
-                        QCOMPARE(celle[r][c].tipo, formati[f]->colonne[c] == ColonnaCsv::Numero
-                                                       ? QStringLiteral("float")
-                                                       : QStringLiteral("string"));
+                    if (celle[r][c].testo.isEmpty())
+                        continue;
+                    QCOMPARE(celle[r][c].tipo, test::tipoCalc(formati[f]->colonne[c]));
+                    // Times as dates and times, the very ones the file says (the local
+                    // time, as the export's own test checks).
+                    if (formati[f]->colonne[c] == ColonnaCsv::Quando)
+                        QCOMPARE(celle[r][c].valore, celle[r][c].testo);
+                    if (formati[f]->colonne[c] == ColonnaCsv::Fuso)
+                        QCOMPARE(celle[r][c].valore, QStringLiteral("PT01H00M00S"));
                 }
             }
             QVERIFY2(nomi.contains(QLatin1Char('\'') + formula), qPrintable(nomi.join('|')));

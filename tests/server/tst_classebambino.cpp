@@ -453,7 +453,7 @@ private slots:
             QCOMPARE(csv.value(0).value(10), QStringLiteral("ripasso"));
             int ripassi = 0, tabelle = 0;
             for (const QStringList &riga : csv.mid(1)) {
-                QCOMPARE(riga.size(), 11);
+                QCOMPARE(riga.size(), 12);
                 if (riga[10] == QLatin1String("1")) {
                     ++ripassi;
                     QCOMPARE(riga[2], QString());
