@@ -317,6 +317,27 @@ private slots:
             QCOMPARE(leggi(cartella.filePath(nome)), QByteArray("di prima"));
     }
 
+    // Another export takes the number between the check and the move: here a name that
+    // looks free (a link to nothing) and is not. The drops' file already moved goes back,
+    // and the pair takes the next number: no lone gocce.csv is left, and the export works.
+    void numeroPresoNelFrattempo() {
+        const QDir cartella(dir_.filePath(QStringLiteral("preso")));
+        QVERIFY(cartella.mkpath(QStringLiteral(".")));
+        const QString preso = cartella.filePath(QStringLiteral("tabelle.csv"));
+        if (!QFile::link(cartella.filePath(QStringLiteral("non-c-e")), preso) ||
+            QFileInfo::exists(preso))
+            QSKIP("no link to nothing on this system");
+        const EsitoEsporta esito = esportaCsv(Connessione, cartella.path(), std::nullopt);
+        QVERIFY2(esito.riuscito, qPrintable(esito.errore));
+        QCOMPARE(esito.file, (QStringList{cartella.filePath(QStringLiteral("gocce (2).csv")),
+                                          cartella.filePath(QStringLiteral("tabelle (2).csv"))}));
+        QCOMPARE(cartella.entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                        QDir::NoDotAndDotDot,
+                                    QDir::Name),
+                 (QStringList{"gocce (2).csv", "tabelle (2).csv", "tabelle.csv"}));
+        QCOMPARE(righeCsv(esito.file[0]).size(), 25);
+    }
+
     void cartellaImpossibile() {
         const QString file = dir_.filePath(QStringLiteral("un-file"));
         QFile f(file);
