@@ -44,7 +44,7 @@ QString nomeFileProspetto(const QDateTime &quando) {
         .arg(quando.toString(QStringLiteral("yyyy-MM-dd-HH-mm")));
 }
 
-QString cartellaProspetto() {
+QString cartellaDocumenti() {
     // The documents folder is named even where it was never made (a home without
     // Documents); a dialog given a folder that is not there opens where the program runs.
     const QString documenti = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

@@ -267,7 +267,7 @@ void TestMenuProspetto::savedFileIsTheBox() {
     QCOMPARE(
         fp->salva.proposte,
         QStringList{
-            QDir(cartellaProspetto()).filePath(QStringLiteral("prospetto-2026-12-17-10-30.txt"))});
+            QDir(cartellaDocumenti()).filePath(QStringLiteral("prospetto-2026-12-17-10-30.txt"))});
     QString atteso = t->prospetto()->toPlainText();
     atteso.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     QCOMPARE(leggi(fp->salva.risposta), atteso.toUtf8());

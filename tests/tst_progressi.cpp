@@ -19,6 +19,7 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -299,6 +300,54 @@ private slots:
 
     // A second export into the same folder asks first; "Annulla" leaves the earlier files
     // as they were.
+    // The real folder chooser of "Esporta CSV" opens in the documents folder when there is
+    // one, else in the home folder, never where the program was started.
+    void cartellaDiPartenza_data() {
+        QTest::addColumn<bool>("documenti");
+        QTest::newRow("home without Documents") << false;
+        QTest::newRow("home with Documents") << true;
+    }
+    void cartellaDiPartenza() {
+        QFETCH(bool, documenti);
+        QTemporaryDir radice;
+        QVERIFY(radice.isValid());
+        const QString casa = radice.filePath(QStringLiteral("casa"));
+        const QString programma = radice.filePath(QStringLiteral("programma"));
+        QVERIFY(QDir().mkpath(casa) && QDir().mkpath(programma) &&
+                QDir().mkpath(radice.filePath(QStringLiteral("config"))));
+        if (documenti)
+            QVERIFY(QDir().mkpath(casa + QStringLiteral("/Documents")));
+        const QByteArray vecchiaCasa = qgetenv("HOME"), vecchiaConfig = qgetenv("XDG_CONFIG_HOME");
+        const QString vecchiaCartella = QDir::currentPath();
+        const auto rimetti = qScopeGuard([&] {
+            qputenv("HOME", vecchiaCasa);
+            if (vecchiaConfig.isNull())
+                qunsetenv("XDG_CONFIG_HOME");
+            else
+                qputenv("XDG_CONFIG_HOME", vecchiaConfig);
+            QDir::setCurrent(vecchiaCartella);
+        });
+        qputenv("HOME", QFile::encodeName(casa));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(radice.filePath(QStringLiteral("config"))));
+        QVERIFY(QDir::setCurrent(programma));
+        QString aperta;
+        // The user looks where it opened, and cancels.
+        const std::function<void()> guarda = [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible()) {
+                    aperta = d->directory().absolutePath();
+                    d->reject();
+                    return;
+                }
+            QTimer::singleShot(20, guarda);
+        };
+        QTimer::singleShot(0, guarda);
+        const QString scelta =
+            serviziProgressiQt().dialoghi.chiediCartella(nullptr, QStringLiteral("Esporta CSV"));
+        QCOMPARE(scelta, QString());
+        QCOMPARE(aperta, documenti ? casa + QStringLiteral("/Documents") : casa);
+    }
+
     void esportaDiNuovo_data() {
         QTest::addColumn<bool>("sostituisci");
         QTest::newRow("sostituiti") << true;

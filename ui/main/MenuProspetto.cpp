@@ -64,7 +64,7 @@ void MenuProspetto::salva() {
     if (!testo || testo->isEmpty())
         return;
     const QString proposta =
-        QDir(cartellaProspetto()).filePath(nomeFileProspetto(servizi_.orologio.adesso()));
+        QDir(cartellaDocumenti()).filePath(nomeFileProspetto(servizi_.orologio.adesso()));
     const QString percorso =
         servizi_.salva.chiediPercorso(&casella_, QStringLiteral("Salva il prospetto"), proposta);
     if (percorso.isEmpty())
