@@ -1,7 +1,8 @@
 // The CSV exports opened by a real spreadsheet: LibreOffice Calc, headless, in an Italian
 // locale, converts them to flat OpenDocument and every cell is compared with the file as
 // an RFC 4180 reader splits it. Names that look like formulas must stay text, the
-// program's numbers must be numbers, accents and emoji must survive. The same folder
+// program's numbers must be numbers, its times dates and times (the local time the file
+// says) and their offsets amounts of time, accents and emoji must survive. The same folder
 // exported twice from the command line keeps both exports.
 #include "Archivio.h"
 #include "EsportaCsv.h"
