@@ -1,6 +1,9 @@
 #include "SalvaProspetto.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <cerrno>
 
 namespace numerillo {
@@ -39,6 +42,15 @@ EsitoSalvataggio salvaProspetto(const QString &percorso, const QString &testo) {
 QString nomeFileProspetto(const QDateTime &quando) {
     return QStringLiteral("prospetto-%1.txt")
         .arg(quando.toString(QStringLiteral("yyyy-MM-dd-HH-mm")));
+}
+
+QString cartellaDocumenti() {
+    // The documents folder is named even where it was never made (a home without
+    // Documents); a dialog given a folder that is not there opens where the program runs.
+    const QString documenti = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documenti.isEmpty() && QFileInfo(documenti).isDir())
+        return documenti;
+    return QDir::homePath();
 }
 
 } // namespace numerillo

@@ -19,4 +19,9 @@ EsitoSalvataggio salvaProspetto(const QString &percorso, const QString &testo);
 // The file name proposed for a report saved at `quando`: prospetto-YYYY-MM-DD-HH-MM.txt.
 QString nomeFileProspetto(const QDateTime &quando);
 
+// The folder a report is first proposed in, and a folder chooser first opens in: the
+// user's documents folder when it exists, else the home folder; never the folder the
+// program was started from.
+QString cartellaDocumenti();
+
 } // namespace numerillo

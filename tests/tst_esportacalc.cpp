@@ -1,7 +1,8 @@
 // The CSV exports opened by a real spreadsheet: LibreOffice Calc, headless, in an Italian
 // locale, converts them to flat OpenDocument and every cell is compared with the file as
 // an RFC 4180 reader splits it. Names that look like formulas must stay text, the
-// program's numbers must be numbers, accents and emoji must survive. The same folder
+// program's numbers must be numbers, its times dates and times (the local time the file
+// says) and their offsets amounts of time, accents and emoji must survive. The same folder
 // exported twice from the command line keeps both exports.
 #include "Archivio.h"
 #include "EsportaCsv.h"
@@ -73,13 +74,39 @@ class TestEsportaCalc : public QObject {
                 const Cella cella = c < lette[r].size() ? lette[r][c] : Cella{};
                 const QString qui = dove + QStringLiteral(" colonna %1").arg(c);
                 QVERIFY2(!cella.formula, qPrintable(qui + QStringLiteral(": una formula")));
-                QCOMPARE(cella.testo, attese[r][c]);
+                const ColonnaCsv colonna = formato.colonne[c];
+                if (r == 0 || colonna != ColonnaCsv::Fuso)
+                    QCOMPARE(cella.testo, attese[r][c]);
                 if (r == 0 || attese[r][c].isEmpty())
                     continue;
-                const QString tipo = formato.colonne[c] == ColonnaCsv::Numero
-                                         ? QStringLiteral("float")
-                                         : QStringLiteral("string");
-                QVERIFY2(cella.tipo == tipo, qPrintable(qui + QStringLiteral(": ") + cella.tipo));
+                switch (colonna) {
+                case ColonnaCsv::Numero:
+                    QVERIFY2(cella.tipo == QLatin1String("float"),
+                             qPrintable(qui + QStringLiteral(": ") + cella.tipo));
+                    break;
+                case ColonnaCsv::Testo:
+                    QVERIFY2(cella.tipo == QLatin1String("string"),
+                             qPrintable(qui + QStringLiteral(": ") + cella.tipo));
+                    break;
+                case ColonnaCsv::Quando:
+                    // A date and time, the very one the file says: a sheet sorts, filters and
+                    // counts by it.
+                    QVERIFY2(cella.tipo == QLatin1String("date"),
+                             qPrintable(qui + QStringLiteral(": ") + cella.tipo));
+                    QCOMPARE(cella.valore, attese[r][c]);
+                    break;
+                case ColonnaCsv::Fuso: {
+                    // An amount of time Calc can take from the time before it to get UTC:
+                    // "+01:00" is one hour.
+                    QVERIFY2(cella.tipo == QLatin1String("time"),
+                             qPrintable(qui + QStringLiteral(": ") + cella.tipo + cella.testo));
+                    const QString ore = attese[r][c].mid(1, 2), minuti = attese[r][c].mid(4, 2);
+                    QCOMPARE(cella.valore,
+                             (attese[r][c].startsWith(u'-') ? QStringLiteral("-") : QString()) +
+                                 QStringLiteral("PT%1H%2M00S").arg(ore, minuti));
+                    break;
+                }
+                }
             }
             if (r == 0)
                 continue;

@@ -31,12 +31,12 @@ QByteArray leggi(const QString &percorso) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-const QStringList IntestazioneGocce{"bambino",   "quando",   "tabella",   "fattore",
-                                    "valore",    "esatta",   "prima",     "mezzo",
-                                    "durata_ms", "sessione", "id_bambino"};
+const QStringList IntestazioneGocce{"bambino",   "quando",   "tabella",    "fattore",
+                                    "valore",    "esatta",   "prima",      "mezzo",
+                                    "durata_ms", "sessione", "id_bambino", "fuso"};
 const QStringList IntestazioneTabelle{"bambino",  "quando",     "tabella",          "tentativi",
                                       "errori",   "esatti",     "punteggio_decimi", "durata_ms",
-                                      "sessione", "id_bambino", "ripasso"};
+                                      "sessione", "id_bambino", "ripasso",          "fuso"};
 
 } // namespace
 
@@ -122,18 +122,100 @@ private slots:
         QCOMPARE(csv.size(), righe + 1);
         QCOMPARE(csv[0], IntestazioneGocce);
         const QStringList luca{
-            NomeLuca, "2026-12-15T08:01:00.000Z", "2", "3", "6", "1", "1", "tocco", "3400", "s4",
-            IdLuca};
+            NomeLuca, "2026-12-15T09:01:00", "2", "3", "6", "1", "1", "tocco", "3400", "s4", IdLuca,
+            "+01:00"};
         QVERIFY(csv.contains(luca));
         if (bambino)
             return;
-        QCOMPARE(csv[1], (QStringList{"Anna", "2026-12-14T09:01:00.000Z", "7", "8", "49", "0", "1",
-                                      "mouse", "1600", "s1", IdAnna}));
+        QCOMPARE(csv[1], (QStringList{"Anna", "2026-12-14T10:01:00", "7", "8", "49", "0", "1",
+                                      "mouse", "1600", "s1", IdAnna, "+01:00"}));
         // A drop away from every slot has no factor.
-        QCOMPARE(csv[7], (QStringList{"Anna", "2026-12-14T09:02:00.000Z", "7", "", "14", "0", "1",
-                                      "mouse", "2200", "s1", IdAnna}));
+        QCOMPARE(csv[7], (QStringList{"Anna", "2026-12-14T10:02:00", "7", "", "14", "0", "1",
+                                      "mouse", "2200", "s1", IdAnna, "+01:00"}));
         // Ordered by time: the drop after midnight in Rome comes before Luca's.
-        QCOMPARE(csv[18][1], QStringLiteral("2026-12-14T23:34:00.000Z"));
+        QCOMPARE(csv[18][1], QStringLiteral("2026-12-15T00:34:00"));
+    }
+
+    // Times are the local time of the PC that writes the file, to the second, with their
+    // offset from UTC beside them: the hour that repeats when summer time ends is told apart
+    // by it, and a time a millisecond before midnight stays on its day.
+    void oreLocali_data() {
+        QTest::addColumn<QByteArray>("zona");
+        QTest::addColumn<QDateTime>("utc");
+        QTest::addColumn<QString>("quando");
+        QTest::addColumn<QString>("fuso");
+        const auto utc = [](int a, int m, int g, int h, int mi, int s, int ms = 0) {
+            return QDateTime(QDate(a, m, g), QTime(h, mi, s, ms), Qt::UTC);
+        };
+        QTest::newRow("Roma, inverno")
+            << QByteArray("Europe/Rome") << utc(2027, 1, 2, 18, 18, 8, 603) << "2027-01-02T19:18:08"
+            << "+01:00";
+        QTest::newRow("Roma, estate")
+            << QByteArray("Europe/Rome") << utc(2027, 7, 1, 7, 0, 0) << "2027-07-01T09:00:00"
+            << "+02:00";
+        QTest::newRow("Roma, 2:30 d'estate")
+            << QByteArray("Europe/Rome") << utc(2026, 10, 25, 0, 30, 0) << "2026-10-25T02:30:00"
+            << "+02:00";
+        QTest::newRow("Roma, 2:30 un'ora dopo")
+            << QByteArray("Europe/Rome") << utc(2026, 10, 25, 1, 30, 0) << "2026-10-25T02:30:00"
+            << "+01:00";
+        QTest::newRow("Roma, prima di mezzanotte")
+            << QByteArray("Europe/Rome") << utc(2026, 12, 31, 22, 59, 59, 999)
+            << "2026-12-31T23:59:59"
+            << "+01:00";
+        QTest::newRow("New York") << QByteArray("America/New_York") << utc(2027, 1, 2, 18, 18, 8)
+                                  << "2027-01-02T13:18:08"
+                                  << "-05:00";
+        QTest::newRow("Calcutta") << QByteArray("Asia/Kolkata") << utc(2027, 1, 2, 18, 18, 8)
+                                  << "2027-01-02T23:48:08"
+                                  << "+05:30";
+        QTest::newRow("UTC") << QByteArray("UTC") << utc(2027, 1, 2, 18, 18, 8)
+                             << "2027-01-02T18:18:08"
+                             << "+00:00";
+    }
+    void oreLocali() {
+        QFETCH(QByteArray, zona);
+        QFETCH(QDateTime, utc);
+        QFETCH(QString, quando);
+        QFETCH(QString, fuso);
+        const auto roma = qScopeGuard([] { fusoDiRoma(); });
+        if (!fusoDi(zona.constData()))
+            QSKIP("this system's time zone is the process's own");
+        QSqlQuery q(QSqlDatabase::database(Connessione));
+        // One drop of Luca's at that moment and one finished table, then both taken away.
+        QVERIFY(q.prepare(QStringLiteral("INSERT INTO gocce VALUES ('ora', 's4', ?, ?, 2, 3, 6, 1, "
+                                         "'mouse', 1000, 1)")));
+        q.addBindValue(IdLuca);
+        q.addBindValue(utc.toMSecsSinceEpoch());
+        QVERIFY(esegui(q));
+        QVERIFY(q.prepare(QStringLiteral("INSERT INTO tabelle_finite VALUES ('ora', 's4', ?, ?, 2, "
+                                         "11, 0, 11, 100, 60000)")));
+        q.addBindValue(IdLuca);
+        q.addBindValue(utc.toMSecsSinceEpoch());
+        QVERIFY(esegui(q));
+        const auto togli = qScopeGuard([] {
+            QSqlQuery t(QSqlDatabase::database(Connessione));
+            t.exec(QStringLiteral("DELETE FROM gocce WHERE id = 'ora'"));
+            t.exec(QStringLiteral("DELETE FROM tabelle_finite WHERE id = 'ora'"));
+        });
+        const QString cartella = dir_.filePath(QStringLiteral("ore-") + QTest::currentDataTag());
+        const EsitoEsporta esito = esportaCsv(Connessione, cartella, IdLuca);
+        QVERIFY2(esito.riuscito, qPrintable(esito.errore));
+        for (const QString &file : esito.file) {
+            const QList<QStringList> csv = righeCsv(file);
+            QCOMPARE(csv.value(0).value(1), QStringLiteral("quando"));
+            QCOMPARE(csv.value(0).last(), QStringLiteral("fuso"));
+            int trovate = 0;
+            for (const QStringList &riga : csv.mid(1))
+                if (riga.value(1) == quando) {
+                    QCOMPARE(riga.last(), fuso);
+                    // The two together are the moment the store keeps.
+                    QCOMPARE(QDateTime::fromString(quando + fuso, Qt::ISODate),
+                             utc.addMSecs(-utc.time().msec()));
+                    ++trovate;
+                }
+            QVERIFY2(trovate == 1, qPrintable(file));
+        }
     }
 
     // A finished review board is no table's: no table in its row, and marked as one.
@@ -152,14 +234,14 @@ private slots:
         QCOMPARE(esito.file.value(1), cartella + QStringLiteral("/tabelle.csv"));
         const QList<QStringList> csv = righeCsv(esito.file.value(1));
         QCOMPARE(csv, (QList<QStringList>{IntestazioneTabelle,
-                                          {"Anna", "2026-12-14T09:19:00.000Z", "7", "14", "3", "11",
-                                           "79", "600000", "s1", IdAnna, "0"},
-                                          {"Anna", "2026-12-14T15:07:00.000Z", "", "12", "1", "11",
-                                           "92", "600000", "s2", IdAnna, "1"},
-                                          {"Anna", "2026-12-14T23:39:00.000Z", "3", "13", "2", "11",
-                                           "85", "600000", "s3", IdAnna, "0"},
-                                          {NomeLuca, "2026-12-15T08:04:00.000Z", "2", "11", "0",
-                                           "11", "100", "600000", "s4", IdLuca, "0"}}));
+                                          {"Anna", "2026-12-14T10:19:00", "7", "14", "3", "11",
+                                           "79", "600000", "s1", IdAnna, "0", "+01:00"},
+                                          {"Anna", "2026-12-14T16:07:00", "", "12", "1", "11", "92",
+                                           "600000", "s2", IdAnna, "1", "+01:00"},
+                                          {"Anna", "2026-12-15T00:39:00", "3", "13", "2", "11",
+                                           "85", "600000", "s3", IdAnna, "0", "+01:00"},
+                                          {NomeLuca, "2026-12-15T09:04:00", "2", "11", "0", "11",
+                                           "100", "600000", "s4", IdLuca, "0", "+01:00"}}));
     }
 
     // Each separator splits the same cells; the header too.
@@ -233,6 +315,27 @@ private slots:
         QCOMPARE(esito.file, attesi);
         for (const QString &nome : presenti)
             QCOMPARE(leggi(cartella.filePath(nome)), QByteArray("di prima"));
+    }
+
+    // Another export takes the number between the check and the move: here a name that
+    // looks free (a link to nothing) and is not. The drops' file already moved goes back,
+    // and the pair takes the next number: no lone gocce.csv is left, and the export works.
+    void numeroPresoNelFrattempo() {
+        const QDir cartella(dir_.filePath(QStringLiteral("preso")));
+        QVERIFY(cartella.mkpath(QStringLiteral(".")));
+        const QString preso = cartella.filePath(QStringLiteral("tabelle.csv"));
+        if (!QFile::link(cartella.filePath(QStringLiteral("non-c-e")), preso) ||
+            QFileInfo::exists(preso))
+            QSKIP("no link to nothing on this system");
+        const EsitoEsporta esito = esportaCsv(Connessione, cartella.path(), std::nullopt);
+        QVERIFY2(esito.riuscito, qPrintable(esito.errore));
+        QCOMPARE(esito.file, (QStringList{cartella.filePath(QStringLiteral("gocce (2).csv")),
+                                          cartella.filePath(QStringLiteral("tabelle (2).csv"))}));
+        QCOMPARE(cartella.entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                        QDir::NoDotAndDotDot,
+                                    QDir::Name),
+                 (QStringList{"gocce (2).csv", "tabelle (2).csv", "tabelle.csv"}));
+        QCOMPARE(righeCsv(esito.file[0]).size(), 25);
     }
 
     void cartellaImpossibile() {

@@ -363,6 +363,12 @@ void TestKeyboard::finishTableByKeyboard() {
     // clears the whole report: the child's next Space, Enter or Tab and Space deal a
     // table and keep every count and the report.
     QCOMPARE(fuoco(), t->numeroPulsante(1));
+    // The counters read out (P) and left with Escape: back to that same next table's
+    // button, never to the table just finished (Space would deal it again).
+    tasto(Qt::Key_P);
+    QVERIFY(fuoco() != t->numeroPulsante(1));
+    tasto(Qt::Key_Escape);
+    QCOMPARE(fuoco(), t->numeroPulsante(1));
     const QString prospetto = g->Prospetto;
     QVERIFY(prospetto.contains(QStringLiteral("Punti globali")));
     tasto(Qt::Key_Space);
@@ -389,6 +395,11 @@ void TestKeyboard::finishTableByKeyboard() {
         portaEPosa(casellaDi(*g, i));
     }
     QCOMPARE(fuoco(), t->numeroPulsante(0));
+    tasto(Qt::Key_P);
+    tasto(Qt::Key_Escape);
+    QCOMPARE(fuoco(), t->numeroPulsante(0));
+    tasto(Qt::Key_Space);
+    QCOMPARE(g->NumTab, 1);
 }
 
 void TestKeyboard::keysDuringPointerDrag_data() {

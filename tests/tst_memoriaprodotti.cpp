@@ -272,6 +272,79 @@ private slots:
         QCOMPARE(m.tabellaPiuDebole(Oggi), 10);
     }
 
+    // A table is just played when any of its products was tried in the last half hour,
+    // not when one given product was: it waits though it is still the weakest (its recent
+    // tries were missed), whichever of its products were the recent ones.
+    void appenaGiocataAspetta_data() {
+        QTest::addColumn<QList<int>>("recenti"); // the factors of table 8 tried minutes ago
+        QTest::newRow("all but X 10") << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        QTest::newRow("all but X 0") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        QTest::newRow("X 0 alone") << QList<int>{0};
+        QTest::newRow("X 5 alone") << QList<int>{5};
+        QTest::newRow("X 10 alone") << QList<int>{10};
+    }
+    void appenaGiocataAspetta() {
+        QFETCH(QList<int>, recenti);
+        // Every table tried yesterday, table 8 a month ago: 8 is the weakest.
+        std::vector<Prova> storia;
+        for (int i = 0; i < NumProdotti; ++i) {
+            const Prodotto p = Prodotto::daIndice(i);
+            storia.push_back({p, Oggi - (p.tabella == 8 ? 30 : 1) * Giorno, true});
+        }
+        MemoriaProdotti m;
+        m.carica(storia);
+        QCOMPARE(m.tabellaPiuDebole(Oggi), 8);
+        for (const int f : recenti)
+            m.aggiungi(prova(8, f, Oggi - 5 * Minuto, false));
+        // Still the weakest by its recall...
+        std::array<double, 10> somme{};
+        for (int t = 1; t <= 10; ++t)
+            for (int f = 0; f <= 10; ++f)
+                somme[size_t(t - 1)] += *m.richiamo({t, f}, Oggi);
+        QCOMPARE(int(std::min_element(somme.begin(), somme.end()) - somme.begin()) + 1, 8);
+        // ...and waiting its turn, until the half hour is past.
+        QVERIFY(m.tabellaPiuDebole(Oggi) != 8);
+        QCOMPARE(m.tavola(Oggi)[0].tabella, m.tabellaPiuDebole(Oggi));
+        QCOMPARE(m.tabellaPiuDebole(Oggi + 30 * Minuto), 8);
+    }
+
+    // Each table has its own forgetting speed, whichever table a child forgets faster: the
+    // others' speeds, stabilities and recalls are exactly those of the same history without
+    // that table's misses, and the table itself gets a faster one.
+    void fattoreDiOgniTabella() {
+        std::vector<Prova> storia = tuttiGiusti(Oggi - 60 * Giorno);
+        for (int t = 1; t <= 10; ++t)
+            for (const int g : {20, 4})
+                storia.push_back(prova(t, 3, Oggi - g * Giorno, true));
+        MemoriaProdotti senza;
+        senza.carica(storia);
+        for (int lenta = 1; lenta <= 10; ++lenta) {
+            std::vector<Prova> conErrori = storia;
+            for (int f = 0; f <= 10; ++f)
+                for (int g = 50; g >= 2; g -= 12)
+                    conErrori.push_back(prova(lenta, f, Oggi - g * Giorno - f * Minuto, false));
+            MemoriaProdotti con;
+            con.carica(conErrori);
+            const QString dove = QStringLiteral("table %1 forgotten").arg(lenta);
+            QVERIFY2(con.fattoreTabella(lenta) < senza.fattoreTabella(lenta),
+                     qPrintable(dove + QStringLiteral(": %1 against %2")
+                                           .arg(con.fattoreTabella(lenta))
+                                           .arg(senza.fattoreTabella(lenta))));
+            for (int t = 1; t <= 10; ++t) {
+                if (t == lenta)
+                    continue;
+                QVERIFY2(con.fattoreTabella(t) == senza.fattoreTabella(t),
+                         qPrintable(dove + QStringLiteral(", table %1").arg(t)));
+                for (int f = 0; f <= 10; ++f) {
+                    QVERIFY2(con.stabilitaEfficace({t, f}) == senza.stabilitaEfficace({t, f}),
+                             qPrintable(dove + QStringLiteral(", %1 X %2").arg(t).arg(f)));
+                    QCOMPARE(*con.richiamo({t, f}, Oggi + 9 * Giorno),
+                             *senza.richiamo({t, f}, Oggi + 9 * Giorno));
+                }
+            }
+        }
+    }
+
     // A try added during play moves the model at once.
     void aggiuntaInGioco() {
         const std::vector<Prova> storia{prova(7, 8, Oggi - 5 * Giorno, true)};

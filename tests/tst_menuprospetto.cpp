@@ -2,8 +2,11 @@
 // menu and from Ctrl+S / Ctrl+P, only while the box shows the report.
 #include "FakeProspetto.h"
 #include "Partita.h"
+#include "QtProspettoServices.h"
+#include "SalvaProspetto.h"
 #include "TestoPdf.h"
 
+#include <QFileDialog>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -158,6 +161,10 @@ private slots:
     void savedFileIsTheBox();
     void keys();
     void cancelled();
+    // Through the real dialog, started from the program's folder: it opens in the
+    // documents folder when there is one, else in the home folder, and saves there.
+    void realDialogFolder_data();
+    void realDialogFolder();
     // A failed save tells why and leaves the file that was there as it was.
     void saveFails_data();
     void saveFails();
@@ -257,9 +264,10 @@ void TestMenuProspetto::savedFileIsTheBox() {
     scegli(menu, voce(menu, QStringLiteral("Salva il prospetto...")));
 
     QCOMPARE(fp->salva.titoli, QStringList{QStringLiteral("Salva il prospetto")});
-    const QString documenti = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QCOMPARE(fp->salva.proposte, QStringList{QDir(documenti).filePath(
-                                     QStringLiteral("prospetto-2026-12-17-10-30.txt"))});
+    QCOMPARE(
+        fp->salva.proposte,
+        QStringList{
+            QDir(cartellaDocumenti()).filePath(QStringLiteral("prospetto-2026-12-17-10-30.txt"))});
     QString atteso = t->prospetto()->toPlainText();
     atteso.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     QCOMPARE(leggi(fp->salva.risposta), atteso.toUtf8());
@@ -297,6 +305,71 @@ void TestMenuProspetto::cancelled() {
     QCOMPARE(fp->stampa.volte, 1);
     QVERIFY(fp->avviso.testi.isEmpty());
     QCOMPARE(leggi(vecchio), QByteArray("vecchio\r\n"));
+}
+
+void TestMenuProspetto::realDialogFolder_data() {
+    QTest::addColumn<bool>("documenti");
+    QTest::newRow("home without Documents") << false;
+    QTest::newRow("home with Documents") << true;
+}
+
+void TestMenuProspetto::realDialogFolder() {
+    QFETCH(bool, documenti);
+    QTemporaryDir radice;
+    QVERIFY(radice.isValid());
+    const QString casa = radice.filePath(QStringLiteral("casa"));
+    const QString programma = radice.filePath(QStringLiteral("programma"));
+    QVERIFY(QDir().mkpath(casa) && QDir().mkpath(programma) &&
+            QDir().mkpath(radice.filePath(QStringLiteral("config"))));
+    if (documenti)
+        QVERIFY(QDir().mkpath(casa + QStringLiteral("/Documents")));
+    const QString attesa = documenti ? casa + QStringLiteral("/Documents") : casa;
+    const QByteArray vecchiaCasa = qgetenv("HOME"), vecchiaConfig = qgetenv("XDG_CONFIG_HOME");
+    const QString vecchiaCartella = QDir::currentPath();
+    const auto rimetti = qScopeGuard([&] {
+        qputenv("HOME", vecchiaCasa);
+        if (vecchiaConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", vecchiaConfig);
+        QDir::setCurrent(vecchiaCartella);
+    });
+    qputenv("HOME", QFile::encodeName(casa));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(radice.filePath(QStringLiteral("config"))));
+    QVERIFY(QDir::setCurrent(programma));
+
+    // The window again, on the real save dialog.
+    b.reset();
+    QtDialogoSalvaService vero;
+    ServiziProspetto servizi{fp->orologio, vero, fp->stampa, fp->avviso};
+    b = std::make_unique<Banco>();
+    b->servizi.prospetto = &servizi;
+    QVERIFY(b->avvia());
+    t = b->finestra.get();
+    g = &b->gioco();
+    giocaEApri();
+
+    QString cartellaDialogo;
+    bool visto = false;
+    // The user takes the name proposed: Save.
+    const std::function<void()> rispondi = [&] {
+        for (QWidget *finestra : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QFileDialog *>(finestra); d && d->isVisible()) {
+                visto = true;
+                cartellaDialogo = d->directory().absolutePath();
+                QMetaObject::invokeMethod(d, "accept");
+                return;
+            }
+        QTimer::singleShot(20, rispondi);
+    };
+    QTimer::singleShot(0, rispondi);
+    tasto(Qt::Key_S);
+    QVERIFY(visto);
+    QCOMPARE(cartellaDialogo, attesa);
+    QVERIFY2(fp->avviso.testi.isEmpty(), qPrintable(fp->avviso.testi.join(u'\n')));
+    QVERIFY(QFile::exists(attesa + QStringLiteral("/prospetto-2026-12-17-10-30.txt")));
+    QVERIFY(QDir(programma).isEmpty());
+    b.reset(); // before the services it holds
 }
 
 void TestMenuProspetto::saveFails_data() {

@@ -19,6 +19,7 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -299,6 +300,54 @@ private slots:
 
     // A second export into the same folder asks first; "Annulla" leaves the earlier files
     // as they were.
+    // The real folder chooser of "Esporta CSV" opens in the documents folder when there is
+    // one, else in the home folder, never where the program was started.
+    void cartellaDiPartenza_data() {
+        QTest::addColumn<bool>("documenti");
+        QTest::newRow("home without Documents") << false;
+        QTest::newRow("home with Documents") << true;
+    }
+    void cartellaDiPartenza() {
+        QFETCH(bool, documenti);
+        QTemporaryDir radice;
+        QVERIFY(radice.isValid());
+        const QString casa = radice.filePath(QStringLiteral("casa"));
+        const QString programma = radice.filePath(QStringLiteral("programma"));
+        QVERIFY(QDir().mkpath(casa) && QDir().mkpath(programma) &&
+                QDir().mkpath(radice.filePath(QStringLiteral("config"))));
+        if (documenti)
+            QVERIFY(QDir().mkpath(casa + QStringLiteral("/Documents")));
+        const QByteArray vecchiaCasa = qgetenv("HOME"), vecchiaConfig = qgetenv("XDG_CONFIG_HOME");
+        const QString vecchiaCartella = QDir::currentPath();
+        const auto rimetti = qScopeGuard([&] {
+            qputenv("HOME", vecchiaCasa);
+            if (vecchiaConfig.isNull())
+                qunsetenv("XDG_CONFIG_HOME");
+            else
+                qputenv("XDG_CONFIG_HOME", vecchiaConfig);
+            QDir::setCurrent(vecchiaCartella);
+        });
+        qputenv("HOME", QFile::encodeName(casa));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(radice.filePath(QStringLiteral("config"))));
+        QVERIFY(QDir::setCurrent(programma));
+        QString aperta;
+        // The user looks where it opened, and cancels.
+        const std::function<void()> guarda = [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible()) {
+                    aperta = d->directory().absolutePath();
+                    d->reject();
+                    return;
+                }
+            QTimer::singleShot(20, guarda);
+        };
+        QTimer::singleShot(0, guarda);
+        const QString scelta =
+            serviziProgressiQt().dialoghi.chiediCartella(nullptr, QStringLiteral("Esporta CSV"));
+        QCOMPARE(scelta, QString());
+        QCOMPARE(aperta, documenti ? casa + QStringLiteral("/Documents") : casa);
+    }
+
     void esportaDiNuovo_data() {
         QTest::addColumn<bool>("sostituisci");
         QTest::newRow("sostituiti") << true;
@@ -404,10 +453,13 @@ private slots:
         QTest::mouseClick(finestra_->pulsanteStampa(), Qt::LeftButton);
         QCOMPARE(fake_->stampa.volte, 1);
         QVERIFY(fake_->avviso.testi.isEmpty());
+        // A sheet with no text is a blank printout, which fails; only a machine without
+        // the reader skips.
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext not found (Debian package poppler-utils)");
         QString errore;
         const QStringList righe = righePdf(fake_->stampa.pdf, &errore);
-        if (righe.isEmpty())
-            QSKIP(qPrintable(errore));
+        QVERIFY2(!righe.isEmpty(), qPrintable(errore));
         QVERIFY2(contieneInOrdine(righe, {"Numerillo - Progressi di Anna",
                                           "Stampato il 17 dicembre 2026, ore 10:30",
                                           "Giuste al primo tentativo", "Sbagliati più spesso",
@@ -494,6 +546,8 @@ private slots:
                     !voci(finestra.mancati()).contains(QStringLiteral("Nessun errore finora.")));
                 QVERIFY(
                     !voci(finestra.giorni()).contains(QStringLiteral("Nessuna partita finora.")));
+                // No emptied figures beside the error either.
+                QVERIFY(!finestra.figure()->isVisible());
             }
             // The print says it too, and prints no empty sheet.
             fake_->stampa.pdf = dir_.filePath(QStringLiteral("grande.pdf"));
@@ -501,6 +555,7 @@ private slots:
             QCOMPARE(fake_->stampa.volte, 0);
             QVERIFY(!QFileInfo::exists(fake_->stampa.pdf));
             QCOMPARE(fake_->avviso.testi, QStringList{riga});
+            QVERIFY(!finestra.figure()->isVisible());
             // The export too, and leaves nothing in the folder.
             fake_->dialoghi.cartella = dir_.filePath(QStringLiteral("csv-grande"));
             QTest::mouseClick(finestra.pulsanteEsporta(), Qt::LeftButton);
@@ -635,8 +690,24 @@ private slots:
             if (storia) {
                 QVERIFY(finestra.figure()->isVisible());
                 QCOMPARE(cella, QStringLiteral("3 X 4: 67% giuste su 3"));
+            } else {
+                // The store begun in its place, which holds nothing yet.
+                QCOMPARE(cella, QStringLiteral("3 X 4: nessuna prova"));
             }
             QCOMPARE(finestra.pulsanteAggiungi()->isEnabled(), cambia);
+            // Every button that changes the store, for a child chosen by name: none on a
+            // store the view may not change.
+            const bool anna = finestra.bambinoScelto() == std::optional<QString>(IdAnna);
+            if (!cambia) {
+                QVERIFY(anna);
+                for (QPushButton *p : {finestra.pulsanteRinomina(), finestra.pulsanteRimuovi(),
+                                       finestra.interruttoreRipasso()})
+                    QVERIFY2(!p->isEnabled(), qPrintable(p->text()));
+            } else if (anna) {
+                for (QPushButton *p : {finestra.pulsanteRinomina(), finestra.pulsanteRimuovi(),
+                                       finestra.interruttoreRipasso()})
+                    QVERIFY2(p->isEnabled(), qPrintable(p->text()));
+            }
             QVERIFY(finestra.pulsanteEsporta()->isEnabled());
 
             if (caso == QLatin1String("bambini")) {

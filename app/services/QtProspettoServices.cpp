@@ -1,6 +1,7 @@
 #include "QtProspettoServices.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -13,11 +14,14 @@ QDateTime QtOrologioService::adesso() const {
 
 QString QtDialogoSalvaService::chiediPercorso(QWidget *genitore, const QString &titolo,
                                               const QString &proposta) {
-    QFileDialog dialogo(genitore, titolo, QString(),
+    // The folder and the name apart: given a whole path, the dialog of this Qt opens in the
+    // working folder when the path's folder is missing and joins the two on saving.
+    const QFileInfo dove(proposta);
+    QFileDialog dialogo(genitore, titolo, dove.absolutePath(),
                         QStringLiteral("Testo (*.txt);;Tutti i file (*)"));
     dialogo.setAcceptMode(QFileDialog::AcceptSave); // asks before replacing a file
     dialogo.setDefaultSuffix(QStringLiteral("txt"));
-    dialogo.selectFile(proposta);
+    dialogo.selectFile(dove.fileName());
     if (dialogo.exec() != QDialog::Accepted)
         return {};
     return dialogo.selectedFiles().value(0);

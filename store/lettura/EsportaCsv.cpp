@@ -17,15 +17,27 @@
 #include <QVariant>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace numerillo {
 
 namespace {
 
-QString quando(qint64 ms) {
-    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC)
-        .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
+// The PC's local time, to the second: spreadsheets read it as a date and time only without
+// an offset or milliseconds (LibreOffice 7.4 in Italian leaves both as text).
+QString quando(const QDateTime &t) {
+    return t.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+}
+
+// How far that local time is from UTC, as ISO 8601 writes it after a time: "+01:00".
+QString fuso(const QDateTime &t) {
+    const int secondi = t.offsetFromUtc();
+    const int minuti = std::abs(secondi) / 60;
+    return QStringLiteral("%1%2:%3")
+        .arg(secondi < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(minuti / 60, 2, 10, QLatin1Char('0'))
+        .arg(minuti % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString numero(const QVariant &v) {
@@ -182,8 +194,8 @@ const FileCsv &fileGocce() {
     static const FileCsv file{
         QStringLiteral("gocce.csv"),
         QStringLiteral("bambino,quando,tabella,fattore,valore,esatta,prima,mezzo,durata_ms,"
-                       "sessione,id_bambino"),
-        {Testo, Quando, Numero, Numero, Numero, Numero, Numero, Testo, Numero, Testo, Testo}};
+                       "sessione,id_bambino,fuso"),
+        {Testo, Quando, Numero, Numero, Numero, Numero, Numero, Testo, Numero, Testo, Testo, Fuso}};
     return file;
 }
 
@@ -191,11 +203,12 @@ const FileCsv &fileTabelle() {
     using enum ColonnaCsv;
     static const FileCsv file{
         QStringLiteral("tabelle.csv"),
-        // A review board is no table's: its `tabella` is empty and `ripasso` 1. The column
-        // comes last, so the others keep their places.
+        // A review board is no table's: its `tabella` is empty and `ripasso` 1. New columns
+        // come last, so the others keep their places.
         QStringLiteral("bambino,quando,tabella,tentativi,errori,esatti,punteggio_decimi,"
-                       "durata_ms,sessione,id_bambino,ripasso"),
-        {Testo, Quando, Numero, Numero, Numero, Numero, Numero, Numero, Testo, Testo, Numero}};
+                       "durata_ms,sessione,id_bambino,ripasso,fuso"),
+        {Testo, Quando, Numero, Numero, Numero, Numero, Numero, Numero, Testo, Testo, Numero,
+         Fuso}};
     return file;
 }
 
@@ -213,17 +226,22 @@ qint64 scriviCsv(const QString &percorso, const FileCsv &formato, QSqlQuery &q, 
     QStringList campi;
     while (q.next()) {
         campi.clear();
-        for (int i = 0; i < formato.colonne.size(); ++i) {
-            const QVariant v = q.value(i);
-            switch (formato.colonne[i]) {
+        QDateTime ora;
+        int k = 0; // the query's column
+        for (const ColonnaCsv colonna : formato.colonne) {
+            switch (colonna) {
             case ColonnaCsv::Testo:
-                campi << campoCsv(v.toString());
+                campi << campoCsv(q.value(k++).toString());
                 break;
             case ColonnaCsv::Numero:
-                campi << numero(v);
+                campi << numero(q.value(k++));
                 break;
             case ColonnaCsv::Quando:
-                campi << quando(v.toLongLong());
+                ora = QDateTime::fromMSecsSinceEpoch(q.value(k++).toLongLong(), Qt::LocalTime);
+                campi << quando(ora);
+                break;
+            case ColonnaCsv::Fuso:
+                campi << fuso(ora);
                 break;
             }
         }

@@ -3,7 +3,8 @@
 // spreadsheets expect (";" where the decimal separator is a comma, as in Italian; "," where
 // it is a point), CRLF line ends, fields quoted when they hold a separator, a quote or a
 // line break; UTF-8 with a byte order mark, so that spreadsheets on Windows read accented
-// names right; times ISO 8601 in UTC ("2026-12-17T10:30:45.123Z"); numbers as plain
+// names right; times ISO 8601 in the PC's local time ("2026-12-17T11:30:45"), with their
+// offset from UTC in a column of their own ("+01:00"); numbers as plain
 // integers. Text that a spreadsheet would take for a formula is written with a leading
 // quote mark, so that a name never runs as one.
 #pragma once
@@ -58,8 +59,10 @@ QString domandaSostituisci(const QString &cartella);
 QString campoCsv(const QString &testo);
 
 // How each column of an exported file is written: text quoted when it must be, a number
-// (a boolean as 0 or 1, nothing for NULL), a time in milliseconds as ISO 8601 UTC.
-enum class ColonnaCsv { Testo, Numero, Quando };
+// (a boolean as 0 or 1, nothing for NULL), a time in milliseconds as ISO 8601 local time
+// to the second, and the offset from UTC of the row's time before it ("+01:00", "-05:00").
+// A Fuso column reads nothing of the query: the query has one column fewer, for each.
+enum class ColonnaCsv { Testo, Numero, Quando, Fuso };
 
 // One of the two files: its name, header and columns, the same for a PC's store and for a
 // class on the school's server.

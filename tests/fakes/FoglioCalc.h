@@ -2,6 +2,8 @@
 // flat OpenDocument, whose cells a test reads back with their type and any formula.
 #pragma once
 
+#include "EsportaCsv.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -14,8 +16,11 @@ namespace numerillo::test {
 
 struct Cella {
     QString testo;
-    QString tipo; // office:value-type: "float", "string", or empty for an empty cell
+    QString tipo; // office:value-type: "float", "string", "date", "time", or empty
     bool formula = false;
+    // What Calc holds: office:date-value ("2027-01-02T19:18:08"), office:time-value
+    // ("PT01H00M00S") or office:value; empty for text.
+    QString valore;
 };
 
 // The text of the <text:p> the reader is on: ODF keeps tabs, runs of spaces and line
@@ -63,7 +68,11 @@ inline QList<QList<Cella>> celleFods(const QString &percorso) {
             const QXmlStreamAttributes a = x.attributes();
             Cella c{{},
                     a.value(QLatin1String("office:value-type")).toString(),
-                    a.hasAttribute(QLatin1String("table:formula"))};
+                    a.hasAttribute(QLatin1String("table:formula")),
+                    {}};
+            for (const char *valore : {"office:date-value", "office:time-value", "office:value"})
+                if (a.hasAttribute(QLatin1String(valore)))
+                    c.valore = a.value(QLatin1String(valore)).toString();
             const int volte =
                 std::max(1, a.value(QLatin1String("table:number-columns-repeated")).toInt());
             // The paragraphs of the cell; a line break inside a cell is a new paragraph.
@@ -85,6 +94,22 @@ inline QList<QList<Cella>> celleFods(const QString &percorso) {
     while (!righe.isEmpty() && righe.last().isEmpty())
         righe.removeLast();
     return righe;
+}
+
+// The type Calc gives a cell of an export's column: times are dates and times, their
+// offsets amounts of time.
+inline QString tipoCalc(ColonnaCsv colonna) {
+    switch (colonna) {
+    case ColonnaCsv::Numero:
+        return QStringLiteral("float");
+    case ColonnaCsv::Quando:
+        return QStringLiteral("date");
+    case ColonnaCsv::Fuso:
+        return QStringLiteral("time");
+    case ColonnaCsv::Testo:
+        break;
+    }
+    return QStringLiteral("string");
 }
 
 // Converts every file in `files` to .fods in `fuori` with one soffice run, in Italian

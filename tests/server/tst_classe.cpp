@@ -5,6 +5,7 @@
 #include "Classe.h"
 #include "ClasseProva.h"
 #include "Connessione.h"
+#include "EsportaClasse.h"
 #include "FakeProgressi.h"
 #include "FoglioCalc.h"
 #include "GrigliaClasse.h"
@@ -23,9 +24,12 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <ctime>
+#include <thread>
 
 using namespace numerillo;
 using namespace numerillo::prova;
@@ -55,6 +59,9 @@ class TestClasse : public QObject {
 
 private slots:
     void initTestCase() {
+        // The export writes the PC's local time: Rome's here, whatever the machine's.
+        qputenv("TZ", "Europe/Rome");
+        tzset();
         QVERIFY(cartella.isValid());
         QVERIFY2(server.avvia(), qPrintable(server.errore()));
         QString uscita;
@@ -209,10 +216,10 @@ private slots:
         QCOMPARE(gocce.size(), 11);
         QCOMPARE(gocce[0],
                  (QStringList{"bambino", "quando", "tabella", "fattore", "valore", "esatta",
-                              "prima", "mezzo", "durata_ms", "sessione", "id_bambino"}));
+                              "prima", "mezzo", "durata_ms", "sessione", "id_bambino", "fuso"}));
         QCOMPARE(gocce[1],
-                 (QStringList{"Anna", "2025-12-17T10:00:01.000Z", "7", "8", "56", "1", "1", "mouse",
-                              "1500", "aaaaaaaa-0000-4000-8000-0000000005a1", Anna}));
+                 (QStringList{"Anna", "2025-12-17T11:00:01", "7", "8", "56", "1", "1", "mouse",
+                              "1500", "aaaaaaaa-0000-4000-8000-0000000005a1", Anna, "+01:00"}));
         QCOMPARE(gocce[8][0], NomeZoe);
         QCOMPARE(gocce[8][5], QStringLiteral("0"));
         for (const QStringList &riga : gocce)
@@ -222,8 +229,8 @@ private slots:
             righeCsv(finti.dialoghi.cartella + QStringLiteral("/tabelle.csv"));
         QCOMPARE(tabelle.size(), 2);
         QCOMPARE(tabelle[1],
-                 (QStringList{"Anna", "2025-12-17T10:01:00.000Z", "7", "12", "1", "11", "92",
-                              "60000", "aaaaaaaa-0000-4000-8000-0000000005a1", Anna, "0"}));
+                 (QStringList{"Anna", "2025-12-17T11:01:00", "7", "12", "1", "11", "92", "60000",
+                              "aaaaaaaa-0000-4000-8000-0000000005a1", Anna, "0", "+01:00"}));
 
         // Into the same folder again: asked first; "Annulla" writes nothing.
         finti.dialoghi.conferma_ = false;
@@ -272,10 +279,15 @@ private slots:
                 nomi << celle[r][0].testo;
                 for (qsizetype c = 0; c < celle[r].size(); ++c) {
                     QVERIFY(!celle[r][c].formula);
-                    if (!celle[r][c].testo.isEmpty())
-                        QCOMPARE(celle[r][c].tipo, formati[f]->colonne[c] == ColonnaCsv::Numero
-                                                       ? QStringLiteral("float")
-                                                       : QStringLiteral("string"));
+                    if (celle[r][c].testo.isEmpty())
+                        continue;
+                    QCOMPARE(celle[r][c].tipo, test::tipoCalc(formati[f]->colonne[c]));
+                    // Times as dates and times, the very ones the file says (the local
+                    // time, as the export's own test checks).
+                    if (formati[f]->colonne[c] == ColonnaCsv::Quando)
+                        QCOMPARE(celle[r][c].valore, celle[r][c].testo);
+                    if (formati[f]->colonne[c] == ColonnaCsv::Fuso)
+                        QCOMPARE(celle[r][c].valore, QStringLiteral("PT01H00M00S"));
                 }
             }
             QVERIFY2(nomi.contains(QLatin1Char('\'') + formula), qPrintable(nomi.join('|')));
@@ -413,6 +425,71 @@ private slots:
         QVERIFY(!finestra->sceltaClasse()->isEnabled());
         QVERIFY(!finestra->pulsanteEsporta()->isEnabled());
         QVERIFY(!finestra->stato()->toolTip().isEmpty());
+    }
+
+    // Both files from one snapshot of the server: a PC that sends a drop and the table it
+    // ended while the export is between its files adds them to neither. The technician
+    // holds the tables' table locked until the export waits on it, then commits both rows.
+    void unaSolaIstantanea() {
+        const QString goccia = QStringLiteral("aaaaaaaa-0000-4000-8000-00000000a0ff");
+        const QString tabella = QStringLiteral("aaaaaaaa-0000-4000-8000-00000000f0ff");
+        const QString invio =
+            QStringLiteral(
+                "SET ROLE numerillo_tecnico; BEGIN; "
+                "LOCK TABLE numerillo.tabelle_finite IN ACCESS EXCLUSIVE MODE; "
+                "INSERT INTO numerillo.gocce (id, sessione, bambino, quando_ms, tabella, fattore, "
+                "valore, esatta, mezzo, durata_ms, prima) VALUES ('%1', "
+                "'aaaaaaaa-0000-4000-8000-0000000005a1', '%3', 1765965650000, 3, 3, 9, true, "
+                "'mouse', 800, true); "
+                "INSERT INTO numerillo.tabelle_finite (id, sessione, bambino, quando_ms, tabella, "
+                "tentativi, errori, esatti, decimi, durata_ms) VALUES ('%2', "
+                "'aaaaaaaa-0000-4000-8000-0000000005a1', '%3', 1765965651000, 3, 11, 0, 11, 100, "
+                "60000); "
+                "DO $$ BEGIN FOR i IN 1..3000 LOOP "
+                "EXIT WHEN EXISTS (SELECT 1 FROM pg_catalog.pg_locks WHERE relation = "
+                "'numerillo.tabelle_finite'::regclass AND NOT granted); "
+                "PERFORM pg_catalog.pg_sleep(0.01); END LOOP; END $$; "
+                "COMMIT;")
+                .arg(goccia, tabella, Anna);
+        const auto togli = qScopeGuard([&] {
+            server.psql(QStringLiteral("SET ROLE numerillo_tecnico; "
+                                       "DELETE FROM numerillo.gocce WHERE id = '%1'; "
+                                       "DELETE FROM numerillo.tabelle_finite WHERE id = '%2'")
+                            .arg(goccia, tabella));
+        });
+        const EsitoEsporta prima = esportaClasse(QStringLiteral("a"), ClasseA,
+                                                 cartella.filePath(QStringLiteral("prima")), {});
+        QVERIFY2(prima.riuscito, qPrintable(prima.errore));
+        bool inviato = false;
+        QString uscita;
+        std::thread pc([&] { uscita = server.psql(invio, QStringLiteral("tecnico"), &inviato); });
+        auto aspetta = qScopeGuard([&] { pc.join(); });
+        // The export begins once the lock is held.
+        QSqlQuery q(QSqlDatabase::database(QStringLiteral("a")));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return q.exec(QStringLiteral(
+                           "SELECT count(*) FROM pg_catalog.pg_locks WHERE relation = "
+                           "'numerillo.tabelle_finite'::regclass AND granted AND "
+                           "mode = 'AccessExclusiveLock'")) &&
+                       q.next() && q.value(0).toInt() == 1;
+            },
+            30000));
+        q.finish();
+        const EsitoEsporta esito = esportaClasse(
+            QStringLiteral("a"), ClasseA, cartella.filePath(QStringLiteral("istantanea")), {});
+        pc.join();
+        aspetta.dismiss();
+        QVERIFY2(inviato, qPrintable(uscita));
+        QVERIFY2(esito.riuscito, qPrintable(esito.errore));
+        // Sent, and in neither file; in both of the next export.
+        QCOMPARE(esito.gocce, prima.gocce);
+        QCOMPARE(esito.tabelle, prima.tabelle);
+        const EsitoEsporta dopo = esportaClasse(QStringLiteral("a"), ClasseA,
+                                                cartella.filePath(QStringLiteral("dopo")), {});
+        QVERIFY2(dopo.riuscito, qPrintable(dopo.errore));
+        QCOMPARE(dopo.gocce, prima.gocce + 1);
+        QCOMPARE(dopo.tabelle, prima.tabelle + 1);
     }
 };
 

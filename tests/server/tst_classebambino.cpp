@@ -345,6 +345,66 @@ private slots:
                  QStringLiteral("Nessuna partita finora."));
     }
 
+    // However the teacher chooses a child (his name, the edge of his name, one of his cells,
+    // the arrows), he is the one marked, the one the buttons name for screen readers and the
+    // one "Vedi bambino" opens; a double-click on a name opens that child at once. The rows
+    // are Anna, Carlo, Zoë; Anna is chosen when the class is read.
+    void sceltoEAperto_data() {
+        QTest::addColumn<QString>("modo");
+        QTest::addColumn<int>("riga");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("clic sul nome") << "nome" << 1 << "Carlo";
+        QTest::newRow("clic sul bordo del nome") << "bordo" << 2 << NomeZoe;
+        QTest::newRow("clic su una casella") << "cella" << 2 << NomeZoe;
+        QTest::newRow("nome dopo una casella") << "cella-nome" << 1 << "Carlo";
+        QTest::newRow("frecce dal nome") << "frecce" << 2 << NomeZoe;
+        QTest::newRow("doppio clic sul nome") << "doppio" << 1 << "Carlo";
+    }
+    void sceltoEAperto() {
+        QFETCH(QString, modo);
+        QFETCH(int, riga);
+        QFETCH(QString, nome);
+        const std::unique_ptr<Classe> f = finestra();
+        QVERIFY(f);
+        GrigliaClasse *bambini = f->bambini();
+        QCOMPARE(bambini->righe(), 3);
+        QCOMPARE(f->bambinoScelto(), Anna);
+        QWidget *etichetta = bambini->nome(riga);
+        QVERIFY(etichetta);
+        if (modo == QLatin1String("nome")) {
+            QTest::mouseClick(etichetta, Qt::LeftButton);
+        } else if (modo == QLatin1String("bordo")) {
+            QTest::mouseClick(etichetta, Qt::LeftButton, {}, QPoint(1, 1));
+        } else if (modo == QLatin1String("cella")) {
+            QTest::mouseClick(bambini->cella(riga, 5), Qt::LeftButton);
+        } else if (modo == QLatin1String("cella-nome")) {
+            QTest::mouseClick(bambini->cella(2, 5), Qt::LeftButton);
+            QTest::mouseClick(etichetta, Qt::LeftButton);
+        } else if (modo == QLatin1String("frecce")) {
+            // The click on a name hands the keyboard that child's cell.
+            QTest::mouseClick(bambini->nome(1), Qt::LeftButton);
+            QVERIFY(bambini->cella(1, 1)->hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        } else if (modo == QLatin1String("doppio")) {
+            QTest::mouseDClick(etichetta, Qt::LeftButton);
+            QVERIFY(f->vistaBambino());
+            QTRY_VERIFY_WITH_TIMEOUT(f->vistaBambino()->letto(), 30000);
+            QCOMPARE(f->vistaBambino()->nome(), nome);
+        }
+        QCOMPARE(bambini->rigaScelta(), riga);
+        for (int r = 0; r < 3; ++r)
+            QCOMPARE(bambini->nome(r)->accessibleDescription(),
+                     r == riga ? QStringLiteral("scelto") : QString());
+        for (QPushButton *p : {f->pulsanteVedi(), f->pulsanteTogli(), f->pulsanteRinominaBambino(),
+                               f->interruttoreRipasso()})
+            QCOMPARE(p->accessibleDescription(), QStringLiteral("Bambino scelto: ") + nome);
+        QTest::mouseClick(f->pulsanteVedi(), Qt::LeftButton);
+        QVERIFY(f->vistaBambino());
+        QTRY_VERIFY_WITH_TIMEOUT(f->vistaBambino()->letto(), 30000);
+        QCOMPARE(f->vistaBambino()->nome(), nome);
+        QCOMPARE(f->vistaBambino()->windowTitle(), QStringLiteral("Numerillo - %1 (3A)").arg(nome));
+    }
+
     // With Ripasso on for Anna, her view marks the products due today and counts them in its
     // heading, as the PC's view does; a product she never tried is not due.
     void ripassoSegnato() {
@@ -393,7 +453,7 @@ private slots:
             QCOMPARE(csv.value(0).value(10), QStringLiteral("ripasso"));
             int ripassi = 0, tabelle = 0;
             for (const QStringList &riga : csv.mid(1)) {
-                QCOMPARE(riga.size(), 11);
+                QCOMPARE(riga.size(), 12);
                 if (riga[10] == QLatin1String("1")) {
                     ++ripassi;
                     QCOMPARE(riga[2], QString());

@@ -31,6 +31,9 @@ bool attesaPrimaDellaFine();
 // (Wine takes it from its own TZ), and a TZ in the process's own environment, which the C
 // runtime would read as UTC, is taken away. False when the zone is not Rome's.
 bool fusoDiRoma();
+// Another zone (an IANA name) for the whole process, until the next call; fusoDi("Europe/Rome")
+// is fusoDiRoma(). False where the process cannot choose (on Windows, every zone but Rome's).
+bool fusoDi(const char *zona);
 
 // Lines written to stdout end in "\n" alone, as on Unix (Windows' C runtime would write
 // "\r\n" for a pipe too).

@@ -34,6 +34,12 @@ bool fusoDiRoma() {
     return true;
 }
 
+bool fusoDi(const char *zona) {
+    ::setenv("TZ", zona, 1);
+    ::tzset();
+    return true;
+}
+
 void righeSoloAFineRiga() {}
 
 bool rinominaFileAperti() {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cstring>
 
 #include <windows.h>
 // after windows.h, whose types they use
@@ -103,6 +104,10 @@ bool fusoDiRoma() {
     TIME_ZONE_INFORMATION fuso{};
     GetTimeZoneInformation(&fuso);
     return fuso.Bias == -60;
+}
+
+bool fusoDi(const char *zona) {
+    return std::strcmp(zona, "Europe/Rome") == 0 && fusoDiRoma();
 }
 
 void righeSoloAFineRiga() {

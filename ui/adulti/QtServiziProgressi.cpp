@@ -1,6 +1,7 @@
 #include "ServiziProgressi.h"
 
 #include "QtProspettoServices.h"
+#include "SalvaProspetto.h"
 #include "TestoNome.h"
 
 #include <QFileDialog>
@@ -42,7 +43,7 @@ public:
     }
 
     QString chiediCartella(QWidget *genitore, const QString &titolo) override {
-        return QFileDialog::getExistingDirectory(genitore, titolo);
+        return QFileDialog::getExistingDirectory(genitore, titolo, cartellaDocumenti());
     }
 };
 

@@ -241,6 +241,13 @@ void Classe::aggiornaPulsanti() {
     togli_->setEnabled(bambino);
     vedi_->setEnabled(bambino);
     ripasso_->setEnabled(bambino);
+    // A screen reader names the child these buttons act on, the one shown chosen.
+    const int r = bambini_->rigaScelta();
+    const QString scelto = bambino && r < righe_.size()
+                               ? QStringLiteral("Bambino scelto: %1").arg(righe_.at(r).bambino.nome)
+                               : QString();
+    for (QPushButton *p : {rinominaBambino_, togli_, vedi_, ripasso_})
+        p->setAccessibleDescription(scelto);
     mostraRipasso();
     esporta_->setEnabled(classe && letta_);
     stampa_->setEnabled(classe && letta_);

@@ -4,6 +4,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <cmath>
 
 namespace numerillo {
@@ -72,11 +73,16 @@ void GrigliaClasse::mostra(const QList<RigaClasse> &righe) {
 
 void GrigliaClasse::correnteCambiata(CellaFigura *prima, CellaFigura *ora) {
     if (prima)
-        if (QWidget *n = nome(prima->riga()))
+        if (QWidget *n = nome(prima->riga())) {
             n->setStyleSheet(StileNome);
-    // The chosen child stays marked while the buttons have the focus.
-    if (QWidget *n = nome(ora->riga()))
+            n->setAccessibleDescription({});
+        }
+    // The chosen child stays marked while the buttons have the focus, for the eye and for
+    // screen readers.
+    if (QWidget *n = nome(ora->riga())) {
         n->setStyleSheet(StileNome + QStringLiteral(" background: #FFE7A3; border-radius: 4px;"));
+        n->setAccessibleDescription(QStringLiteral("scelto"));
+    }
     if (scelta_ && (!prima || prima->riga() != ora->riga()))
         scelta_(ora->riga());
 }
@@ -86,6 +92,35 @@ bool GrigliaClasse::apri(CellaFigura *c) {
     if (aperta_)
         aperta_(c->riga());
     return true;
+}
+
+int GrigliaClasse::rigaIn(const QPoint &punto) const {
+    // A name or a gap between cells passes its clicks on to the grid.
+    const QGridLayout *layout = layoutCelle();
+    for (int r = 0; r < righe(); ++r) {
+        const QRect nome = layout->cellRect(r + 1, 0);
+        if (punto.y() >= nome.top() && punto.y() <= nome.bottom())
+            return r;
+    }
+    return -1;
+}
+
+void GrigliaClasse::mousePressEvent(QMouseEvent *evento) {
+    const int r = rigaIn(evento->position().toPoint());
+    if (r < 0 || evento->button() != Qt::LeftButton)
+        return GrigliaCelle::mousePressEvent(evento);
+    if (CellaFigura *c = cella(r, corrente() ? corrente()->colonna() : 1)) {
+        rendiCorrente(c);
+        c->setFocus(Qt::MouseFocusReason);
+    }
+}
+
+void GrigliaClasse::mouseDoubleClickEvent(QMouseEvent *evento) {
+    const int r = rigaIn(evento->position().toPoint());
+    if (r < 0 || evento->button() != Qt::LeftButton)
+        return GrigliaCelle::mouseDoubleClickEvent(evento);
+    if (CellaFigura *c = cella(r, corrente() ? corrente()->colonna() : 1))
+        apri(c);
 }
 
 void GrigliaClasse::scegliRiga(int riga) {

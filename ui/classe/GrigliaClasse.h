@@ -16,8 +16,10 @@ using CellaClasse = CellaFigura;
 // "Anna, tabellina del 7: 67% giuste su 12", "..., 2 prove, troppo poche", "..., nessuna prova".
 QString nomeCellaClasse(const QString &bambino, int tabella, const CellaGriglia &c);
 
-// The child whose cell was visited last is the one chosen: a double-click on a cell, or
-// Enter on it, asks for that child's own view.
+// The child whose cell was visited last is the one chosen: a click on his name or anywhere
+// on his row chooses him too (the focus goes to his cell of the table in use, so the keyboard
+// goes on from the child shown chosen). A double-click on a cell or a name, or Enter on a
+// cell, asks for that child's own view.
 class GrigliaClasse final : public GrigliaCelle {
 public:
     explicit GrigliaClasse(QWidget *genitore = nullptr);
@@ -35,10 +37,15 @@ public:
     void quandoScelta(std::function<void(int riga)> fatto) { scelta_ = std::move(fatto); }
 
 protected:
+    void mousePressEvent(QMouseEvent *evento) override;
+    void mouseDoubleClickEvent(QMouseEvent *evento) override;
     void correnteCambiata(CellaFigura *prima, CellaFigura *ora) override;
     bool apri(CellaFigura *c) override;
 
 private:
+    // The row of children under `punto` (the grid's own coordinates); -1 on none.
+    int rigaIn(const QPoint &punto) const;
+
     QList<QWidget *> nomi_;         // each row's name, the chosen one marked
     QList<QWidget *> intestazioni_; // the tables' numbers and the names, remade with each class
     std::function<void(int)> aperta_;

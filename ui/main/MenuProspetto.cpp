@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrinter>
-#include <QStandardPaths>
 
 namespace numerillo {
 
@@ -64,8 +63,8 @@ void MenuProspetto::salva() {
     const std::optional<QString> testo = prospetto_();
     if (!testo || testo->isEmpty())
         return;
-    const QString cartella = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString proposta = QDir(cartella).filePath(nomeFileProspetto(servizi_.orologio.adesso()));
+    const QString proposta =
+        QDir(cartellaDocumenti()).filePath(nomeFileProspetto(servizi_.orologio.adesso()));
     const QString percorso =
         servizi_.salva.chiediPercorso(&casella_, QStringLiteral("Salva il prospetto"), proposta);
     if (percorso.isEmpty())
