@@ -1,5 +1,6 @@
 // Fakes of the progress window's dialogs: each answers at once with what the test chose and
-// records what it was asked; with the report's fake print dialog, clock and notice.
+// records what it was asked; with the report's fake print dialog, clock and notice, and the
+// guides.
 #pragma once
 
 #include "FakeProspetto.h"
@@ -32,12 +33,23 @@ struct FakeDialoghiProgressi final : DialoghiProgressi {
     QString chiediCartella(QWidget *, const QString &) override { return cartella; }
 };
 
+// Records the guides asked for; `riesce` false plays a guide that is not installed.
+struct FakeGuida final : GuideService {
+    bool riesce = true;
+    QStringList aperte;
+    bool openGuide(const QString &guida) override {
+        aperte << guida;
+        return riesce;
+    }
+};
+
 struct FakeProgressi {
     FakeDialoghiProgressi dialoghi;
     FakeDialogoStampa stampa;
     FakeOrologio orologio;
     FakeAvviso avviso;
-    ServiziProgressi servizi{dialoghi, stampa, orologio, avviso};
+    FakeGuida guida;
+    ServiziProgressi servizi{dialoghi, stampa, orologio, avviso, guida};
 };
 
 } // namespace numerillo::test
