@@ -3,6 +3,7 @@
 // guides.
 #pragma once
 
+#include "FakeGuida.h"
 #include "FakeProspetto.h"
 #include "ServiziProgressi.h"
 
@@ -31,16 +32,6 @@ struct FakeDialoghiProgressi final : DialoghiProgressi {
         informazioni << testo;
     }
     QString chiediCartella(QWidget *, const QString &) override { return cartella; }
-};
-
-// Records the guides asked for; `riesce` false plays a guide that is not installed.
-struct FakeGuida final : GuideService {
-    bool riesce = true;
-    QStringList aperte;
-    bool openGuide(const QString &guida) override {
-        aperte << guida;
-        return riesce;
-    }
 };
 
 struct FakeProgressi {
