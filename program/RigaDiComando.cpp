@@ -15,16 +15,26 @@ struct OpzioneQt {
     bool valore;
 };
 constexpr std::array OpzioniQt{
-    OpzioneQt{"platform", true},  OpzioneQt{"platformpluginpath", true},
-    OpzioneQt{"platformtheme", true}, OpzioneQt{"plugin", true},
-    OpzioneQt{"qwindowgeometry", true}, OpzioneQt{"qwindowicon", true},
-    OpzioneQt{"qwindowtitle", true}, OpzioneQt{"geometry", true},
-    OpzioneQt{"title", true},     OpzioneQt{"display", true},
-    OpzioneQt{"name", true},      OpzioneQt{"visual", true},
-    OpzioneQt{"style", true},     OpzioneQt{"stylesheet", true},
-    OpzioneQt{"session", true},   OpzioneQt{"reverse", false},
-    OpzioneQt{"nograb", false},   OpzioneQt{"dograb", false},
-    OpzioneQt{"sync", false},     OpzioneQt{"widgetcount", false},
+    OpzioneQt{"platform", true},
+    OpzioneQt{"platformpluginpath", true},
+    OpzioneQt{"platformtheme", true},
+    OpzioneQt{"plugin", true},
+    OpzioneQt{"qwindowgeometry", true},
+    OpzioneQt{"qwindowicon", true},
+    OpzioneQt{"qwindowtitle", true},
+    OpzioneQt{"geometry", true},
+    OpzioneQt{"title", true},
+    OpzioneQt{"display", true},
+    OpzioneQt{"name", true},
+    OpzioneQt{"visual", true},
+    OpzioneQt{"style", true},
+    OpzioneQt{"stylesheet", true},
+    OpzioneQt{"session", true},
+    OpzioneQt{"reverse", false},
+    OpzioneQt{"nograb", false},
+    OpzioneQt{"dograb", false},
+    OpzioneQt{"sync", false},
+    OpzioneQt{"widgetcount", false},
 };
 
 // Qt takes its options with one dash or two, and a value after "=" or as the next word:
@@ -88,8 +98,8 @@ RigaDiComando leggiRigaDiComando(const QStringList &argomenti) {
         if (!nota)
             return errore(QStringLiteral("opzione sconosciuta %1").arg(a));
         if (r.modo != RigaDiComando::Modo::Gioco)
-            return errore(QStringLiteral("una cosa alla volta: %1 non va con %2")
-                              .arg(a, argomenti[i - 1]));
+            return errore(
+                QStringLiteral("una cosa alla volta: %1 non va con %2").arg(a, argomenti[i - 1]));
         if (a == QLatin1String("--progressi")) {
             r.modo = RigaDiComando::Modo::Progressi;
         } else if (a == QLatin1String("--classe")) {

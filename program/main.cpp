@@ -122,7 +122,7 @@ int avvia(int argc, char *argv[]) {
         if (server.isEmpty()) {
             numerillo::QtGuideService guide;
             return numerillo::avvisaEFinisci(numerillo::avvisoSenzaServer(), guide,
-                                            numerillo::finestreVisibili());
+                                             numerillo::finestreVisibili());
         }
         const std::unique_ptr<numerillo::Classe> classe = numerillo::apriClasse(server);
         classe->show();

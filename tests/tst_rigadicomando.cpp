@@ -88,8 +88,8 @@ void TestRigaDiComando::casi() {
 // The help lists every option the command line takes, each on a line of its own.
 void TestRigaDiComando::aiuto() {
     const QString testo = testoAiuto(QStringLiteral("/guide/index.html"));
-    for (const char *opzione : {"--progressi", "--classe", "--esporta CARTELLA",
-                                "--separatore SEP", "--help, -h", "--version"}) {
+    for (const char *opzione : {"--progressi", "--classe", "--esporta CARTELLA", "--separatore SEP",
+                                "--help, -h", "--version"}) {
         const QString riga = QStringLiteral("  ") + QString::fromLatin1(opzione) + QLatin1Char(' ');
         QVERIFY2(testo.contains(riga), opzione);
     }

@@ -163,8 +163,8 @@ bool mettiAlPosto(const QString &accanto, const QString &cartella, bool sostitui
         if (const int e = spostaSenzaSostituire(gocce, p[0]); e != 0) {
             if (e == EEXIST)
                 continue;
-            esito.errore = QStringLiteral("Non riesco a scrivere %1: %2")
-                               .arg(p[0], motivoSistema(e));
+            esito.errore =
+                QStringLiteral("Non riesco a scrivere %1: %2").arg(p[0], motivoSistema(e));
             return false;
         }
         if (const int e = spostaSenzaSostituire(tabelle, p[1]); e != 0) {
@@ -172,8 +172,8 @@ bool mettiAlPosto(const QString &accanto, const QString &cartella, bool sostitui
             spostaSenzaSostituire(p[0], gocce);
             if (e == EEXIST)
                 continue;
-            esito.errore = QStringLiteral("Non riesco a scrivere %1: %2")
-                               .arg(p[1], motivoSistema(e));
+            esito.errore =
+                QStringLiteral("Non riesco a scrivere %1: %2").arg(p[1], motivoSistema(e));
             return false;
         }
         esito.file = p;
@@ -340,7 +340,9 @@ int esportaDaRigaDiComando(const QString &cartella, QTextStream &out, QTextStrea
             return 1;
         }
         errno = 0;
-        if (!QDir().mkdir(cartella)) {
+        // Another export made it at the same moment: then it is there, and not ours.
+        creata = QDir().mkdir(cartella);
+        if (!creata && !QFileInfo(cartella).isDir()) {
             const int e = errno;
             err << QStringLiteral("Non riesco a creare la cartella %1: %2.")
                        .arg(QDir::toNativeSeparators(cartella),
@@ -348,7 +350,6 @@ int esportaDaRigaDiComando(const QString &cartella, QTextStream &out, QTextStrea
                 << Qt::endl;
             return 1;
         }
-        creata = true;
     } else if (!dove.isDir()) {
         err << QStringLiteral("%1 non è una cartella.").arg(QDir::toNativeSeparators(cartella))
             << Qt::endl;

@@ -155,9 +155,8 @@ private slots:
 
     // The class window's "Guida" and F1 open the teachers' guide, with or without a server.
     void guida() {
-        const std::unique_ptr<Classe> finestra =
-            apriClasse(QStringLiteral("host=/nessuna-cartella dbname=x connect_timeout=1"),
-                       &finti.servizi);
+        const std::unique_ptr<Classe> finestra = apriClasse(
+            QStringLiteral("host=/nessuna-cartella dbname=x connect_timeout=1"), &finti.servizi);
         finestra->show();
         QApplication::setActiveWindow(finestra.get());
         QVERIFY(QTest::qWaitForWindowExposed(finestra.get()));

@@ -1,8 +1,8 @@
 // The teacher's pictures: a class of twelve on a PostgreSQL server of the picture's own,
 // six weeks of made-up play each (a skill per child, big products harder), one child with
 // Ripasso on, read by the real class window and its view of one child.
-#include "BambinoClasse.h"
 #include "Classe.h"
+#include "BambinoClasse.h"
 #include "Connessione.h"
 #include "Grandi.h"
 #include "GrigliaClasse.h"
@@ -102,8 +102,8 @@ bool fotografaClasse(const QDir &cartella) {
     salva(*finestra, cartella, "classe.png");
 
     finestra->pulsanteVedi()->click();
-    if (!QTest::qWaitFor([&] { return finestra->vistaBambino() && finestra->vistaBambino()->letto(); },
-                         30000))
+    if (!QTest::qWaitFor(
+            [&] { return finestra->vistaBambino() && finestra->vistaBambino()->letto(); }, 30000))
         return false;
     BambinoClasse &vista = *finestra->vistaBambino();
     if (!QTest::qWaitForWindowExposed(&vista))
