@@ -3,7 +3,7 @@
 its code, an option the program's --help does not list, a script, program, build target,
 test or file the tree does not have, a picture or a link to a part that is not there, or
 when they (and the manual pages) disagree with the program on the minimum screen or with
-each other on the four commands.
+each other on the four commands, or when a manual page and the help name different options.
 
 usage: guide.py SOURCE_FOLDER NUMERILLO_PROGRAM
 """
@@ -145,6 +145,15 @@ for guida, testo in scritti.items():
             if (int(m.group(1)), int(m.group(2))) != minimo:
                 errore(guida.relative_to(sorgenti),
                        f"'{m.group(0)}': the program's minimum is {minimo[0]} by {minimo[1]}")
+
+# The manual pages, English and Italian, name every option of the help and no other.
+for pagina in sorted((sorgenti / "data").glob("*.6")):
+    nella = set(re.findall(r"(?<![\w-])(--?[a-z][a-z-]*)", pagina.read_text(encoding="utf-8").replace("\\-", "-")))
+    nella = {o for o in nella if o.startswith("--") or o == "-h"}
+    for o in sorted({o for o in opzioni if o.startswith("--") or o == "-h"} - nella):
+        errore(pagina.relative_to(sorgenti), f"the manual page does not name {o}")
+    for o in sorted(nella - opzioni):
+        errore(pagina.relative_to(sorgenti), f"the manual page names {o}, which the program has not")
 
 # The four commands: the README's are the scripts there are, each told in the
 # developers' guide.
