@@ -41,8 +41,10 @@ SoundService *SuonoDifferito::carica() {
     else if (modulo_.isLoaded())
         errori << modulo_.errorString();
     if (!suono_)
-        qWarning("numerillo: the sound module could not be loaded (%s); playing on silently",
-                 qPrintable(errori.join(QStringLiteral("; "))));
+        qWarning(
+            "numerillo: non riesco a caricare il modulo dei suoni (%s); il gioco continua senza "
+            "suoni",
+            qPrintable(errori.join(QStringLiteral("; "))));
     return suono_;
 }
 

@@ -16,7 +16,7 @@ bool installaTraduzioniQt(QCoreApplication &app, const QString &cartella) {
         QCoreApplication::installTranslator(traduttore))
         return true;
     delete traduttore;
-    qWarning("numerillo: Qt's Italian translations were not found in %s", qPrintable(dove));
+    qWarning("numerillo: non trovo in %s le traduzioni italiane di Qt", qPrintable(dove));
     return false;
 }
 

@@ -5,9 +5,11 @@
 #include "Console.h"
 #include "Diagnostica.h"
 #include "ElencoBambini.h"
+#include "ErroreAvvio.h"
 #include "EsportaCsv.h"
 #include "FineProcesso.h"
 #include "FormInfo.h"
+#include "Guida.h"
 #include "ModuloComune.h"
 #include "PrimoFotogramma.h"
 #include "Progressi.h"
@@ -57,11 +59,18 @@ bool displayDisponibile() {
 int esporta(int argc, char *argv[], const numerillo::RigaDiComando &riga) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    QTextStream err(stderr);
+    QString messaggi;
+    QTextStream err(&messaggi);
     numerillo::OpzioniEsporta opzioni;
     if (riga.separatore)
         opzioni.separatore = *riga.separatore;
-    return numerillo::esportaDaRigaDiComando(riga.cartella, out, err, opzioni);
+    const int esito = numerillo::esportaDaRigaDiComando(riga.cartella, out, err, opzioni);
+    out.flush();
+    // Each line the program's own, as every message of the command line is.
+    err.flush();
+    for (const QString &riga : messaggi.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        std::fprintf(stderr, "%s%s\n", numerillo::PrefissoMessaggi, riga.toLocal8Bit().constData());
+    return esito;
 }
 
 } // namespace
@@ -75,26 +84,28 @@ int avvia(int argc, char *argv[]) {
     for (int i = 0; i < argc; ++i)
         argomenti << QString::fromLocal8Bit(argv[i]);
     const numerillo::RigaDiComando riga = numerillo::leggiRigaDiComando(argomenti);
-    if (riga.modo == numerillo::RigaDiComando::Modo::Errore) {
+    using Modo = numerillo::RigaDiComando::Modo;
+    if (riga.modo == Modo::Errore) {
         std::fprintf(stderr, "%s\n", qPrintable(riga.errore));
         return 2;
     }
-    if (riga.modo == numerillo::RigaDiComando::Modo::Esporta)
-        return esporta(argc, argv, riga);
-    // The class lives on the school's server: without one there is nothing to show.
-    const QString server = riga.modo == numerillo::RigaDiComando::Modo::Classe
-                               ? numerillo::impostazioneServer()
-                               : QString();
-    if (riga.modo == numerillo::RigaDiComando::Modo::Classe && server.isEmpty()) {
-        std::fputs("numerillo: nessun server della scuola impostato (NUMERILLO_SERVER, o "
-                   "server/connessione in numerillo.conf)\n",
-                   stderr);
-        return 1;
+    if (riga.modo == Modo::Aiuto || riga.modo == Modo::Versione) {
+        const QCoreApplication app(argc, argv);
+        const QString testo =
+            riga.modo == Modo::Versione
+                ? QStringLiteral("numerillo " NUMERILLO_VERSION "\n")
+                : numerillo::testoAiuto(QDir::toNativeSeparators(numerillo::paginaGuida(
+                      QCoreApplication::applicationDirPath(), QStringLiteral("index"))));
+        std::fputs(testo.toLocal8Bit().constData(), stdout);
+        return 0;
     }
+    if (riga.modo == Modo::Esporta)
+        return esporta(argc, argv, riga);
     if (!displayDisponibile()) {
-        std::fputs("numerillo: no display found (DISPLAY is not set); to try it without one, run: "
-                   "xvfb-run -a -s '-screen 0 1280x1024x24' ./numerillo\n",
-                   stderr);
+        std::fprintf(stderr,
+                     "%snessuno schermo trovato (DISPLAY non è impostato); per provare il "
+                     "gioco senza: xvfb-run -a -s '-screen 0 1280x1024x24' %s\n",
+                     numerillo::PrefissoMessaggi, argv[0]);
         return 1;
     }
     numerillo::scegliPiattaforma(argc, argv);
@@ -104,7 +115,15 @@ int avvia(int argc, char *argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral(NUMERILLO_APP_ID));
     sostituisciCaratteri();
     numerillo::installaTraduzioniQt(app);
-    if (riga.modo == numerillo::RigaDiComando::Modo::Classe) {
+    if (riga.modo == Modo::Classe) {
+        // The class lives on the school's server: without one there is nothing to show,
+        // and a teacher who opened it from a menu is told in a window, not on a terminal.
+        const QString server = numerillo::impostazioneServer();
+        if (server.isEmpty()) {
+            numerillo::QtGuideService guide;
+            return numerillo::avvisaEFinisci(numerillo::avvisoSenzaServer(), guide,
+                                             numerillo::finestreVisibili());
+        }
         const std::unique_ptr<numerillo::Classe> classe = numerillo::apriClasse(server);
         classe->show();
         return app.exec();

@@ -1,17 +1,24 @@
-# Shared by play.sh, test.sh and package.sh: installs what is missing from Debian's
+# Shared by the scripts: installs what is missing from Debian's
 # archive and builds the game out of tree. Sourced, not run.
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# Everything the game needs to build, run and be tested on a fresh Debian 12.
-PACKAGES=(
-    cmake g++ make pkg-config
+# What building and playing the game needs on a fresh Debian 12, and nothing more: no
+# database server, office suite or test tool lands on a family's PC (play.sh).
+PLAY_PACKAGES=(
+    cmake g++ make
     qt6-base-dev qt6-base-private-dev qt6-svg-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
     qt6-translations-l10n
-    libqt6sql6-sqlite sqlite3 libsqlite3-dev
+    libqt6sql6-sqlite libsqlite3-dev
+    fonts-liberation
+    cmark-gfm # renders the guides to HTML
+)
+
+# What the tests, benchmarks and asset tools need besides (test.sh).
+TEST_PACKAGES=(
+    pkg-config sqlite3
     postgresql libqt6sql6-psql openssl # the school server's tests start a PostgreSQL 15 of their own
     pgbouncer # and the load bench puts it in front, as a large school would
-    fonts-liberation
     dbus dbus-bin
     pulseaudio pulseaudio-utils
     xvfb xauth x11-apps imagemagick time
@@ -34,9 +41,15 @@ as_root() {
     fi
 }
 
+# Everything: what test.sh, fuzz.sh and windows.sh install (they may add to it).
+PACKAGES=("${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}")
+
+# install_missing [PACKAGE...]: those named, or else the whole PACKAGES list.
 install_missing() {
     local missing=()
-    for p in "${PACKAGES[@]}"; do
+    local wanted=("$@")
+    [ $# -gt 0 ] || wanted=("${PACKAGES[@]}")
+    for p in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
     done
     if [ ${#missing[@]} -gt 0 ]; then
@@ -62,8 +75,11 @@ configure() {
     cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 }
 
-# build <folder> [cmake options...]: everything, tests, benchmarks and tools included.
+# build <folder> [cmake options...]: everything, tests, benchmarks and tools included
+# (named, since play.sh leaves them out of the same folder).
 build() {
-    configure "$@"
-    cmake --build "$1" -j "$(nproc)"
+    local dir="$1"
+    shift
+    configure "$dir" -DBUILD_TESTING=ON -DNUMERILLO_BUILD_EXTRAS=ON "$@"
+    cmake --build "$dir" -j "$(nproc)"
 }

@@ -9,7 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 PACKAGES=(
     dpkg-dev debhelper fakeroot
     cmake g++ make
-    qt6-base-dev qt6-svg-dev qt6-multimedia-dev libgl-dev
+    qt6-base-dev qt6-svg-dev qt6-multimedia-dev libgl-dev libsqlite3-dev cmark-gfm
 )
 install_missing
 

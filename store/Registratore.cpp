@@ -176,8 +176,9 @@ private:
                     seguiBambino(riga);
                 if (riuscito || rifiutata(errore)) {
                     if (!riuscito)
-                        qWarning("numerillo: a row the store refuses was left out (SQLite %d)",
-                                 errore);
+                        qWarning(
+                            "numerillo: l'archivio rifiuta una riga, lasciata fuori (SQLite %d)",
+                            errore);
                     {
                         const QMutexLocker blocco(&mutex_);
                         righe_.pop_front();
@@ -217,7 +218,7 @@ private:
     void scriviElenco(const QString &nome) {
         const bool scritto = scriviElencoDaArchivio(nome, percorsoElenco(percorso_));
         if (!scritto && !elencoMancato_)
-            qWarning("numerillo: the list of children beside %s could not be written",
+            qWarning("numerillo: non riesco a scrivere l'elenco dei bambini accanto a %s",
                      qPrintable(percorso_));
         elencoMancato_ = !scritto;
     }

@@ -4,7 +4,7 @@
 # is there, starts the program from there to its first frame and checks that it takes its
 # cues from the moved tree.
 #
-# usage: installed_tree.sh BUILD_FOLDER BINDIR LIBDIR DATADIR MANDIR
+# usage: installed_tree.sh BUILD_FOLDER BINDIR LIBDIR DATADIR MANDIR DOCS_FOLDER
 # (the GNU install folders relative to the prefix, as the build was configured;
 # QT_QPA_PLATFORM and NUMERILLO_FIRST_FRAME_T0 come from the test's environment.)
 set -u
@@ -13,6 +13,7 @@ bindir=$2
 libdir=$3
 datadir=$4
 mandir=$5
+docs=$6
 id=org.numerillo.Numerillo
 
 work=$(mktemp -d)
@@ -38,6 +39,7 @@ expected=(
     "$libdir/numerillo/libnumerillo_sound.so"
     "$datadir/applications/$id.desktop"
     "$datadir/applications/$id.Progressi.desktop"
+    "$datadir/applications/$id.Classe.desktop"
     "$datadir/numerillo/server/numerillo-server.sql"
     "$datadir/numerillo/server/migrazione-1.sql"
     "$datadir/numerillo/server/migrazione-2.sql"
@@ -47,7 +49,17 @@ expected=(
     "$datadir/metainfo/$id.metainfo.xml"
     "$datadir/icons/hicolor/scalable/apps/$id.svg"
     "$mandir/man6/numerillo.6"
+    "$mandir/it/man6/numerillo.6"
+    "$datadir/numerillo/guida/index.html"
+    "$datadir/numerillo/guida/guida.css"
 )
+# Every guide of docs/ as a page, with every picture beside it.
+for guide in "$docs"/*.md; do
+    expected+=("$datadir/numerillo/guida/$(basename "$guide" .md).html")
+done
+for picture in "$docs"/*.png; do
+    expected+=("$datadir/numerillo/guida/$(basename "$picture")")
+done
 for size in 16 22 24 32 48 64 128 256; do
     expected+=("$datadir/icons/hicolor/${size}x${size}/apps/$id.png")
 done
@@ -94,3 +106,9 @@ for cue in applauso click drumroll errore esatto movimento spalma; do
     [ -f "$folder/$cue.wav" ] || fail "the cue $cue.wav is not in $folder"
 done
 echo "PASS: cues from $folder"
+
+# The help names the guides where the moved tree has them.
+guides=$("$tree/bin/numerillo" --help | sed -n 's/^Le guide: //p')
+[ "$guides" = "$tree/$datadir/numerillo/guida/index.html" ] ||
+    fail "the help names the guides at '$guides', not in the moved tree"
+echo "PASS: guides at $guides"

@@ -372,10 +372,33 @@ private slots:
         QVERIFY(QFile::copy(dir_.filePath(QStringLiteral("progressi.sqlite")), archivio));
         testoErr.clear();
         QCOMPARE(esportaDaRigaDiComando(cartella, out, err), 0);
-        QVERIFY(testoErr.isEmpty());
+        // The folder was not there: made, and said, on the error stream (the output holds
+        // the files' names alone, for scripts).
+        QCOMPARE(testoErr, QStringLiteral("Creata la cartella %1.\n").arg(cartella));
         QCOMPARE(testoOut, cartella + QStringLiteral("/gocce.csv\n") + cartella +
                                QStringLiteral("/tabelle.csv\n"));
         QCOMPARE(righeCsv(cartella + QStringLiteral("/tabelle.csv")).size(), 5);
+
+        // A folder whose parent is missing too is a path mistyped: refused, nothing made.
+        const QString lontana = dir_.filePath(QStringLiteral("manca/sotto"));
+        testoOut.clear();
+        testoErr.clear();
+        QCOMPARE(esportaDaRigaDiComando(lontana, out, err), 1);
+        QVERIFY(testoOut.isEmpty());
+        QCOMPARE(testoErr.count(QLatin1Char('\n')), 1);
+        QVERIFY2(testoErr.contains(QStringLiteral("non c'è")), qPrintable(testoErr));
+        QVERIFY(!QFileInfo::exists(dir_.filePath(QStringLiteral("manca"))));
+#ifdef Q_OS_LINUX
+        // A folder no file can go in: the reason in Italian, not the C library's English.
+        testoErr.clear();
+        QCOMPARE(esportaDaRigaDiComando(QStringLiteral("/proc"), out, err), 1);
+        QCOMPARE(testoErr.count(QLatin1Char('\n')), 1);
+        QVERIFY2(testoErr.startsWith(QStringLiteral("Non riesco a scrivere in /proc: ")),
+                 qPrintable(testoErr));
+        QVERIFY2(!testoErr.contains(QStringLiteral("No such")) &&
+                     !testoErr.contains(QStringLiteral("denied")),
+                 qPrintable(testoErr));
+#endif
         QFile::remove(archivio);
     }
 };

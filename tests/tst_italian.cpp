@@ -123,7 +123,8 @@ void TestItalian::reportContextMenu() {
 void TestItalian::missingTranslationsAreNoFailure() {
     // A machine without Qt's translations keeps playing, in Qt's English.
     QTemporaryDir vuota;
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("translations")));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("traduzioni italiane di Qt")));
     QVERIFY(!installaTraduzioniQt(*qApp, vuota.path()));
 }
 

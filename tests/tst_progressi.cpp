@@ -148,6 +148,23 @@ private slots:
         QCOMPARE(nomi, (QStringList{"Tutti i bambini", "Senza nome", "Anna", NomeLuca}));
     }
 
+    // "Guida" and F1 open the parents' guide through the platform's service; a guide that
+    // is not installed is said in a notice, not passed over.
+    void guida() {
+        QVERIFY(finestra_->pulsanteGuida()->isVisible());
+        QTest::mouseClick(finestra_->pulsanteGuida(), Qt::LeftButton);
+        QCOMPARE(fake_->guida.aperte, QStringList{QStringLiteral("genitori")});
+        QApplication::setActiveWindow(finestra_.get());
+        QTest::keyClick(finestra_.get(), Qt::Key_F1);
+        QCOMPARE(fake_->guida.aperte, (QStringList{"genitori", "genitori"}));
+        QVERIFY(fake_->avviso.testi.isEmpty());
+        fake_->guida.riesce = false;
+        QTest::mouseClick(finestra_->pulsanteGuida(), Qt::LeftButton);
+        QCOMPARE(fake_->avviso.titoli, QStringList{QStringLiteral("Guida")});
+        QVERIFY2(fake_->avviso.testi.value(0).contains(QStringLiteral("genitori.html")),
+                 qPrintable(fake_->avviso.testi.value(0)));
+    }
+
     void celle() {
         QCOMPARE(nome(3, 4), QStringLiteral("3 X 4: 67% giuste su 3"));
         QCOMPARE(nome(7, 8), QStringLiteral("7 X 8: 67% giuste su 3"));

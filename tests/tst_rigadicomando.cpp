@@ -13,6 +13,7 @@ class TestRigaDiComando : public QObject {
 private slots:
     void casi_data();
     void casi();
+    void aiuto();
 };
 
 void TestRigaDiComando::casi_data() {
@@ -48,6 +49,20 @@ void TestRigaDiComando::casi_data() {
     riga("separator missing", {"--esporta", "x", "--separatore"}, Modo::Errore, "x");
     riga("separator without an export", {"--separatore", ";"}, Modo::Errore);
     riga("separator with the view", {"--progressi", "--separatore", ";"}, Modo::Errore);
+    riga("help", {"--help"}, Modo::Aiuto);
+    riga("help, short", {"-h"}, Modo::Aiuto);
+    riga("help after a mode", {"--progressi", "--help"}, Modo::Aiuto);
+    riga("version", {"--version"}, Modo::Versione);
+    riga("version with a mode", {"--version", "--classe"}, Modo::Errore);
+    // A word that is no option was a mode mistyped or a stray argument: never ignored.
+    riga("a word, no dashes", {"progressi"}, Modo::Errore);
+    riga("export, a second folder", {"--esporta", "a", "b"}, Modo::Errore, "a");
+    riga("one dash, not Qt's", {"-progressi"}, Modo::Errore);
+    riga("one dash, unknown", {"-x"}, Modo::Errore);
+    riga("Qt's option with two dashes", {"--platform", "offscreen"}, Modo::Gioco);
+    riga("Qt's option with its value after =", {"-style=fusion", "--progressi"}, Modo::Progressi);
+    riga("Qt's flag", {"-reverse", "--classe"}, Modo::Classe);
+    riga("Qt's option without its value", {"-platform"}, Modo::Errore);
 }
 
 void TestRigaDiComando::casi() {
@@ -62,6 +77,24 @@ void TestRigaDiComando::casi() {
         QCOMPARE(r.separatore ? QString(*r.separatore) : QString(), separatore);
     QCOMPARE(r.errore.isEmpty(), r.modo != Modo::Errore);
     QVERIFY(!r.errore.contains(QLatin1Char('\n')));
+    // One prefix, and the way to the help at the end of every refusal.
+    if (r.modo == Modo::Errore) {
+        QVERIFY2(r.errore.startsWith(QStringLiteral("numerillo: ")), qPrintable(r.errore));
+        QVERIFY2(r.errore.endsWith(QStringLiteral("(numerillo --help elenca le opzioni)")),
+                 qPrintable(r.errore));
+    }
+}
+
+// The help lists every option the command line takes, each on a line of its own.
+void TestRigaDiComando::aiuto() {
+    const QString testo = testoAiuto(QStringLiteral("/guide/index.html"));
+    for (const char *opzione : {"--progressi", "--classe", "--esporta CARTELLA", "--separatore SEP",
+                                "--help, -h", "--version"}) {
+        const QString riga = QStringLiteral("  ") + QString::fromLatin1(opzione) + QLatin1Char(' ');
+        QVERIFY2(testo.contains(riga), opzione);
+    }
+    QVERIFY(testo.contains(QStringLiteral("Le guide: /guide/index.html\n")));
+    QVERIFY(!testoAiuto(QString()).contains(QStringLiteral("Le guide")));
 }
 
 QTEST_GUILESS_MAIN(TestRigaDiComando)

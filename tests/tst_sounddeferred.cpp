@@ -35,7 +35,8 @@ void TestSoundDeferred::cuesReachTheModule() {
 void TestSoundDeferred::missingModuleIsSilent() {
     FakeBeep beep;
     SuonoDifferito suono(beep, {QStringLiteral("/nowhere"), QStringLiteral("/nowhere/either")});
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the sound module could not be loaded"));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("non riesco a caricare il modulo dei suoni"));
     suono.play(QStringLiteral("/nowhere/Suoni/click.wav"), PlayMode::Async);
     suono.warmUp();
     QCOMPARE(beep.volte, 0);

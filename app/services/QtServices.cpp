@@ -1,5 +1,7 @@
 #include "QtServices.h"
 
+#include "Guida.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QDesktopServices>
@@ -31,6 +33,11 @@ void QtCommandService::startDetached(const QString &program, const QStringList &
 
 QString QtCommandService::findExecutable(const QString &name) const {
     return QStandardPaths::findExecutable(name);
+}
+
+bool QtGuideService::openGuide(const QString &guide) {
+    const QString pagina = paginaGuida(QCoreApplication::applicationDirPath(), guide);
+    return !pagina.isEmpty() && QDesktopServices::openUrl(QUrl::fromLocalFile(pagina));
 }
 
 void QtMailService::openMailLink(const QString &link) {

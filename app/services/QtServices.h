@@ -33,6 +33,11 @@ public:
     void openMailLink(const QString &link) override;
 };
 
+class QtGuideService final : public GuideService {
+public:
+    bool openGuide(const QString &guide) override;
+};
+
 class QtBeepService final : public BeepService {
 public:
     void beep() override;

@@ -41,4 +41,13 @@ public:
     virtual void openMailLink(const QString &link) = 0;
 };
 
+class GuideService {
+public:
+    virtual ~GuideService() = default;
+    // Opens one of the program's guides ("genitori", "insegnanti") in the system's
+    // browser. False when the guide is not where the program keeps it, or nothing
+    // could show it.
+    virtual bool openGuide(const QString &guide) = 0;
+};
+
 } // namespace numerillo

@@ -88,6 +88,8 @@ Section "Numerillo"
     CreateShortcut "$SMPROGRAMS\${NOME}\Numerillo.lnk" "$INSTDIR\numerillo.exe" "" "$INSTDIR\numerillo.exe" 0
     CreateShortcut "$SMPROGRAMS\${NOME}\Numerillo - Progressi.lnk" "$INSTDIR\numerillo.exe" "--progressi" "$INSTDIR\numerillo.exe" 0
     CreateShortcut "$SMPROGRAMS\${NOME}\Numerillo - Classe.lnk" "$INSTDIR\numerillo.exe" "--classe" "$INSTDIR\numerillo.exe" 0
+    ; The guides, as web pages beside the program, opened by the system's browser.
+    CreateShortcut "$SMPROGRAMS\${NOME}\Guida di Numerillo.lnk" "$INSTDIR\guida\index.html"
 
     ; Windows' list of installed programs.
     WriteRegStr SHCTX "${CHIAVE}" "DisplayName" "${NOME}"
@@ -124,6 +126,7 @@ Section "Uninstall"
     Delete "$SMPROGRAMS\${NOME}\Numerillo.lnk"
     Delete "$SMPROGRAMS\${NOME}\Numerillo - Progressi.lnk"
     Delete "$SMPROGRAMS\${NOME}\Numerillo - Classe.lnk"
+    Delete "$SMPROGRAMS\${NOME}\Guida di Numerillo.lnk"
     RMDir "$SMPROGRAMS\${NOME}"
     DeleteRegKey SHCTX "${CHIAVE}"
 SectionEnd

@@ -1,6 +1,7 @@
 #include "EsportaCsv.h"
 
 #include "Archivio.h"
+#include "MotivoSistema.h"
 #include "SistemaFile.h"
 
 #include <QDateTime>
@@ -135,12 +136,15 @@ QString campoCsv(const QString &testo) {
 }
 
 std::unique_ptr<QTemporaryDir> cartellaAccanto(const QString &cartella, EsitoEsporta &esito) {
+    errno = 0;
     auto accanto = std::make_unique<QTemporaryDir>(
         QDir(cartella).filePath(QStringLiteral(".numerillo-esporta-XXXXXX")));
     if (accanto->isValid())
         return accanto;
-    esito.errore =
-        QStringLiteral("Non riesco a scrivere in %1: %2").arg(cartella, accanto->errorString());
+    // The reason in our own words: Qt's is the C library's English.
+    const int e = errno;
+    esito.errore = QStringLiteral("Non riesco a scrivere in %1: %2")
+                       .arg(cartella, e != 0 ? motivoSistema(e) : QStringLiteral("non so perché"));
     return nullptr;
 }
 
@@ -171,8 +175,8 @@ bool mettiAlPosto(const QString &accanto, const QString &cartella, bool sostitui
         if (const int e = spostaSenzaSostituire(gocce, p[0]); e != 0) {
             if (e == EEXIST)
                 continue;
-            esito.errore = QStringLiteral("Non riesco a scrivere %1: %2")
-                               .arg(p[0], QString::fromLocal8Bit(std::strerror(e)));
+            esito.errore =
+                QStringLiteral("Non riesco a scrivere %1: %2").arg(p[0], motivoSistema(e));
             return false;
         }
         if (const int e = spostaSenzaSostituire(tabelle, p[1]); e != 0) {
@@ -180,8 +184,8 @@ bool mettiAlPosto(const QString &accanto, const QString &cartella, bool sostitui
             spostaSenzaSostituire(p[0], gocce);
             if (e == EEXIST)
                 continue;
-            esito.errore = QStringLiteral("Non riesco a scrivere %1: %2")
-                               .arg(p[1], QString::fromLocal8Bit(std::strerror(e)));
+            esito.errore =
+                QStringLiteral("Non riesco a scrivere %1: %2").arg(p[1], motivoSistema(e));
             return false;
         }
         esito.file = p;
@@ -341,6 +345,34 @@ int esportaDaRigaDiComando(const QString &cartella, QTextStream &out, QTextStrea
             << Qt::endl;
         return 1;
     }
+    // A folder that is not there is made, but only one level: a mistyped path should not
+    // turn into a tree of folders.
+    const QFileInfo dove(cartella);
+    bool creata = false;
+    if (!dove.exists()) {
+        const QString madre = dove.absolutePath();
+        if (!QFileInfo(madre).isDir()) {
+            err << QStringLiteral("La cartella %1 non c'è, e nemmeno %2 dove crearla.")
+                       .arg(QDir::toNativeSeparators(cartella), QDir::toNativeSeparators(madre))
+                << Qt::endl;
+            return 1;
+        }
+        errno = 0;
+        // Another export made it at the same moment: then it is there, and not ours.
+        creata = QDir().mkdir(cartella);
+        if (!creata && !QFileInfo(cartella).isDir()) {
+            const int e = errno;
+            err << QStringLiteral("Non riesco a creare la cartella %1: %2.")
+                       .arg(QDir::toNativeSeparators(cartella),
+                            e != 0 ? motivoSistema(e) : QStringLiteral("non so perché"))
+                << Qt::endl;
+            return 1;
+        }
+    } else if (!dove.isDir()) {
+        err << QStringLiteral("%1 non è una cartella.").arg(QDir::toNativeSeparators(cartella))
+            << Qt::endl;
+        return 1;
+    }
     const QString connessione = QStringLiteral("numerillo-esporta");
     EsitoEsporta esito;
     {
@@ -363,6 +395,9 @@ int esportaDaRigaDiComando(const QString &cartella, QTextStream &out, QTextStrea
         err << esito.errore << Qt::endl;
         return 1;
     }
+    if (creata)
+        err << QStringLiteral("Creata la cartella %1.").arg(QDir::toNativeSeparators(cartella))
+            << Qt::endl;
     for (const QString &f : esito.file)
         out << QDir::toNativeSeparators(f) << Qt::endl;
     return 0;

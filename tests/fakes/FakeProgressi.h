@@ -1,7 +1,9 @@
 // Fakes of the progress window's dialogs: each answers at once with what the test chose and
-// records what it was asked; with the report's fake print dialog, clock and notice.
+// records what it was asked; with the report's fake print dialog, clock and notice, and the
+// guides.
 #pragma once
 
+#include "FakeGuida.h"
 #include "FakeProspetto.h"
 #include "ServiziProgressi.h"
 
@@ -37,7 +39,8 @@ struct FakeProgressi {
     FakeDialogoStampa stampa;
     FakeOrologio orologio;
     FakeAvviso avviso;
-    ServiziProgressi servizi{dialoghi, stampa, orologio, avviso};
+    FakeGuida guida;
+    ServiziProgressi servizi{dialoghi, stampa, orologio, avviso, guida};
 };
 
 } // namespace numerillo::test

@@ -160,6 +160,19 @@ private slots:
         QVERIFY2(lettura.errore().isEmpty(), qPrintable(lettura.errore()));
     }
 
+    // The class window's "Guida" and F1 open the teachers' guide, with or without a server.
+    void guida() {
+        const std::unique_ptr<Classe> finestra = apriClasse(
+            QStringLiteral("host=/nessuna-cartella dbname=x connect_timeout=1"), &finti.servizi);
+        finestra->show();
+        QApplication::setActiveWindow(finestra.get());
+        QVERIFY(QTest::qWaitForWindowExposed(finestra.get()));
+        finti.guida.aperte.clear();
+        QTest::mouseClick(finestra->pulsanteGuida(), Qt::LeftButton);
+        QTest::keyClick(finestra.get(), Qt::Key_F1);
+        QCOMPARE(finti.guida.aperte, (QStringList{"insegnanti", "insegnanti"}));
+    }
+
     void finestraEdEsportazione() {
         if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
             QSKIP("python3 is needed to read the files back");

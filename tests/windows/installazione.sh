@@ -44,9 +44,12 @@ storia="$casa/AppData/Roaming/numerillo"
 # 1. The silent install, for the current user, with no question asked.
 wine "$setup" /S >"$work/setup.log" 2>&1 || fail "setup.exe /S exited with $?"
 [ -f "$programma/numerillo.exe" ] || fail "no numerillo.exe in $programma"
-for lnk in "Numerillo" "Numerillo - Progressi" "Numerillo - Classe"; do
+for lnk in "Numerillo" "Numerillo - Progressi" "Numerillo - Classe" "Guida di Numerillo"; do
     [ -f "$casa/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Numerillo/$lnk.lnk" ] ||
         fail "no Start-menu entry \"$lnk\""
+done
+for pagina in index genitori insegnanti; do
+    [ -f "$programma/guida/$pagina.html" ] || fail "no guide $pagina.html in $programma/guida"
 done
 wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Numerillo' /v DisplayName \
     2>/dev/null | grep -q Numerillo || fail "not in the list of installed programs"

@@ -1,7 +1,9 @@
-// Makes the README's pictures of the windows: the game after start-up, the report after
-// two finished tables, the instructions, the information window and the photo window.
+// Makes every picture of docs/: the game after start-up, the report after two finished
+// tables, the instructions, the information window and the photo window here; the
+// grown-ups' windows in Casa.cpp and Classe.cpp.
 // Usage: numerillo_screenshots <folder>
 #include "FormInfo.h"
+#include "Grandi.h"
 #include "Partita.h"
 
 #include <QApplication>
@@ -20,10 +22,7 @@ void giocaTabella(GiocoTabelle &g, int sbagli) {
         test::posaGiusta(g, i);
 }
 
-void salva(QWidget &w, const QDir &cartella, const char *nome) {
-    QApplication::processEvents();
-    w.grab().save(cartella.filePath(QString::fromLatin1(nome)));
-}
+using foto::salva;
 
 } // namespace
 
@@ -64,5 +63,11 @@ int main(int argc, char **argv) {
     if (!QTest::qWaitForWindowExposed(&foto))
         return 1;
     salva(foto, cartella, "photo.png");
-    return 0;
+    foto.close();
+    info.close();
+    t.close();
+
+    const bool casa = foto::fotografaCasa(cartella);
+    const bool classe = foto::fotografaClasse(cartella);
+    return casa && classe ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "ServiziProgressi.h"
 
 #include "QtProspettoServices.h"
+#include "QtServices.h"
 #include "SalvaProspetto.h"
 #include "TestoNome.h"
 
@@ -56,11 +57,21 @@ QPushButton *pulsanteConferma(QMessageBox &domanda, const QString &si) {
     return pulsante;
 }
 
+void apriGuida(ServiziProgressi &servizi, QWidget *finestra, const QString &guida) {
+    if (!servizi.guida.openGuide(guida))
+        servizi.avviso.errore(finestra, QStringLiteral("Guida"),
+                              QStringLiteral("Non riesco ad aprire la guida (%1.html). Si "
+                                             "trova anche nella cartella docs dei sorgenti "
+                                             "di Numerillo, come %1.md.")
+                                  .arg(guida));
+}
+
 ServiziProgressi &serviziProgressiQt() {
     static QtDialoghiProgressi dialoghi;
+    static QtGuideService guida;
     ServiziProspetto &prospetto = serviziProspettoQt();
     static ServiziProgressi servizi{dialoghi, prospetto.stampa, prospetto.orologio,
-                                    prospetto.avviso};
+                                    prospetto.avviso, guida};
     return servizi;
 }
 

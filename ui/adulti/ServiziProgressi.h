@@ -1,9 +1,11 @@
 // The dialogs of the progress window: a name asked, a removal confirmed, a notice, a folder
-// chosen; with the print dialog, the clock and the failure notice of the report. The
+// chosen; with the print dialog, the clock and the failure notice of the report, and the
+// guides. The
 // program uses the Qt implementations; tests give fakes that answer at once.
 #pragma once
 
 #include "ProspettoServices.h"
+#include "Services.h"
 
 #include <QString>
 #include <optional>
@@ -33,7 +35,11 @@ struct ServiziProgressi {
     DialogoStampaService &stampa;
     OrologioService &orologio;
     AvvisoService &avviso;
+    GuideService &guida;
 };
+
+// The window's "Guida": the guide opened, or a notice that says where it should be.
+void apriGuida(ServiziProgressi &servizi, QWidget *finestra, const QString &guida);
 
 // The "yes" button of a confirmation, its words (they hold a child's name) as typed, cut
 // when wider than a button should be, and whole for a screen reader.

@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -53,6 +54,13 @@ Classe::Classe(const QString &conninfo, ServiziProgressi *servizi, QWidget *geni
     cornice.aCapo();
     esporta_ = cornice.pulsante(QStringLiteral("&Esporta CSV…"));
     stampa_ = cornice.pulsante(QStringLiteral("Stam&pa…"));
+    // The guide for whoever opens this window, in the system's browser; F1 as elsewhere.
+    guida_ = cornice.pulsante(QStringLiteral("G&uida"));
+    guida_->setToolTip(QStringLiteral("Apre la guida nel browser (F1)"));
+    connect(guida_, &QPushButton::clicked, this,
+            [this] { apriGuida(servizi_, this, QStringLiteral("insegnanti")); });
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, guida_,
+            &QPushButton::click);
 
     stato_ = cornice.stato();
     QVBoxLayout *colonna = cornice.colonna();

@@ -62,6 +62,7 @@ public:
     QListWidget *mancati() const { return mancati_; }
     QPushButton *pulsanteEsporta() const { return esporta_; }
     QPushButton *pulsanteStampa() const { return stampa_; }
+    QPushButton *pulsanteGuida() const { return guida_; }
     QPushButton *pulsanteAggiorna() const { return aggiorna_; }
     QPushButton *pulsanteNuovaClasse() const { return nuovaClasse_; }
     QPushButton *pulsanteRinominaClasse() const { return rinominaClasse_; }
@@ -104,6 +105,7 @@ private:
     QComboBox *sceltaClasse_;
     QPushButton *esporta_;
     QPushButton *stampa_;
+    QPushButton *guida_;
     QPushButton *aggiorna_;
     QPushButton *nuovaClasse_;
     QPushButton *rinominaClasse_;

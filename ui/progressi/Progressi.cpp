@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -61,6 +62,13 @@ Progressi::Progressi(const StatoArchivio &stato, QString connessione, QString el
     cornice.aCapo();
     esporta_ = cornice.pulsante(QStringLiteral("&Esporta CSV…"));
     stampa_ = cornice.pulsante(QStringLiteral("Stam&pa…"));
+    // The guide for whoever opens this window, in the system's browser; F1 as elsewhere.
+    guida_ = cornice.pulsante(QStringLiteral("G&uida"));
+    guida_->setToolTip(QStringLiteral("Apre la guida nel browser (F1)"));
+    connect(guida_, &QPushButton::clicked, this,
+            [this] { apriGuida(servizi_, this, QStringLiteral("genitori")); });
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, guida_,
+            &QPushButton::click);
 
     problema_ = cornice.stato();
     QString messaggio = modo_.solaLettura ? modo_.perche : stato.messaggio;

@@ -72,6 +72,7 @@ public:
     QPushButton *interruttoreRipasso() const { return ripasso_; }
     QPushButton *pulsanteEsporta() const { return esporta_; }
     QPushButton *pulsanteStampa() const { return stampa_; }
+    QPushButton *pulsanteGuida() const { return guida_; }
     QWidget *figure() const { return figure_; }
 
     // The stores set aside beside this one, as listed: a line each and its "Apri…".
@@ -118,6 +119,7 @@ private:
     QPushButton *ripasso_;
     QPushButton *esporta_;
     QPushButton *stampa_;
+    QPushButton *guida_;
 };
 
 // Opens the user's store and makes the window on it (the lead's `--progressi`): for
