@@ -145,7 +145,13 @@ void Tabelle::costruisci() {
         Img_[i]->setAccessibleName(nomeIcona(i, true));
     }
     for (int k = 0; const char *nome : {"LblTentativi", "LblErrori", "LblEsatto", "LblPunti"})
-        contatori_[static_cast<std::size_t>(k++)] = elemento(QString::fromLatin1(nome));
+        contatori_[static_cast<std::size_t>(k++)] = e.trova<Etichetta>(QString::fromLatin1(nome));
+    Label6_ = e.trova<Etichetta>(QStringLiteral("Label6"));
+    LblNrTab_ = e.trova<Etichetta>(QStringLiteral("LblNrTab"));
+    for (int k = 0; const char *nome : {"Shape6", "Label4", "LblPunti"})
+        pannello_[static_cast<std::size_t>(k++)] = e.trova(QString::fromLatin1(nome));
+    Image5_ = e.trova(QStringLiteral("Image5"));
+    ShapeBarra_ = e.trova<Forma>(QStringLiteral("ShapeBarra"));
 }
 
 QPlainTextEdit *Tabelle::prospetto() {
@@ -250,7 +256,7 @@ void Tabelle::preparaTastiera() {
     controlli.interruttore = Check1_;
     controlli.pulsanti = LblNum_;
     controlli.icone = Img_;
-    controlli.contatori = contatori_;
+    std::copy(contatori_.begin(), contatori_.end(), controlli.contatori.begin());
     controlli.prospetto = [this] {
         return TxtProspetto_;
     };
@@ -448,16 +454,16 @@ void Tabelle::aggiornaVista() {
         // A tile laid on its slot is done: Tab passes it by.
         LblVal_[i]->setFocusPolicy(g.tesseraLibera(i) ? Qt::TabFocus : Qt::NoFocus);
     }
-    static_cast<QLabel *>(elemento(QStringLiteral("Label6")))->setText(g.Label6Caption);
-    static_cast<QLabel *>(elemento(QStringLiteral("LblNrTab")))->setText(g.LblNrTab);
-    static_cast<QLabel *>(elemento(QStringLiteral("LblTentativi")))->setText(g.LblTentativi);
-    static_cast<QLabel *>(elemento(QStringLiteral("LblErrori")))->setText(g.LblErrori);
-    static_cast<QLabel *>(elemento(QStringLiteral("LblEsatto")))->setText(g.LblEsatto);
-    static_cast<QLabel *>(elemento(QStringLiteral("LblPunti")))->setText(g.LblPunti);
-    for (const char *nome : {"Shape6", "Label4", "LblPunti"})
-        elemento(QString::fromLatin1(nome))->setVisible(g.pannelloPunteggio);
-    elemento(QStringLiteral("Image5"))->setVisible(g.Image5Visibile);
-    static_cast<Forma *>(elemento(QStringLiteral("ShapeBarra")))->setTwips(g.ShapeBarra);
+    Label6_->setText(g.Label6Caption);
+    LblNrTab_->setText(g.LblNrTab);
+    contatori_[0]->setText(g.LblTentativi);
+    contatori_[1]->setText(g.LblErrori);
+    contatori_[2]->setText(g.LblEsatto);
+    contatori_[3]->setText(g.LblPunti);
+    for (QWidget *w : pannello_)
+        w->setVisible(g.pannelloPunteggio);
+    Image5_->setVisible(g.Image5Visibile);
+    ShapeBarra_->setTwips(g.ShapeBarra);
 
     Check1_->setChecked(g.Check1Value);
     Check1_->setEnabled(g.Check1Enabled);
@@ -522,16 +528,13 @@ void Tabelle::aggiornaNomiAccessibili() {
     // The switch reads its caption unless it tells what happened.
     nomina(Check1_, annunciato == Check1_ ? conEsito(Check1_, Check1_->text()) : QString());
     nomina(Img_[6], nomeIcona(6, programma_.SuoniAttivi));
-    nomina(elemento(QStringLiteral("LblNrTab")), n.NrTab);
+    nomina(LblNrTab_, n.NrTab);
     // The counters asked for with P are said whole by the first of them.
-    const auto contatore = [&](const char *nome, const QString &valore) {
-        QWidget *w = elemento(QString::fromLatin1(nome));
-        nomina(w, w == annunciato ? tastiera_->esito() : valore);
-    };
-    contatore("LblTentativi", n.Tentativi);
-    contatore("LblErrori", n.Errori);
-    contatore("LblEsatto", n.Esatto);
-    contatore("LblPunti", n.Punti);
+    const std::array<const QString *, 4> valori = {&n.Tentativi, &n.Errori, &n.Esatto, &n.Punti};
+    for (std::size_t k = 0; k < contatori_.size(); ++k) {
+        QWidget *w = contatori_[k];
+        nomina(w, w == annunciato ? tastiera_->esito() : *valori[k]);
+    }
     if (TxtProspetto_) {
         const QString titolo = gioco_.TxtProspettoCourier ? QStringLiteral("Prospetto")
                                                           : QStringLiteral("Spiegazioni");

@@ -110,7 +110,13 @@ private:
     std::array<Immagine *, NumPulsanti + 1> ImgPuls_{};
     std::array<Immagine *, NumIcone> Img_{};
     std::array<Forma *, NumIcone> shape_{};
-    std::array<QWidget *, 4> contatori_{}; // Tentativi, Errori, Esatto, Punti
+    // Found once when the window is built, not by name at each update.
+    std::array<Etichetta *, 4> contatori_{}; // Tentativi, Errori, Esatto, Punti
+    Etichetta *Label6_ = nullptr;
+    Etichetta *LblNrTab_ = nullptr;
+    std::array<QWidget *, 3> pannello_{}; // Shape6, Label4, LblPunti
+    QWidget *Image5_ = nullptr;
+    Forma *ShapeBarra_ = nullptr;
     std::unique_ptr<Elementi> elementi_;
     QPushButton *Check1_ = nullptr;
     QPlainTextEdit *TxtProspetto_ = nullptr;
