@@ -121,8 +121,8 @@ struct Mosse {
 
     GiocoTabelle &g() { return t.gioco(); }
     QWindow *w() { return t.windowHandle(); }
-    QPoint tessera(int i) { return pixelDa(g().LblVal[i].r).center(); }
-    QPoint casella(int k) { return pixelDa(g().LblRis[k].r).center(); }
+    QPoint tessera(int i) { return pixelDa(g().stato().LblVal[i].r).center(); }
+    QPoint casella(int k) { return pixelDa(g().stato().LblRis[k].r).center(); }
 
     void mouse(int i, QPoint dove) {
         QTest::mousePress(w(), Qt::LeftButton, {}, tessera(i));

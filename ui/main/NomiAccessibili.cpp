@@ -18,9 +18,9 @@ QString contatore(const char *didascalia, const QString &valore) {
 
 // The slot a laid tile lies on, or -1.
 int casellaSotto(const GiocoTabelle &g, int i) {
-    const Rett &t = g.LblVal[i].r;
+    const Rett &t = g.stato().LblVal[i].r;
     for (int k = 0; k < NumRighe; ++k) {
-        const Rett &c = g.LblRis[k].r;
+        const Rett &c = g.stato().LblRis[k].r;
         if (t.Left == static_cast<float>(arrotonda(c.Left)) &&
             t.Top == static_cast<float>(arrotonda(c.Top)))
             return k;
@@ -30,7 +30,7 @@ int casellaSotto(const GiocoTabelle &g, int i) {
 
 } // namespace
 
-QString nomeIcona(int i, bool suoniAttivi) {
+QString nomeIcona(Icona icona, bool suoniAttivi) {
     static const std::array<const char *, NumIcone> nomi = {"Azzera",
                                                             "Tabellina a caso",
                                                             "Tabelline in sequenza",
@@ -39,8 +39,9 @@ QString nomeIcona(int i, bool suoniAttivi) {
                                                             "Spiegazioni",
                                                             "Suoni",
                                                             "Esci"};
-    if (i == 6)
+    if (icona == Icona::Suoni)
         return suoniAttivi ? QStringLiteral("Suoni accesi") : QStringLiteral("Suoni spenti");
+    const int i = indice(icona);
     return i >= 0 && i < NumIcone ? QString::fromUtf8(nomi[static_cast<std::size_t>(i)])
                                   : QString();
 }
@@ -48,13 +49,14 @@ QString nomeIcona(int i, bool suoniAttivi) {
 QString rigaCasella(const GiocoTabelle &g, int k) {
     QStringList riga;
     for (int colonna = 0; colonna < 4; ++colonna)
-        riga << g.LblTab[colonna * NumRighe + k].trimmed();
+        riga << g.stato().LblTab[colonna * NumRighe + k].trimmed();
     return riga.join(QLatin1Char(' '));
 }
 
 QString rigaParlata(const GiocoTabelle &g, int k) {
     // "X" and "=" read aloud are "ics" and "uguale": a child says "7 per 3".
-    return g.LblTab[k].trimmed() + QStringLiteral(" per ") + g.LblTab[2 * NumRighe + k].trimmed();
+    return g.stato().LblTab[k].trimmed() + QStringLiteral(" per ") +
+           g.stato().LblTab[2 * NumRighe + k].trimmed();
 }
 
 NomiTabelle nomiAccessibili(const GiocoTabelle &g) {
@@ -63,8 +65,8 @@ NomiTabelle nomiAccessibili(const GiocoTabelle &g) {
     for (int k = 0; k < NumRighe; ++k)
         righe[k] = n.caselle[k] = rigaParlata(g, k);
     for (int i = 0; i < NumTessere; ++i) {
-        const QString valore = g.LblVal[i].Caption.trimmed();
-        const bool portata = g.Trascinando && g.IdxTrascina == i;
+        const QString valore = g.stato().LblVal[i].Caption.trimmed();
+        const bool portata = g.stato().Trascinando && g.stato().IdxTrascina == i;
         if (portata) {
             n.tessere[i] = valore;
         } else if (g.tesseraLibera(i)) {
@@ -80,29 +82,30 @@ NomiTabelle nomiAccessibili(const GiocoTabelle &g) {
             continue;
         const int k = casellaSotto(g, i);
         if (k >= 0)
-            n.caselle[k] += QStringLiteral(" uguale ") + g.LblVal[i].Caption.trimmed();
+            n.caselle[k] += QStringLiteral(" uguale ") + g.stato().LblVal[i].Caption.trimmed();
     }
     // The carried tile is told by the slot it is over, which has the focus meanwhile.
-    if (g.Trascinando && g.RigaTastiera >= 0)
-        n.caselle[g.RigaTastiera] = g.LblVal[g.IdxTrascina].Caption.trimmed() +
-                                    QStringLiteral(", sopra ") + n.caselle[g.RigaTastiera];
+    if (g.stato().Trascinando && g.stato().RigaTastiera >= 0)
+        n.caselle[g.stato().RigaTastiera] =
+            g.stato().LblVal[g.stato().IdxTrascina].Caption.trimmed() + QStringLiteral(", sopra ") +
+            n.caselle[g.stato().RigaTastiera];
     n.aiutoPortata = QStringLiteral("Frecce su e giù per spostarla, Spazio per posarla, "
                                     "Esc per rimetterla a posto");
-    n.finestra = g.TavolaRipasso
+    n.finestra = g.stato().TavolaRipasso
                      ? QStringLiteral("Numerillo, ripasso: porta ogni risultato sulla sua "
                                       "moltiplicazione")
                      : QStringLiteral("Numerillo, tabellina del %1: porta ogni risultato sulla "
                                       "sua moltiplicazione")
-                           .arg(g.LblTab[0].trimmed());
-    n.NrTab = !g.TavolaRipasso ? voceTabelle(QStringLiteral("Label6")).a.testo.trimmed() +
-                                     QLatin1Char(' ') + g.LblNrTab.trimmed()
-              : g.LblNrTab.trimmed().isEmpty()
+                           .arg(g.stato().LblTab[0].trimmed());
+    n.NrTab = !g.stato().TavolaRipasso ? voceTabelle(QStringLiteral("Label6")).a.testo.trimmed() +
+                                             QLatin1Char(' ') + g.stato().LblNrTab.trimmed()
+              : g.stato().LblNrTab.trimmed().isEmpty()
                   ? QStringLiteral("Ripasso")
-                  : QStringLiteral("Ripasso, tabellina del ") + g.LblNrTab.trimmed();
-    n.Tentativi = contatore("Label1", g.LblTentativi);
-    n.Errori = contatore("Label3", g.LblErrori);
-    n.Esatto = contatore("Label5", g.LblEsatto);
-    n.Punti = contatore("Label4", g.LblPunti);
+                  : QStringLiteral("Ripasso, tabellina del ") + g.stato().LblNrTab.trimmed();
+    n.Tentativi = contatore("Label1", g.stato().LblTentativi);
+    n.Errori = contatore("Label3", g.stato().LblErrori);
+    n.Esatto = contatore("Label5", g.stato().LblEsatto);
+    n.Punti = contatore("Label4", g.stato().LblPunti);
     return n;
 }
 
