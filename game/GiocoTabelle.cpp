@@ -315,13 +315,31 @@ Esito GiocoTabelle::rilasciaTessera(int i) {
         portaInAttesa(s_.IdxTrascina);
         ++s_.Errori;
     }
+    tieniGoccia(centrata);
+    s_.LblErrori = QString::number(s_.Errori);
+    s_.LblEsatto = QString::number(s_.Esatti);
+    s_.LblTentativi = QString::number(s_.Tentativi);
+    Grafico();
+    s_.Completa = true;
+    for (s_.Indice = 0; s_.Indice < NumTessere; ++s_.Indice) {
+        if (tesseraLibera(s_.Indice))
+            s_.Completa = false;
+    }
+    if (s_.Completa)
+        esito += Punteggio();
+    return esito;
+}
+
+// The drop judged now, told to the recorder and to the memory model; the row's first try
+// spent.
+void GiocoTabelle::tieniGoccia(bool centrata) {
     // The tile's own product: the row it belongs on (on a review board, any free row of
     // its value is its own). A wrong drop is charged to the first free row of its value.
     const Prodotto propria = prodottoRiga(casellaGiusta_);
     const std::optional<int32_t> sotto = casellaSotto();
     const bool prima = primaProva(centrata || sotto.has_value());
     if (registro_) {
-        const int32_t valore = tessera.Caption.trimmed().toInt();
+        const int32_t valore = s_.LblVal[s_.IdxTrascina].Caption.trimmed().toInt();
         // Slots touch at their edges: a right drop is on its own slot. A drop is kept
         // under the tile's own table; on a review board a wrong drop keeps the factor of
         // the row it fell on only when that row is of the same table.
@@ -338,18 +356,6 @@ Esito GiocoTabelle::rilasciaTessera(int i) {
     // A slip spends nothing: the row's first try is still to come.
     if (centrata || sotto)
         provataRiga_[casellaGiusta_] = true;
-    s_.LblErrori = QString::number(s_.Errori);
-    s_.LblEsatto = QString::number(s_.Esatti);
-    s_.LblTentativi = QString::number(s_.Tentativi);
-    Grafico();
-    s_.Completa = true;
-    for (s_.Indice = 0; s_.Indice < NumTessere; ++s_.Indice) {
-        if (tesseraLibera(s_.Indice))
-            s_.Completa = false;
-    }
-    if (s_.Completa)
-        esito += Punteggio();
-    return esito;
 }
 
 bool GiocoTabelle::primaProva(bool suUnaCasella) const {

@@ -106,6 +106,7 @@ private:
     // every slot (a slip of the hand, not a forgotten product), not the last tile with a
     // single free slot (it could go nowhere else), not a row tried before since dealing.
     bool primaProva(bool suUnaCasella) const;
+    void tieniGoccia(bool centrata);
     // The free row the tile under way belongs on under the pointer: on a review board a
     // tile is right on any free row of its value (tiles of one value look the same).
     std::optional<int32_t> altraRigaGiusta() const;
