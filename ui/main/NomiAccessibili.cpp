@@ -18,9 +18,10 @@ QString contatore(const char *didascalia, const QString &valore) {
 
 // The slot a laid tile lies on, or -1.
 int casellaSotto(const GiocoTabelle &g, int i) {
-    const Rett &t = g.stato().LblVal[i].r;
+    const StatoTabelle &s = g.stato();
+    const Rett &t = s.LblVal[i].r;
     for (int k = 0; k < NumRighe; ++k) {
-        const Rett &c = g.stato().LblRis[k].r;
+        const Rett &c = s.LblRis[k].r;
         if (t.Left == static_cast<float>(arrotonda(c.Left)) &&
             t.Top == static_cast<float>(arrotonda(c.Top)))
             return k;
@@ -47,26 +48,28 @@ QString nomeIcona(Icona icona, bool suoniAttivi) {
 }
 
 QString rigaCasella(const GiocoTabelle &g, int k) {
+    const StatoTabelle &s = g.stato();
     QStringList riga;
     for (int colonna = 0; colonna < 4; ++colonna)
-        riga << g.stato().LblTab[colonna * NumRighe + k].trimmed();
+        riga << s.LblTab[colonna * NumRighe + k].trimmed();
     return riga.join(QLatin1Char(' '));
 }
 
 QString rigaParlata(const GiocoTabelle &g, int k) {
+    const StatoTabelle &s = g.stato();
     // "X" and "=" read aloud are "ics" and "uguale": a child says "7 per 3".
-    return g.stato().LblTab[k].trimmed() + QStringLiteral(" per ") +
-           g.stato().LblTab[2 * NumRighe + k].trimmed();
+    return s.LblTab[k].trimmed() + QStringLiteral(" per ") + s.LblTab[2 * NumRighe + k].trimmed();
 }
 
 NomiTabelle nomiAccessibili(const GiocoTabelle &g) {
+    const StatoTabelle &s = g.stato();
     NomiTabelle n;
     std::array<QString, NumRighe> righe;
     for (int k = 0; k < NumRighe; ++k)
         righe[k] = n.caselle[k] = rigaParlata(g, k);
     for (int i = 0; i < NumTessere; ++i) {
-        const QString valore = g.stato().LblVal[i].Caption.trimmed();
-        const bool portata = g.stato().Trascinando && g.stato().IdxTrascina == i;
+        const QString valore = s.LblVal[i].Caption.trimmed();
+        const bool portata = s.Trascinando && s.IdxTrascina == i;
         if (portata) {
             n.tessere[i] = valore;
         } else if (g.tesseraLibera(i)) {
@@ -82,30 +85,29 @@ NomiTabelle nomiAccessibili(const GiocoTabelle &g) {
             continue;
         const int k = casellaSotto(g, i);
         if (k >= 0)
-            n.caselle[k] += QStringLiteral(" uguale ") + g.stato().LblVal[i].Caption.trimmed();
+            n.caselle[k] += QStringLiteral(" uguale ") + s.LblVal[i].Caption.trimmed();
     }
     // The carried tile is told by the slot it is over, which has the focus meanwhile.
-    if (g.stato().Trascinando && g.stato().RigaTastiera >= 0)
-        n.caselle[g.stato().RigaTastiera] =
-            g.stato().LblVal[g.stato().IdxTrascina].Caption.trimmed() + QStringLiteral(", sopra ") +
-            n.caselle[g.stato().RigaTastiera];
+    if (s.Trascinando && s.RigaTastiera >= 0)
+        n.caselle[s.RigaTastiera] = s.LblVal[s.IdxTrascina].Caption.trimmed() +
+                                    QStringLiteral(", sopra ") + n.caselle[s.RigaTastiera];
     n.aiutoPortata = QStringLiteral("Frecce su e giù per spostarla, Spazio per posarla, "
                                     "Esc per rimetterla a posto");
-    n.finestra = g.stato().TavolaRipasso
+    n.finestra = s.TavolaRipasso
                      ? QStringLiteral("Numerillo, ripasso: porta ogni risultato sulla sua "
                                       "moltiplicazione")
                      : QStringLiteral("Numerillo, tabellina del %1: porta ogni risultato sulla "
                                       "sua moltiplicazione")
-                           .arg(g.stato().LblTab[0].trimmed());
-    n.NrTab = !g.stato().TavolaRipasso ? voceTabelle(QStringLiteral("Label6")).a.testo.trimmed() +
-                                             QLatin1Char(' ') + g.stato().LblNrTab.trimmed()
-              : g.stato().LblNrTab.trimmed().isEmpty()
+                           .arg(s.LblTab[0].trimmed());
+    n.NrTab = !s.TavolaRipasso ? voceTabelle(QStringLiteral("Label6")).a.testo.trimmed() +
+                                     QLatin1Char(' ') + s.LblNrTab.trimmed()
+              : s.LblNrTab.trimmed().isEmpty()
                   ? QStringLiteral("Ripasso")
-                  : QStringLiteral("Ripasso, tabellina del ") + g.stato().LblNrTab.trimmed();
-    n.Tentativi = contatore("Label1", g.stato().LblTentativi);
-    n.Errori = contatore("Label3", g.stato().LblErrori);
-    n.Esatto = contatore("Label5", g.stato().LblEsatto);
-    n.Punti = contatore("Label4", g.stato().LblPunti);
+                  : QStringLiteral("Ripasso, tabellina del ") + s.LblNrTab.trimmed();
+    n.Tentativi = contatore("Label1", s.LblTentativi);
+    n.Errori = contatore("Label3", s.LblErrori);
+    n.Esatto = contatore("Label5", s.LblEsatto);
+    n.Punti = contatore("Label4", s.LblPunti);
     return n;
 }
 
