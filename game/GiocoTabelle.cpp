@@ -24,93 +24,97 @@ GiocoTabelle::GiocoTabelle(const GeometriaTabelle &geometria, StatoProgramma &pr
     adessoMs = [] {
         return QDateTime::currentMSecsSinceEpoch();
     };
-    icone.UltimaIcona = 0;
-    LblTab.fill(QStringLiteral("10"));
+    s_.icone.UltimaIcona = 0;
+    s_.LblTab.fill(QStringLiteral("10"));
     for (int k = 0; k < NumRighe; ++k)
-        LblRis[k] = {QStringLiteral("10"), QString(), geometria_.LblRis[k]};
+        s_.LblRis[k] = {QStringLiteral("10"), QString(), geometria_.LblRis[k]};
     for (int i = 0; i < NumTessere; ++i)
-        LblVal[i] = {QStringLiteral("10"), QString(), geometria_.LblVal[i]};
-    ShapeBarra = geometria_.ShapeBarra;
-    ShapeGradazione = geometria_.ShapeGradazione;
-    marcatore = geometria_.ImgPuls[NumPulsanti];
+        s_.LblVal[i] = {QStringLiteral("10"), QString(), geometria_.LblVal[i]};
+    s_.ShapeBarra = geometria_.ShapeBarra;
+    s_.ShapeGradazione = geometria_.ShapeGradazione;
+    s_.marcatore = geometria_.ImgPuls[NumPulsanti];
     orologio_.start();
 }
 
 void GiocoTabelle::avvio() {
     caso_.semeDaOrologio();
-    TxtProspettoVisibile = false;
-    LarghezzaFinestra = LarghezzaChiusa;
-    icone.spegniTutte();
-    for (Indice = 0; Indice < NumTessere; ++Indice) {
-        Rett &r = LblVal[Indice].r;
-        PosCasa[Indice][0] = arrotonda(r.Left);
-        PosCasa[Indice][1] = arrotonda(r.Top);
+    s_.TxtProspettoVisibile = false;
+    s_.LarghezzaFinestra = LarghezzaChiusa;
+    s_.icone.spegniTutte();
+    for (s_.Indice = 0; s_.Indice < NumTessere; ++s_.Indice) {
+        Rett &r = s_.LblVal[s_.Indice].r;
+        s_.PosCasa[s_.Indice][0] = arrotonda(r.Left);
+        s_.PosCasa[s_.Indice][1] = arrotonda(r.Top);
         // The tiles take the size of the slots; their top-left corner stays.
-        r.Height = LblRis[Indice].r.Height;
-        r.Width = LblRis[Indice].r.Width;
+        r.Height = s_.LblRis[s_.Indice].r.Height;
+        r.Width = s_.LblRis[s_.Indice].r.Width;
     }
-    marcatoreVisibile = false;
-    ShapeBarra.Left = ShapeGradazione.Left;
-    ShapeBarra.Top = ShapeGradazione.Top - ShapeBarra.Height - 50;
-    NumTab = 1;
+    s_.marcatoreVisibile = false;
+    s_.ShapeBarra.Left = s_.ShapeGradazione.Left;
+    s_.ShapeBarra.Top = s_.ShapeGradazione.Top - s_.ShapeBarra.Height - 50;
+    s_.NumTab = 1;
     NuovaTabellina();
     Reset();
 }
 
 Rett GiocoTabelle::posizioneAttesa(int i) const {
-    const int casa = Check1Value ? 1 : i;
-    Rett r = LblVal.at(i).r;
-    r.Left = static_cast<float>(PosCasa.at(casa)[0]);
-    r.Top = static_cast<float>(PosCasa.at(casa)[1]);
+    const int casa = s_.Check1Value ? 1 : i;
+    Rett r = s_.LblVal.at(i).r;
+    r.Left = static_cast<float>(s_.PosCasa.at(casa)[0]);
+    r.Top = static_cast<float>(s_.PosCasa.at(casa)[1]);
     return r;
 }
 
 void GiocoTabelle::portaInAttesa(int i) {
-    LblVal[i].r = posizioneAttesa(i);
+    s_.LblVal[i].r = posizioneAttesa(i);
 }
 
 Prodotto GiocoTabelle::prodottoRiga(int k) const {
-    return TavolaRipasso ? righeRipasso.at(k) : Prodotto{NumTab, k};
+    return s_.TavolaRipasso ? s_.righeRipasso.at(k) : Prodotto{s_.NumTab, k};
 }
 
-void GiocoTabelle::NuovaTabellina() {
-    TavolaRipasso = false;
-    distribuisci();
+void GiocoTabelle::suona(Cue cue, Esito &esito) {
+    suoni_.suona(cue);
+    esito.cue.push_back(cue);
 }
 
-void GiocoTabelle::NuovaTavolaRipasso() {
-    if (!ripasso_) {
-        NuovaTabellina();
-        return;
-    }
+Esito GiocoTabelle::NuovaTabellina() {
+    s_.TavolaRipasso = false;
+    return distribuisci();
+}
+
+Esito GiocoTabelle::NuovaTavolaRipasso() {
+    if (!ripasso_)
+        return NuovaTabellina();
     const std::array<Prodotto, RigheRipasso> scelti = ripasso_->tavola(adessoMs());
     // Shown in table order, so that the rows read as a child expects them.
     std::array<Prodotto, NumRighe> righe{};
     std::copy(scelti.begin(), scelti.end(), righe.begin());
     std::sort(righe.begin(), righe.end(),
               [](const Prodotto &a, const Prodotto &b) { return a.indice() < b.indice(); });
-    righeRipasso = righe;
-    TavolaRipasso = true;
-    distribuisci();
+    s_.righeRipasso = righe;
+    s_.TavolaRipasso = true;
+    return distribuisci();
 }
 
-void GiocoTabelle::distribuisci() {
-    annullaTrascinamento();
+Esito GiocoTabelle::distribuisci() {
+    Esito esito = annullaTrascinamento();
+    esito.distribuita = true;
     coperta_.fill(false);
     provataRiga_.fill(false);
     inizioMs_.reset();
-    pannelloPunteggio = false;
-    Image5Visibile = false;
-    for (Indice = 0; Indice < NumRighe; ++Indice) {
-        const int k = Indice;
+    s_.pannelloPunteggio = false;
+    s_.Image5Visibile = false;
+    for (s_.Indice = 0; s_.Indice < NumRighe; ++s_.Indice) {
+        const int k = s_.Indice;
         const Prodotto riga = prodottoRiga(k);
-        LblTab[k] = QString::number(riga.tabella);
-        LblTab[k + 11] = QStringLiteral("X");
-        LblTab[k + 22] = QString::number(riga.fattore);
-        LblTab[k + 33] = QStringLiteral("=");
-        LblRis[k].Caption = QStringLiteral("  ");
-        LblRis[k].Tag = QString::number(riga.valore());
-        LblVal[k].Tag = Libera;
+        s_.LblTab[k] = QString::number(riga.tabella);
+        s_.LblTab[k + 11] = QStringLiteral("X");
+        s_.LblTab[k + 22] = QString::number(riga.fattore);
+        s_.LblTab[k + 33] = QStringLiteral("=");
+        s_.LblRis[k].Caption = QStringLiteral("  ");
+        s_.LblRis[k].Tag = QString::number(riga.valore());
+        s_.LblVal[k].Tag = Libera;
         portaInAttesa(k);
     }
 
@@ -125,196 +129,217 @@ void GiocoTabelle::distribuisci() {
 
     for (int p = 0; p < NumTessere; ++p) {
         const int t = mescolata.mid(3 * p, 3).trimmed().toInt();
-        LblVal[t].Caption = QString::number(prodottoRiga(p).valore());
+        s_.LblVal[t].Caption = QString::number(prodottoRiga(p).valore());
     }
     if (intestazioniVuoteDa_ < 0)
-        intestazioniVuoteDa_ = Prospetto.size();
-    if (TavolaRipasso)
-        Prospetto.truncate(intestazioniVuoteDa_);
-    Prospetto += TavolaRipasso ? rigaIntestazioneRipasso() : rigaIntestazione(NumTab);
+        intestazioniVuoteDa_ = s_.Prospetto.size();
+    if (s_.TavolaRipasso)
+        s_.Prospetto.truncate(intestazioniVuoteDa_);
+    s_.Prospetto += s_.TavolaRipasso ? rigaIntestazioneRipasso() : rigaIntestazione(s_.NumTab);
     // A board of one table shows its number under "Ripasso"; one of many tables, none.
-    const int32_t tabella = righeRipasso[0].tabella;
+    const int32_t tabella = s_.righeRipasso[0].tabella;
     const bool unaTabella =
-        std::all_of(righeRipasso.begin(), righeRipasso.end(),
+        std::all_of(s_.righeRipasso.begin(), s_.righeRipasso.end(),
                     [tabella](const Prodotto &p) { return p.tabella == tabella; });
-    Label6Caption =
-        TavolaRipasso ? QStringLiteral("Ripasso") : QStringLiteral("Tabellina del numero");
-    LblNrTab = !TavolaRipasso ? QString::number(NumTab)
-               : unaTabella   ? QString::number(tabella)
-                              : QString();
+    s_.LblNrTab = !s_.TavolaRipasso ? QString::number(s_.NumTab)
+                  : unaTabella      ? QString::number(tabella)
+                                    : QString();
+    return esito;
 }
 
 void GiocoTabelle::azzeraContatori() {
-    LblErrori.clear();
-    LblEsatto.clear();
-    LblTentativi.clear();
-    Prospetto.clear();
+    s_.LblErrori.clear();
+    s_.LblEsatto.clear();
+    s_.LblTentativi.clear();
+    s_.Prospetto.clear();
     intestazioniVuoteDa_ = -1;
-    Esatti = 0;
-    Tentativi = 0;
-    Errori = 0;
-    icone.dimentica();
+    s_.Esatti = 0;
+    s_.Tentativi = 0;
+    s_.Errori = 0;
+    s_.icone.dimentica();
 }
 
-void GiocoTabelle::Reset() {
-    annullaTrascinamento();
+Esito GiocoTabelle::Reset() {
+    Esito esito = annullaTrascinamento();
     azzeraContatori();
-    NumTab = 1;
-    pannelloPunteggio = false;
-    Image5Visibile = false;
-    ShapeBarra.Width = 0;
-    Check1Enabled = true;
-    for (Indice = 0; Indice < NumTessere; ++Indice)
-        portaInAttesa(Indice);
-    NuovaTabellina();
+    s_.NumTab = 1;
+    s_.pannelloPunteggio = false;
+    s_.Image5Visibile = false;
+    s_.ShapeBarra.Width = 0;
+    s_.Check1Enabled = true;
+    for (s_.Indice = 0; s_.Indice < NumTessere; ++s_.Indice)
+        portaInAttesa(s_.Indice);
+    esito += NuovaTabellina();
+    return esito;
 }
 
-void GiocoTabelle::ResetTentativi() {
-    annullaTrascinamento();
+Esito GiocoTabelle::ResetTentativi() {
+    Esito esito = annullaTrascinamento();
     inizioMs_.reset();
     azzeraContatori();
-    pannelloPunteggio = false;
-    Image5Visibile = false;
-    ShapeBarra.Width = 0;
-    Check1Enabled = true;
-    for (Indice = 0; Indice < NumTessere; ++Indice)
-        portaInAttesa(Indice);
+    s_.pannelloPunteggio = false;
+    s_.Image5Visibile = false;
+    s_.ShapeBarra.Width = 0;
+    s_.Check1Enabled = true;
+    for (s_.Indice = 0; s_.Indice < NumTessere; ++s_.Indice)
+        portaInAttesa(s_.Indice);
+    return esito;
 }
 
-void GiocoTabelle::Check1Click(bool spuntato) {
-    annullaTrascinamento();
-    Check1Value = spuntato;
-    suoni_.suona(Cue::Spalma);
-    if (Check1Value) {
-        Check1Caption = QStringLiteral("Vedi tutti i risultati");
-        Check1ToolTip = QStringLiteral("  E' più facile con i risultati tutti visibili  ");
-    } else {
-        Check1Caption = QStringLiteral("Sovrapponi i risultati");
-        Check1ToolTip = QStringLiteral("  E' più difficile con i risultati sovrapposti  ");
-    }
-    for (Indice = 0; Indice < NumTessere; ++Indice)
-        portaInAttesa(Indice);
-    Reset();
+Esito GiocoTabelle::Check1Click(bool spuntato) {
+    Esito esito = annullaTrascinamento();
+    s_.Check1Value = spuntato;
+    s_.Check1Cliccato = true; // its caption and tooltip now follow its value
+    suona(Cue::Spalma, esito);
+    for (s_.Indice = 0; s_.Indice < NumTessere; ++s_.Indice)
+        portaInAttesa(s_.Indice);
+    esito += Reset();
+    return esito;
 }
 
 void GiocoTabelle::Grafico() {
-    ShapeBarra.Width = larghezzaBarra(ShapeGradazione.Width, Esatti, Tentativi);
+    s_.ShapeBarra.Width = larghezzaBarra(s_.ShapeGradazione.Width, s_.Esatti, s_.Tentativi);
 }
 
-void GiocoTabelle::Punteggio() {
-    suoni_.suona(Cue::Drumroll);
-    const int32_t decimi = punteggioInDecimi(Esatti, Tentativi);
+Esito GiocoTabelle::Punteggio() {
+    Esito esito;
+    suona(Cue::Drumroll, esito);
+    const int32_t decimi = punteggioInDecimi(s_.Esatti, s_.Tentativi);
+    esito.finita = true;
+    esito.decimi = decimi;
     if (meritaApplauso(decimi)) {
-        suoni_.suona(Cue::Applauso);
-        Image5Visibile = true;
+        suona(Cue::Applauso, esito);
+        s_.Image5Visibile = true;
     }
-    pannelloPunteggio = true;
-    Check1Enabled = true;
-    LblPunti = cifraPunteggio(decimi, locale_);
-    Prospetto += bloccoEsito(Tentativi, Errori, Esatti, LblPunti);
+    s_.pannelloPunteggio = true;
+    s_.Check1Enabled = true;
+    s_.LblPunti = cifraPunteggio(decimi, locale_);
+    s_.Prospetto += bloccoEsito(s_.Tentativi, s_.Errori, s_.Esatti, s_.LblPunti);
     if (registro_) {
         const int64_t ora = orologio_.elapsed();
-        registro_->tabellaFinita({NumTab, Tentativi, Errori, Esatti, decimi,
-                                  ora - inizioMs_.value_or(ora), TavolaRipasso});
+        registro_->tabellaFinita({s_.NumTab, s_.Tentativi, s_.Errori, s_.Esatti, decimi,
+                                  ora - inizioMs_.value_or(ora), s_.TavolaRipasso});
     }
+    return esito;
 }
 
 void GiocoTabelle::premiTessera(int i, Mezzo mezzo) {
     if (i < 0 || i >= NumTessere || !tesseraLibera(i))
         return;
-    IdxTrascina = i;
-    Check1Enabled = false;
-    Trascinando = true;
-    MezzoTrascina = mezzo;
-    RigaTastiera = -1;
+    s_.IdxTrascina = i;
+    s_.Check1Enabled = false;
+    s_.Trascinando = true;
+    s_.MezzoTrascina = mezzo;
+    s_.RigaTastiera = -1;
     presaMs_ = orologio_.elapsed();
     if (!inizioMs_)
         inizioMs_ = presaMs_;
-    for (Indice = 0; Indice < NumRighe; ++Indice) {
-        const Etichettabile &casella = LblRis[Indice];
-        if (casella.Tag == LblVal[IdxTrascina].Caption && !coperta_[Indice]) {
-            ZonaY1 = arrotonda(casella.r.Top);
-            ZonaY2 = arrotonda(casella.r.Top + casella.r.Height);
-            ZonaX1 = arrotonda(casella.r.Left);
-            ZonaX2 = arrotonda(casella.r.Left + casella.r.Width);
-            casellaGiusta_ = Indice;
+    for (s_.Indice = 0; s_.Indice < NumRighe; ++s_.Indice) {
+        const Etichettabile &casella = s_.LblRis[s_.Indice];
+        if (casella.Tag == s_.LblVal[s_.IdxTrascina].Caption && !coperta_[s_.Indice]) {
+            s_.ZonaY1 = arrotonda(casella.r.Top);
+            s_.ZonaY2 = arrotonda(casella.r.Top + casella.r.Height);
+            s_.ZonaX1 = arrotonda(casella.r.Left);
+            s_.ZonaX2 = arrotonda(casella.r.Left + casella.r.Width);
+            casellaGiusta_ = s_.Indice;
             break;
         }
     }
 }
 
 bool GiocoTabelle::PosizioneWindowMouse(double x, double y) {
-    PosMouseX = arrotonda(static_cast<float>(x) * TwipsPerPixel);
-    PosMouseY = arrotonda(static_cast<float>(y) * TwipsPerPixel);
-    if (!Trascinando)
+    s_.PosMouseX = arrotonda(static_cast<float>(x) * TwipsPerPixel);
+    s_.PosMouseY = arrotonda(static_cast<float>(y) * TwipsPerPixel);
+    if (!s_.Trascinando)
         return false;
-    Rett &r = LblVal[IdxTrascina].r;
-    r.Left = static_cast<float>(PosMouseX) - r.Width / 2;
-    r.Top = static_cast<float>(PosMouseY) - r.Height / 2;
+    Rett &r = s_.LblVal[s_.IdxTrascina].r;
+    r.Left = static_cast<float>(s_.PosMouseX) - r.Width / 2;
+    r.Top = static_cast<float>(s_.PosMouseY) - r.Height / 2;
     return true;
 }
 
 void GiocoTabelle::portaSopraRiga(int riga) {
-    if (!Trascinando || riga < 0 || riga >= NumRighe)
+    if (!s_.Trascinando || riga < 0 || riga >= NumRighe)
         return;
-    RigaTastiera = riga;
-    const Rett &c = LblRis[riga].r;
+    s_.RigaTastiera = riga;
+    const Rett &c = s_.LblRis[riga].r;
     PosizioneWindowMouse((c.Left + c.Width / 2) / TwipsPerPixel,
                          (c.Top + c.Height / 2) / TwipsPerPixel);
 }
 
 std::optional<int32_t> GiocoTabelle::casellaSotto() const {
     for (int k = 0; k < NumRighe; ++k) {
-        const Rett &c = LblRis[k].r;
-        if (arrotonda(c.Left) <= PosMouseX && PosMouseX <= arrotonda(c.Left + c.Width) &&
-            arrotonda(c.Top) <= PosMouseY && PosMouseY <= arrotonda(c.Top + c.Height))
+        const Rett &c = s_.LblRis[k].r;
+        if (arrotonda(c.Left) <= s_.PosMouseX && s_.PosMouseX <= arrotonda(c.Left + c.Width) &&
+            arrotonda(c.Top) <= s_.PosMouseY && s_.PosMouseY <= arrotonda(c.Top + c.Height))
             return k;
     }
     return std::nullopt;
 }
 
-void GiocoTabelle::rilasciaTessera(int i) {
+Esito GiocoTabelle::rilasciaTessera(int i) {
+    Esito esito;
     if (i < 0 || i >= NumTessere || !tesseraLibera(i))
-        return;
+        return esito;
     // Only the release of the drag under way is judged: after a lost capture a stray
     // release must not be measured against the lost tile's slot.
-    if (!Trascinando || i != IdxTrascina)
-        return;
-    Trascinando = false;
-    RigaTastiera = -1;
-    bool centrata =
-        ZonaX1 <= PosMouseX && PosMouseX <= ZonaX2 && ZonaY1 <= PosMouseY && PosMouseY <= ZonaY2;
+    if (!s_.Trascinando || i != s_.IdxTrascina)
+        return esito;
+    s_.Trascinando = false;
+    s_.RigaTastiera = -1;
+    bool centrata = s_.ZonaX1 <= s_.PosMouseX && s_.PosMouseX <= s_.ZonaX2 &&
+                    s_.ZonaY1 <= s_.PosMouseY && s_.PosMouseY <= s_.ZonaY2;
     if (!centrata) {
         if (const std::optional<int32_t> altra = altraRigaGiusta()) {
-            const Rett &c = LblRis[*altra].r;
-            ZonaY1 = arrotonda(c.Top);
-            ZonaX1 = arrotonda(c.Left);
+            const Rett &c = s_.LblRis[*altra].r;
+            s_.ZonaY1 = arrotonda(c.Top);
+            s_.ZonaX1 = arrotonda(c.Left);
             casellaGiusta_ = *altra;
             centrata = true;
         }
     }
-    ++Tentativi;
+    ++s_.Tentativi;
     intestazioniVuoteDa_ = -1;
-    Etichettabile &tessera = LblVal[IdxTrascina];
+    Etichettabile &tessera = s_.LblVal[s_.IdxTrascina];
+    esito.tessera = s_.IdxTrascina;
+    esito.conta = centrata ? Esito::Conta::Esatta : Esito::Conta::Sbagliata;
     if (centrata) {
         coperta_[casellaGiusta_] = true;
-        suoni_.suona(Cue::Esatto);
-        tessera.r.Top = static_cast<float>(ZonaY1);
-        tessera.r.Left = static_cast<float>(ZonaX1);
+        suona(Cue::Esatto, esito);
+        tessera.r.Top = static_cast<float>(s_.ZonaY1);
+        tessera.r.Left = static_cast<float>(s_.ZonaX1);
         tessera.Tag = Posata;
-        ++Esatti;
+        ++s_.Esatti;
     } else {
-        suoni_.suona(Cue::Errore);
-        portaInAttesa(IdxTrascina);
-        ++Errori;
+        suona(Cue::Errore, esito);
+        portaInAttesa(s_.IdxTrascina);
+        ++s_.Errori;
     }
+    tieniGoccia(centrata);
+    s_.LblErrori = QString::number(s_.Errori);
+    s_.LblEsatto = QString::number(s_.Esatti);
+    s_.LblTentativi = QString::number(s_.Tentativi);
+    Grafico();
+    s_.Completa = true;
+    for (s_.Indice = 0; s_.Indice < NumTessere; ++s_.Indice) {
+        if (tesseraLibera(s_.Indice))
+            s_.Completa = false;
+    }
+    if (s_.Completa)
+        esito += Punteggio();
+    return esito;
+}
+
+// The drop judged now, told to the recorder and to the memory model; the row's first try
+// spent.
+void GiocoTabelle::tieniGoccia(bool centrata) {
     // The tile's own product: the row it belongs on (on a review board, any free row of
     // its value is its own). A wrong drop is charged to the first free row of its value.
     const Prodotto propria = prodottoRiga(casellaGiusta_);
     const std::optional<int32_t> sotto = casellaSotto();
     const bool prima = primaProva(centrata || sotto.has_value());
     if (registro_) {
-        const int32_t valore = tessera.Caption.trimmed().toInt();
+        const int32_t valore = s_.LblVal[s_.IdxTrascina].Caption.trimmed().toInt();
         // Slots touch at their edges: a right drop is on its own slot. A drop is kept
         // under the tile's own table; on a review board a wrong drop keeps the factor of
         // the row it fell on only when that row is of the same table.
@@ -323,7 +348,7 @@ void GiocoTabelle::rilasciaTessera(int i) {
             fattore = propria.fattore;
         else if (sotto && prodottoRiga(*sotto).tabella == propria.tabella)
             fattore = prodottoRiga(*sotto).fattore;
-        registro_->goccia({propria.tabella, fattore, valore, centrata, MezzoTrascina,
+        registro_->goccia({propria.tabella, fattore, valore, centrata, s_.MezzoTrascina,
                            orologio_.elapsed() - presaMs_, prima});
     }
     if (ripasso_ && prima)
@@ -331,17 +356,6 @@ void GiocoTabelle::rilasciaTessera(int i) {
     // A slip spends nothing: the row's first try is still to come.
     if (centrata || sotto)
         provataRiga_[casellaGiusta_] = true;
-    LblErrori = QString::number(Errori);
-    LblEsatto = QString::number(Esatti);
-    LblTentativi = QString::number(Tentativi);
-    Grafico();
-    Completa = true;
-    for (Indice = 0; Indice < NumTessere; ++Indice) {
-        if (tesseraLibera(Indice))
-            Completa = false;
-    }
-    if (Completa)
-        Punteggio();
 }
 
 bool GiocoTabelle::primaProva(bool suUnaCasella) const {
@@ -349,105 +363,113 @@ bool GiocoTabelle::primaProva(bool suUnaCasella) const {
         return false;
     // The tile judged now aside (it may be laid already): the last when no other is free.
     for (int i = 0; i < NumTessere; ++i)
-        if (i != IdxTrascina && tesseraLibera(i))
+        if (i != s_.IdxTrascina && tesseraLibera(i))
             return true;
     return false;
 }
 
 std::optional<int32_t> GiocoTabelle::altraRigaGiusta() const {
-    if (!TavolaRipasso)
+    if (!s_.TavolaRipasso)
         return std::nullopt;
-    const QString &valore = LblVal[IdxTrascina].Caption;
+    const QString &valore = s_.LblVal[s_.IdxTrascina].Caption;
     for (int k = 0; k < NumRighe; ++k) {
-        const Rett &c = LblRis[k].r;
-        if (LblRis[k].Tag == valore && !coperta_[k] && arrotonda(c.Left) <= PosMouseX &&
-            PosMouseX <= arrotonda(c.Left + c.Width) && arrotonda(c.Top) <= PosMouseY &&
-            PosMouseY <= arrotonda(c.Top + c.Height))
+        const Rett &c = s_.LblRis[k].r;
+        if (s_.LblRis[k].Tag == valore && !coperta_[k] && arrotonda(c.Left) <= s_.PosMouseX &&
+            s_.PosMouseX <= arrotonda(c.Left + c.Width) && arrotonda(c.Top) <= s_.PosMouseY &&
+            s_.PosMouseY <= arrotonda(c.Top + c.Height))
             return k;
     }
     return std::nullopt;
 }
 
-void GiocoTabelle::annullaTrascinamento() {
-    if (!Trascinando)
-        return;
-    Trascinando = false;
-    RigaTastiera = -1;
-    portaInAttesa(IdxTrascina);
+Esito GiocoTabelle::annullaTrascinamento() {
+    Esito esito;
+    if (!s_.Trascinando)
+        return esito;
+    s_.Trascinando = false;
+    s_.RigaTastiera = -1;
+    portaInAttesa(s_.IdxTrascina);
+    esito.tessera = s_.IdxTrascina;
+    return esito;
 }
 
-void GiocoTabelle::sopraIcona(int32_t indice) {
-    if (icone.sopra(indice))
-        suoni_.suona(Cue::Movimento);
+Esito GiocoTabelle::sopraIcona(Icona icona) {
+    Esito esito;
+    if (s_.icone.sopra(indice(icona)))
+        suona(Cue::Movimento, esito);
+    return esito;
 }
 
-Effetto GiocoTabelle::clickIcona(int indice) {
-    suoni_.suona(Cue::Click);
-    TxtProspettoVisibile = false;
-    LarghezzaFinestra = LarghezzaChiusa;
+Esito GiocoTabelle::clickIcona(Icona icona) {
+    Esito esito;
+    suona(Cue::Click, esito);
+    s_.TxtProspettoVisibile = false;
+    s_.LarghezzaFinestra = LarghezzaChiusa;
 
-    switch (indice) {
-    case 0:
-        ResetTentativi();
+    switch (icona) {
+    case Icona::Azzera:
+        esito += ResetTentativi();
         break;
-    case 1: {
+    case Icona::Caso: {
         // For a child with Ripasso on the icon deals a review board, and draws nothing.
         if (ripasso_) {
-            marcatoreVisibile = false;
-            NuovaTavolaRipasso();
+            s_.marcatoreVisibile = false;
+            esito += NuovaTavolaRipasso();
             break;
         }
         // Single precision as the rule has it, kept below 1 so the table is never 11.
         const float r = std::min(static_cast<float>(caso_.uniforme()), std::nextafter(1.0F, 0.0F));
-        NumTab = static_cast<int32_t>(std::floor(r * 10.0F + 1.0F));
-        marcatoreVisibile = false;
-        NuovaTabellina();
+        s_.NumTab = static_cast<int32_t>(std::floor(r * 10.0F + 1.0F));
+        s_.marcatoreVisibile = false;
+        esito += NuovaTabellina();
         break;
     }
-    case 2:
-        if (NumTab < 10) {
-            ++NumTab;
-            marcatoreVisibile = false;
-            NuovaTabellina();
+    case Icona::Sequenza:
+        if (s_.NumTab < 10) {
+            ++s_.NumTab;
+            s_.marcatoreVisibile = false;
+            esito += NuovaTabellina();
         }
         break;
-    case 3:
-        TxtProspettoCourier = true;
-        TxtProspettoVisibile = true;
-        LarghezzaFinestra = LarghezzaAperta;
-        TxtProspettoTesto = Prospetto;
+    case Icona::Prospetto:
+        s_.TxtProspettoContenuto = ContenutoProspetto::Prospetto;
+        s_.TxtProspettoVisibile = true;
+        s_.LarghezzaFinestra = LarghezzaAperta;
+        s_.TxtProspettoTesto = s_.Prospetto;
         break;
-    case 4:
-        return Effetto::ApriInformazioni;
-    case 5:
-        TxtProspettoTesto.clear();
-        TxtProspettoCourier = false;
-        TxtProspettoTesto += testoIstruzioni();
+    case Icona::Informazioni:
+        esito.effetto = Effetto::ApriInformazioni;
+        break;
+    case Icona::Spiegazioni:
+        s_.TxtProspettoTesto.clear();
+        s_.TxtProspettoContenuto = ContenutoProspetto::Istruzioni;
+        s_.TxtProspettoTesto += testoIstruzioni();
         if (ripasso_)
-            TxtProspettoTesto += testoIstruzioniRipasso();
-        TxtProspettoVisibile = true;
-        LarghezzaFinestra = LarghezzaAperta;
+            s_.TxtProspettoTesto += testoIstruzioniRipasso();
+        s_.TxtProspettoVisibile = true;
+        s_.LarghezzaFinestra = LarghezzaAperta;
         break;
-    case 6:
+    case Icona::Suoni:
         programma_.SuoniAttivi = !programma_.SuoniAttivi;
         break;
-    case 7:
-        return Effetto::Esci;
-    default:
+    case Icona::Fine:
+        esito.effetto = Effetto::Esci;
         break;
     }
-    return Effetto::Nessuno;
+    return esito;
 }
 
-void GiocoTabelle::clickPulsante(int indice) {
+Esito GiocoTabelle::clickPulsante(int indice) {
+    Esito esito;
     if (indice < 0 || indice >= NumPulsanti)
-        return;
-    suoni_.suona(Cue::Click);
-    marcatoreVisibile = true;
-    marcatore.Top = geometria_.ImgPuls[indice].Top;
-    marcatore.Left = geometria_.ImgPuls[indice].Left;
-    NumTab = indice + 1;
-    NuovaTabellina();
+        return esito;
+    suona(Cue::Click, esito);
+    s_.marcatoreVisibile = true;
+    s_.marcatore.Top = geometria_.ImgPuls[indice].Top;
+    s_.marcatore.Left = geometria_.ImgPuls[indice].Left;
+    s_.NumTab = indice + 1;
+    esito += NuovaTabellina();
+    return esito;
 }
 
 } // namespace numerillo

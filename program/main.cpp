@@ -153,7 +153,7 @@ int avvia(int argc, char *argv[]) {
 
     numerillo::Tabelle tabelle(servizi, programma);
     tabelle.apriInformazioni = [&] {
-        numerillo::mostraInformazioni(tabelle, tabelle.gioco().LarghezzaFinestra,
+        numerillo::mostraInformazioni(tabelle, tabelle.gioco().stato().LarghezzaFinestra,
                                       numerillo::AltezzaFinestra, servizi, programma);
     };
     // The play is kept in the local store; the store is opened on the recorder's own

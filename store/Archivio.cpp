@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -14,6 +15,8 @@
 #include <QUrl>
 
 #include "sistema/FilePrivati.h"
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -194,21 +197,34 @@ StatoArchivio preparaFile(const QString &percorso) {
     return s;
 }
 
-// Runs a script of statements separated by semicolons at line ends.
+// Runs a script statement by statement. A statement ends where SQLite's own parser says
+// it does (sqlite3_complete): a trigger may span lines, and a semicolon in a string or a
+// comment ends nothing.
 bool esegui(QSqlQuery &q, const QString &script) {
-    QString istruzione;
-    for (const QString &riga : script.split(QLatin1Char('\n'))) {
-        const QString pulita = riga.section(QStringLiteral("--"), 0, 0).trimmed();
-        if (pulita.isEmpty())
+    const QByteArray testo = script.toUtf8();
+    qsizetype inizio = 0;
+    for (qsizetype fine = testo.indexOf(';'); fine >= 0; fine = testo.indexOf(';', fine + 1)) {
+        const QByteArray istruzione = testo.mid(inizio, fine + 1 - inizio);
+        if (!sqlite3_complete(istruzione.constData()))
             continue;
-        istruzione += pulita + QLatin1Char('\n');
-        if (pulita.endsWith(QLatin1Char(';'))) {
-            if (!q.exec(istruzione))
-                return false;
-            istruzione.clear();
-        }
+        if (!q.exec(QString::fromUtf8(istruzione)))
+            return false;
+        inizio = fine + 1;
     }
-    return true;
+    // What follows the last semicolon: comments alone are no statement, and anything
+    // else is one, run as SQLite runs a script's last statement (or refused, unfinished).
+    const QByteArray resto = testo.mid(inizio);
+    const QVariant maniglia = q.driver() ? q.driver()->handle() : QVariant();
+    if (maniglia.isValid() && qstrcmp(maniglia.typeName(), "sqlite3*") == 0) {
+        sqlite3_stmt *stmt = nullptr;
+        const int rc = sqlite3_prepare_v2(*static_cast<sqlite3 *const *>(maniglia.constData()),
+                                          resto.constData(), int(resto.size()), &stmt, nullptr);
+        const bool nessuna = rc == SQLITE_OK && !stmt;
+        sqlite3_finalize(stmt);
+        if (nessuna)
+            return true;
+    }
+    return resto.trimmed().isEmpty() || q.exec(QString::fromUtf8(resto));
 }
 
 // Each missing step in its own transaction, taken with the write lock so that a second

@@ -14,13 +14,36 @@ CREATE TABLE da_inviare (
     UNIQUE (tabella, id)
 );
 
--- Each trigger is one line: the store runs a script statement by statement, a statement
--- ending with the line that ends with a semicolon.
-CREATE TRIGGER da_inviare_bambini AFTER INSERT ON bambini WHEN EXISTS (SELECT 1 FROM invio) BEGIN INSERT OR IGNORE INTO da_inviare (tabella, id) VALUES ('bambini', NEW.id); END;
-CREATE TRIGGER da_inviare_sessioni AFTER INSERT ON sessioni WHEN EXISTS (SELECT 1 FROM invio) BEGIN INSERT OR IGNORE INTO da_inviare (tabella, id) VALUES ('sessioni', NEW.id); END;
-CREATE TRIGGER da_inviare_gocce AFTER INSERT ON gocce WHEN EXISTS (SELECT 1 FROM invio) BEGIN INSERT OR IGNORE INTO da_inviare (tabella, id) VALUES ('gocce', NEW.id); END;
-CREATE TRIGGER da_inviare_tabelle_finite AFTER INSERT ON tabelle_finite WHEN EXISTS (SELECT 1 FROM invio) BEGIN INSERT OR IGNORE INTO da_inviare (tabella, id) VALUES ('tabelle_finite', NEW.id); END;
+-- A row written while this PC sends to a server is queued with it.
+CREATE TRIGGER da_inviare_bambini AFTER INSERT ON bambini
+WHEN EXISTS (SELECT 1 FROM invio)
+BEGIN
+    INSERT OR IGNORE INTO da_inviare (tabella, id) VALUES ('bambini', NEW.id);
+END;
+
+CREATE TRIGGER da_inviare_sessioni AFTER INSERT ON sessioni
+WHEN EXISTS (SELECT 1 FROM invio)
+BEGIN
+    INSERT OR IGNORE INTO da_inviare (tabella, id) VALUES ('sessioni', NEW.id);
+END;
+
+CREATE TRIGGER da_inviare_gocce AFTER INSERT ON gocce
+WHEN EXISTS (SELECT 1 FROM invio)
+BEGIN
+    INSERT OR IGNORE INTO da_inviare (tabella, id) VALUES ('gocce', NEW.id);
+END;
+
+CREATE TRIGGER da_inviare_tabelle_finite AFTER INSERT ON tabelle_finite
+WHEN EXISTS (SELECT 1 FROM invio)
+BEGIN
+    INSERT OR IGNORE INTO da_inviare (tabella, id) VALUES ('tabelle_finite', NEW.id);
+END;
+
 -- A session is closed after it began: its end follows it on its own.
-CREATE TRIGGER da_inviare_fine_sessione AFTER UPDATE OF fine_ms ON sessioni WHEN NEW.fine_ms IS NOT NULL AND OLD.fine_ms IS NULL AND EXISTS (SELECT 1 FROM invio) BEGIN INSERT OR IGNORE INTO da_inviare (tabella, id) VALUES ('fine_sessione', NEW.id); END;
+CREATE TRIGGER da_inviare_fine_sessione AFTER UPDATE OF fine_ms ON sessioni
+WHEN NEW.fine_ms IS NOT NULL AND OLD.fine_ms IS NULL AND EXISTS (SELECT 1 FROM invio)
+BEGIN
+    INSERT OR IGNORE INTO da_inviare (tabella, id) VALUES ('fine_sessione', NEW.id);
+END;
 
 PRAGMA user_version = 2;

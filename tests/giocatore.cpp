@@ -110,10 +110,10 @@ int gioca(int argc, char *argv[]) {
     Mosse m{*b.finestra};
     GiocoTabelle &g = b.gioco();
     for (int n = 0; n < gocce; ++n) {
-        if (g.Completa)
+        if (g.stato().Completa)
             QTest::mouseClick(
                 m.w(), Qt::LeftButton, {},
-                b.finestra->numeroPulsante(g.NumTab % NumPulsanti)->geometry().center());
+                b.finestra->numeroPulsante(g.stato().NumTab % NumPulsanti)->geometry().center());
         const int i = primaLibera(g);
         if (n % 3 == 2)
             m.sbagliata(i);
@@ -136,7 +136,10 @@ int gioca(int argc, char *argv[]) {
             riga(QStringLiteral("libero"));
         }
     }
-    riga(QStringLiteral("conti %1 %2 %3").arg(g.Tentativi).arg(g.Esatti).arg(g.Errori));
+    riga(QStringLiteral("conti %1 %2 %3")
+             .arg(g.stato().Tentativi)
+             .arg(g.stato().Esatti)
+             .arg(g.stato().Errori));
     if (aspettaRiga) {
         riga(QStringLiteral("fatto"));
         char risposta[16];

@@ -116,9 +116,9 @@ void TestAccessibility::tableButtons() {
 void TestAccessibility::tilesSlotsAndCounters() {
     QTest::mouseClick(t->windowHandle(), Qt::LeftButton, {},
                       t->numeroPulsante(6)->geometry().center());
-    QCOMPARE(g->NumTab, 7);
+    QCOMPARE(g->stato().NumTab, 7);
     for (int i = 0; i < NumTessere; ++i)
-        QCOMPARE(nome(t->tessera(i)), g->LblVal[i].Caption.trimmed());
+        QCOMPARE(nome(t->tessera(i)), g->stato().LblVal[i].Caption.trimmed());
     // Written to be spoken: the screen shows "7 X 3 =".
     for (int k = 0; k < NumRighe; ++k) {
         QCOMPARE(nome(t->casella(k)), QStringLiteral("7 per %1").arg(k));
@@ -137,8 +137,9 @@ void TestAccessibility::tilesSlotsAndCounters() {
     posaSbagliata(*g, sbagliata);
     t->aggiornaVista();
     const int k = casellaDi(*g, giusta);
-    QCOMPARE(nome(t->casella(k)),
-             QStringLiteral("7 per %1 uguale %2").arg(k).arg(g->LblVal[giusta].Caption.trimmed()));
+    QCOMPARE(nome(t->casella(k)), QStringLiteral("7 per %1 uguale %2")
+                                      .arg(k)
+                                      .arg(g->stato().LblVal[giusta].Caption.trimmed()));
     QCOMPARE(nome(t->elemento(QStringLiteral("LblTentativi"))), QStringLiteral("Tentativi: 3"));
     QCOMPARE(nome(t->elemento(QStringLiteral("LblErrori"))), QStringLiteral("Errori: 2"));
     QCOMPARE(nome(t->elemento(QStringLiteral("LblEsatto"))), QStringLiteral("Esatto: 1"));
@@ -148,8 +149,8 @@ void TestAccessibility::tilesSlotsAndCounters() {
             posaGiusta(*g, i);
     t->aggiornaVista();
     QCOMPARE(nome(t->elemento(QStringLiteral("LblPunti"))),
-             QStringLiteral("Punteggio: ") + g->LblPunti.trimmed());
-    QVERIFY(!g->LblPunti.trimmed().isEmpty());
+             QStringLiteral("Punteggio: ") + g->stato().LblPunti.trimmed());
+    QVERIFY(!g->stato().LblPunti.trimmed().isEmpty());
 }
 
 void TestAccessibility::pressActionClicks() {
@@ -158,19 +159,19 @@ void TestAccessibility::pressActionClicks() {
     QVERIFY(azioni);
     QVERIFY(azioni->actionNames().contains(QAccessibleActionInterface::pressAction()));
     azioni->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(g->NumTab, 2);
+    QCOMPARE(g->stato().NumTab, 2);
     QCOMPARE(b.suono.file(), QStringList{QStringLiteral("click.wav")});
     accessibile(t->numeroPulsante(8))
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(g->NumTab, 9);
+    QCOMPARE(g->stato().NumTab, 9);
     // A tile is not pressed: it is picked up, and once laid it is only read.
     QAccessibleInterface *tessera = accessibile(t->tessera(0));
     QCOMPARE(tessera->role(), QAccessible::Button);
     QCOMPARE(tessera->actionInterface()->actionNames().value(0), QStringLiteral("prendi"));
     tessera->actionInterface()->doAction(QStringLiteral("prendi"));
-    QVERIFY(g->Trascinando);
-    QCOMPARE(g->IdxTrascina, 0);
+    QVERIFY(g->stato().Trascinando);
+    QCOMPARE(g->stato().IdxTrascina, 0);
     QCOMPARE(t->rigaTastiera(), 0);
     // The slot it is carried over has the focus.
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(t->casella(0)));
@@ -245,7 +246,7 @@ void TestAccessibility::carryIsHeard() {
     t->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(t));
     int i = 0;
-    while (g->LblVal[i].Caption != QStringLiteral("6"))
+    while (g->stato().LblVal[i].Caption != QStringLiteral("6"))
         ++i;
     QWidget *tessera = t->tessera(i);
     tessera->setFocus(Qt::TabFocusReason);
@@ -314,7 +315,7 @@ void TestAccessibility::carryIsHeard() {
     while (j < NumTessere && t->tessera(j) != dopo)
         ++j;
     QVERIFY(j < NumTessere && dopo != tessera);
-    const QString valore = g->LblVal[j].Caption.trimmed();
+    const QString valore = g->stato().LblVal[j].Caption.trimmed();
     QCOMPARE(nome(dopo), QStringLiteral("Giusto: 6 su 1 per 6. Ne mancano 10. ") + valore);
     QCOMPARE(accessibile(dopo)->text(QAccessible::Description), QString());
     QVERIFY(eventi.fuocoDopoNome(dopo));
@@ -345,14 +346,14 @@ void TestAccessibility::scoreIsHeard() {
     t->aggiornaVista();
     const int ultima = primaLibera(*g);
     const int k = casellaDi(*g, ultima);
-    const QString valore = g->LblVal[ultima].Caption.trimmed();
+    const QString valore = g->stato().LblVal[ultima].Caption.trimmed();
     t->tessera(ultima)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(t->tessera(ultima), Qt::Key_Space);
     for (int p = 0; p < k; ++p)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     eventi.tutti.clear();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    QVERIFY(g->Completa);
+    QVERIFY(g->stato().Completa);
     QWidget *pulsante = t->numeroPulsante(1);
     QCOMPARE(QApplication::focusWidget(), pulsante);
     QCOMPARE(nome(pulsante),
@@ -362,13 +363,14 @@ void TestAccessibility::scoreIsHeard() {
                  .arg(k));
     QVERIFY(eventi.fuocoDopoNome(pulsante));
     QTest::keyClick(pulsante, Qt::Key_Space);
-    QCOMPARE(g->NumTab, 2);
+    QCOMPARE(g->stato().NumTab, 2);
     QWidget *prima = QApplication::focusWidget();
     int i = 0;
     while (i < NumTessere && t->tessera(i) != prima)
         ++i;
     QVERIFY(i < NumTessere);
-    QCOMPARE(nome(prima), QStringLiteral("Tabellina del 2. ") + g->LblVal[i].Caption.trimmed());
+    QCOMPARE(nome(prima),
+             QStringLiteral("Tabellina del 2. ") + g->stato().LblVal[i].Caption.trimmed());
     QVERIFY(eventi.fuocoDopoNome(prima));
     QCOMPARE(nome(pulsante), QStringLiteral("Tabellina del 2"));
 }
@@ -392,7 +394,7 @@ void TestAccessibility::reportBoxRead() {
     QVERIFY(a->state().readOnly);
     QAccessibleTextInterface *testo = a->textInterface();
     QVERIFY(testo);
-    const QString punti = g->LblPunti.trimmed();
+    const QString punti = g->stato().LblPunti.trimmed();
     QCOMPARE(testo->text(0, testo->characterCount()),
              QStringLiteral("Tabellina del 1\nTentativi 12\nErrori 1\nEsatti 11\n"
                             "Punti globali %1 su 10\n\n\n")
@@ -451,7 +453,7 @@ void TestAccessibility::commandsSayWhatTheyDid() {
     }
     const int prima = primaInOrdine(*g);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(t->tessera(prima)));
-    QCOMPARE(nome(t->tessera(prima)), detto + g->LblVal[prima].Caption.trimmed());
+    QCOMPARE(nome(t->tessera(prima)), detto + g->stato().LblVal[prima].Caption.trimmed());
 }
 
 void TestAccessibility::countersOnRequest() {
@@ -473,11 +475,11 @@ void TestAccessibility::countersOnRequest() {
     QCOMPARE(QApplication::focusWidget(), tessera);
     QCOMPARE(nome(tentativi), QStringLiteral("Tentativi: 2"));
     QTest::keyClick(tessera, Qt::Key_Space);
-    QVERIFY(g->Trascinando);
+    QVERIFY(g->stato().Trascinando);
     QWidget *casella = QApplication::focusWidget();
     QTest::keyClick(casella, Qt::Key_P);
     QCOMPARE(QApplication::focusWidget(), casella);
-    QVERIFY(g->Trascinando);
+    QVERIFY(g->stato().Trascinando);
 }
 
 void TestAccessibility::secondTableHeardWithGlobalScore() {
@@ -492,19 +494,19 @@ void TestAccessibility::secondTableHeardWithGlobalScore() {
     t->aggiornaVista();
     const int ultima = primaLibera(*g);
     const int k = casellaDi(*g, ultima);
-    const QString valore = g->LblVal[ultima].Caption.trimmed();
+    const QString valore = g->stato().LblVal[ultima].Caption.trimmed();
     t->tessera(ultima)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(t->tessera(ultima), Qt::Key_Space);
-    QCOMPARE(g->RigaTastiera, k); // the only slot left
+    QCOMPARE(g->stato().RigaTastiera, k); // the only slot left
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    QVERIFY(g->Completa);
-    QCOMPARE(g->LblPunti, QLocale::system().toString(9.5, 'f', 1));
+    QVERIFY(g->stato().Completa);
+    QCOMPARE(g->stato().LblPunti, QLocale::system().toString(9.5, 'f', 1));
     QCOMPARE(nome(t->numeroPulsante(2)),
              QStringLiteral("Giusto: %1 su 2 per %2. Tabellina del 2 finita. Punti globali %3 su "
                             "10: 23 tentativi, 1 errore, 22 esatti. Tabellina del 3")
                  .arg(valore)
                  .arg(k)
-                 .arg(g->LblPunti));
+                 .arg(g->stato().LblPunti));
 }
 
 void TestAccessibility::informationWindow() {

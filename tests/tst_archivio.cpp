@@ -318,10 +318,10 @@ void TestArchivio::badStore() {
     m.sbagliata(1);
     m.giusta(1);
     m.sbagliata(2);
-    QCOMPARE(g.Tentativi, 4);
-    QCOMPARE(g.Esatti, 2);
-    QCOMPARE(g.Errori, 2);
-    QCOMPARE(g.LblTentativi, QStringLiteral("4"));
+    QCOMPARE(g.stato().Tentativi, 4);
+    QCOMPARE(g.stato().Esatti, 2);
+    QCOMPARE(g.stato().Errori, 2);
+    QCOMPARE(g.stato().LblTentativi, QStringLiteral("4"));
     QCOMPARE(b.suono.quante(QStringLiteral("esatto.wav")), 2);
 
     // The state says what is wrong, with the path.

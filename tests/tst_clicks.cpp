@@ -27,8 +27,14 @@ struct Istantanea {
 
 Istantanea istantanea(Banco &b) {
     const GiocoTabelle &g = b.gioco();
-    return {g.NumTab,      b.programma.SuoniAttivi, g.TxtProspettoVisibile, g.TxtProspettoCourier,
-            g.Prospetto,   g.Check1Value,           b.informazioniAperte,   b.finestra->isVisible(),
+    return {g.stato().NumTab,
+            b.programma.SuoniAttivi,
+            g.stato().TxtProspettoVisibile,
+            g.stato().TxtProspettoContenuto == ContenutoProspetto::Prospetto,
+            g.stato().Prospetto,
+            g.stato().Check1Value,
+            b.informazioniAperte,
+            b.finestra->isVisible(),
             b.suono.file()};
 }
 
@@ -108,7 +114,7 @@ void TestClicks::switchCountsEveryClick() {
     QTest::mouseDClick(b.finestra->windowHandle(), Qt::LeftButton, {},
                        centro(b.finestra->interruttore()));
     QCOMPARE(clic.count(), 2);
-    QCOMPARE(b.gioco().Check1Value, false);
+    QCOMPARE(b.gioco().stato().Check1Value, false);
     QCOMPARE(b.suono.quante(QStringLiteral("spalma.wav")), 2);
 }
 
@@ -152,15 +158,15 @@ void TestClicks::anyButtonStillDragsATile() {
     GiocoTabelle &g = b.gioco();
     QWindow *w = b.finestra->windowHandle();
     const int i = primaLibera(g);
-    const Rett &casella = g.LblRis[casellaDi(g, i)].r;
-    const QPoint da = pixelDa(g.LblVal[i].r).center();
+    const Rett &casella = g.stato().LblRis[casellaDi(g, i)].r;
+    const QPoint da = pixelDa(g.stato().LblVal[i].r).center();
     const QPoint a = pixelDa(casella).center();
     QTest::mouseMove(w, da);
     QTest::mousePress(w, tasto, {}, da);
     QTest::mouseMove(w, a);
     QTest::mouseRelease(w, tasto, {}, a);
-    QCOMPARE(g.Esatti, 1);
-    QCOMPARE(g.LblVal[i].r.Top, casella.Top);
+    QCOMPARE(g.stato().Esatti, 1);
+    QCOMPARE(g.stato().LblVal[i].r.Top, casella.Top);
 }
 
 void TestClicks::informationWindowDoubleClicks() {

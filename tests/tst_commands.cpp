@@ -87,16 +87,16 @@ void TestCommands::commonFirstSteps() {
 void TestCommands::resetIconKeepsTable() {
     clicca(t->numeroPulsante(6)); // table 7
     posaRiga(3);
-    QCOMPARE(g->Esatti, 1);
-    const auto valori = g->LblVal;
+    QCOMPARE(g->stato().Esatti, 1);
+    const auto valori = g->stato().LblVal;
     clickIcona(0);
-    QCOMPARE(g->NumTab, 7);
-    QCOMPARE(g->Tentativi, 0);
-    QCOMPARE(g->Prospetto, QString());
+    QCOMPARE(g->stato().NumTab, 7);
+    QCOMPARE(g->stato().Tentativi, 0);
+    QCOMPARE(g->stato().Prospetto, QString());
     for (int i = 0; i < NumTessere; ++i) {
-        QCOMPARE(g->LblVal[i].Caption, valori[i].Caption);
-        QCOMPARE(g->LblVal[i].Tag, valori[i].Tag);
-        QCOMPARE(g->LblVal[i].r, g->posizioneAttesa(i));
+        QCOMPARE(g->stato().LblVal[i].Caption, valori[i].Caption);
+        QCOMPARE(g->stato().LblVal[i].Tag, valori[i].Tag);
+        QCOMPARE(g->stato().LblVal[i].r, g->posizioneAttesa(i));
     }
     // The marker of the chosen button stays.
     QVERIFY(t->pulsante(10)->isVisible());
@@ -108,31 +108,32 @@ void TestCommands::randomTable() {
     for (const auto &[r, tabella] : {std::pair{0.0, 1}, {0.35, 4}, {0.999999999, 10}, {0.95, 10}}) {
         b.caso.copione = {r};
         clickIcona(1);
-        QCOMPARE(g->NumTab, tabella);
-        QCOMPARE(g->LblNrTab, QString::number(tabella));
-        QVERIFY(g->Prospetto.endsWith(QStringLiteral("- Tabellina del %1\r\n").arg(tabella)));
+        QCOMPARE(g->stato().NumTab, tabella);
+        QCOMPARE(g->stato().LblNrTab, QString::number(tabella));
+        QVERIFY(
+            g->stato().Prospetto.endsWith(QStringLiteral("- Tabellina del %1\r\n").arg(tabella)));
         QVERIFY(!t->pulsante(10)->isVisible());
     }
     // The table already played may come again: it is dealt afresh all the same.
-    const QString prima = g->Prospetto;
+    const QString prima = g->stato().Prospetto;
     b.caso.copione = {0.95};
     clickIcona(1);
-    QCOMPARE(g->Prospetto, prima + QStringLiteral("- Tabellina del 10\r\n"));
+    QCOMPARE(g->stato().Prospetto, prima + QStringLiteral("- Tabellina del 10\r\n"));
 }
 
 void TestCommands::nextTableStopsAtTen() {
     clicca(t->numeroPulsante(8)); // table 9, marker shown
     clickIcona(2);
-    QCOMPARE(g->NumTab, 10);
+    QCOMPARE(g->stato().NumTab, 10);
     QVERIFY(!t->pulsante(10)->isVisible());
-    QVERIFY(g->Prospetto.endsWith(QStringLiteral("- Tabellina del 10\r\n")));
-    const QString prospetto = g->Prospetto;
-    const auto valori = g->LblVal;
+    QVERIFY(g->stato().Prospetto.endsWith(QStringLiteral("- Tabellina del 10\r\n")));
+    const QString prospetto = g->stato().Prospetto;
+    const auto valori = g->stato().LblVal;
     b.suono.svuota();
     clickIcona(2);
-    QCOMPARE(g->NumTab, 10);
-    QCOMPARE(g->Prospetto, prospetto);
-    QCOMPARE(g->LblVal[0].Caption, valori[0].Caption);
+    QCOMPARE(g->stato().NumTab, 10);
+    QCOMPARE(g->stato().Prospetto, prospetto);
+    QCOMPARE(g->stato().LblVal[0].Caption, valori[0].Caption);
     QCOMPARE(b.suono.file(), QStringList{QStringLiteral("click.wav")});
 }
 
@@ -160,11 +161,11 @@ void TestCommands::instructionsThenReport() {
     QCOMPARE(t->width(), 908);
     QCOMPARE(t->prospetto()->font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(t->prospetto()->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
-    QCOMPARE(g->TxtProspettoTesto, testoIstruzioni());
+    QCOMPARE(g->stato().TxtProspettoTesto, testoIstruzioni());
     clickIcona(3);
     QCOMPARE(t->prospetto()->font().family(), QStringLiteral("Courier"));
     QCOMPARE(t->prospetto()->document()->defaultTextOption().alignment(), Qt::AlignLeft);
-    QCOMPARE(g->TxtProspettoTesto, g->Prospetto);
+    QCOMPARE(g->stato().TxtProspettoTesto, g->stato().Prospetto);
 }
 
 void TestCommands::instructionsText() {
@@ -268,14 +269,14 @@ void TestCommands::tableButtons() {
     QFETCH(int, indice);
     clicca(t->numeroPulsante(indice));
     QCOMPARE(b.suono.file(), QStringList{QStringLiteral("click.wav")});
-    QCOMPARE(g->NumTab, indice + 1);
-    QCOMPARE(g->LblNrTab, QString::number(indice + 1));
+    QCOMPARE(g->stato().NumTab, indice + 1);
+    QCOMPARE(g->stato().LblNrTab, QString::number(indice + 1));
     QVERIFY(t->pulsante(10)->isVisible());
     QCOMPARE(t->pulsante(10)->geometry(), t->pulsante(indice)->geometry());
     // The red marker lies under the number and over the green button.
     QWidget *sopraIlNumero = t->childAt(t->numeroPulsante(indice)->geometry().center());
     QCOMPARE(sopraIlNumero, t->numeroPulsante(indice));
-    QCOMPARE(g->Tentativi, 0);
+    QCOMPARE(g->stato().Tentativi, 0);
 }
 
 void TestCommands::tableButtonKeepsOpenReport() {

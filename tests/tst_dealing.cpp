@@ -1,5 +1,6 @@
 // Dealing a table: rows, slots, the shuffled tiles, the report header, where waiting tiles
 // lie, and the overlap switch that stacks them and restarts the game.
+#include "AspettoTabelle.h"
 #include "Fakes.h"
 #include "GiocoTabelle.h"
 #include "LayoutTabelle.h"
@@ -25,7 +26,7 @@ void finisci(GiocoTabelle &g) {
 
 QStringList valoriTessere(const GiocoTabelle &g) {
     QStringList v;
-    for (const auto &t : g.LblVal)
+    for (const auto &t : g.stato().LblVal)
         v << t.Caption;
     return v;
 }
@@ -80,21 +81,21 @@ void TestDealing::dealt() {
     // Table 1 finished with one wrong drop: panel and reward showing, counters set.
     posaSbagliata(g, primaLibera(g));
     finisci(g);
-    QVERIFY(g.pannelloPunteggio);
-    QVERIFY(g.Image5Visibile);
-    const QString prima = g.Prospetto;
-    const float barra = g.ShapeBarra.Width;
+    QVERIFY(g.stato().pannelloPunteggio);
+    QVERIFY(g.stato().Image5Visibile);
+    const QString prima = g.stato().Prospetto;
+    const float barra = g.stato().ShapeBarra.Width;
 
     g.clickPulsante(tabella - 1);
-    QCOMPARE(g.NumTab, tabella);
+    QCOMPARE(g.stato().NumTab, tabella);
     for (int k = 0; k < NumRighe; ++k) {
-        QCOMPARE(g.LblTab[k], QString::number(tabella));
-        QCOMPARE(g.LblTab[k + 11], QStringLiteral("X"));
-        QCOMPARE(g.LblTab[k + 22], QString::number(k));
-        QCOMPARE(g.LblTab[k + 33], QStringLiteral("="));
-        QCOMPARE(g.LblRis[k].Caption, QStringLiteral("  "));
-        QCOMPARE(g.LblRis[k].Tag, QString::number(tabella * k));
-        QVERIFY(g.LblRis[k].r == geometriaTabelle().LblRis[k]);
+        QCOMPARE(g.stato().LblTab[k], QString::number(tabella));
+        QCOMPARE(g.stato().LblTab[k + 11], QStringLiteral("X"));
+        QCOMPARE(g.stato().LblTab[k + 22], QString::number(k));
+        QCOMPARE(g.stato().LblTab[k + 33], QStringLiteral("="));
+        QCOMPARE(g.stato().LblRis[k].Caption, QStringLiteral("  "));
+        QCOMPARE(g.stato().LblRis[k].Tag, QString::number(tabella * k));
+        QVERIFY(g.stato().LblRis[k].r == geometriaTabelle().LblRis[k]);
     }
     QStringList valori = valoriTessere(g);
     QStringList attesi = prodotti(tabella);
@@ -102,20 +103,20 @@ void TestDealing::dealt() {
     attesi.sort();
     QCOMPARE(valori, attesi);
     for (int i = 0; i < NumTessere; ++i) {
-        QCOMPARE(g.LblVal[i].Tag, QStringLiteral("0"));
+        QCOMPARE(g.stato().LblVal[i].Tag, QStringLiteral("0"));
         QVERIFY(aCasa(g, i, i));
-        QCOMPARE(g.PosCasa[i][0], qRound(geometriaTabelle().LblVal[i].Left));
-        QCOMPARE(g.PosCasa[i][1], qRound(geometriaTabelle().LblVal[i].Top));
+        QCOMPARE(g.stato().PosCasa[i][0], qRound(geometriaTabelle().LblVal[i].Left));
+        QCOMPARE(g.stato().PosCasa[i][1], qRound(geometriaTabelle().LblVal[i].Top));
     }
-    QCOMPARE(g.LblNrTab, QString::number(tabella));
-    QCOMPARE(g.Prospetto, prima + QStringLiteral("- Tabellina del %1\r\n").arg(tabella));
-    QVERIFY(!g.pannelloPunteggio);
-    QVERIFY(!g.Image5Visibile);
-    QCOMPARE(g.Tentativi, 12);
-    QCOMPARE(g.Errori, 1);
-    QCOMPARE(g.Esatti, 11);
-    QCOMPARE(g.LblTentativi, QStringLiteral("12"));
-    QCOMPARE(g.ShapeBarra.Width, barra);
+    QCOMPARE(g.stato().LblNrTab, QString::number(tabella));
+    QCOMPARE(g.stato().Prospetto, prima + QStringLiteral("- Tabellina del %1\r\n").arg(tabella));
+    QVERIFY(!g.stato().pannelloPunteggio);
+    QVERIFY(!g.stato().Image5Visibile);
+    QCOMPARE(g.stato().Tentativi, 12);
+    QCOMPARE(g.stato().Errori, 1);
+    QCOMPARE(g.stato().Esatti, 11);
+    QCOMPARE(g.stato().LblTentativi, QStringLiteral("12"));
+    QCOMPARE(g.stato().ShapeBarra.Width, barra);
 }
 
 void TestDealing::orderChanges() {
@@ -135,7 +136,7 @@ void TestDealing::dealtStacked() {
     GiocoTabelle &g = p.gioco;
     g.Check1Click(true);
     g.clickPulsante(4);
-    QVERIFY(g.Check1Value);
+    QVERIFY(g.stato().Check1Value);
     QVERIFY(tutteInAttesa(g, true));
     QStringList valori = valoriTessere(g);
     QStringList attesi = prodotti(5);
@@ -149,19 +150,20 @@ void TestDealing::repeatedButtons() {
     GiocoTabelle &g = p.gioco;
     posaSbagliata(g, primaLibera(g));
     posaGiusta(g, primaLibera(g));
-    const float barra = g.ShapeBarra.Width;
+    const float barra = g.stato().ShapeBarra.Width;
     for (const int pulsante : {3, 3, 8})
         g.clickPulsante(pulsante);
-    QCOMPARE(g.Prospetto, QStringLiteral("- Tabellina del 1\r\n- Tabellina del 4\r\n- Tabellina "
-                                         "del 4\r\n- Tabellina del 9\r\n"));
-    QCOMPARE(g.Tentativi, 2);
-    QCOMPARE(g.Errori, 1);
-    QCOMPARE(g.Esatti, 1);
-    QCOMPARE(g.LblTentativi, QStringLiteral("2"));
-    QCOMPARE(g.LblErrori, QStringLiteral("1"));
-    QCOMPARE(g.LblEsatto, QStringLiteral("1"));
-    QCOMPARE(g.ShapeBarra.Width, barra);
-    QVERIFY(!g.Check1Enabled);
+    QCOMPARE(g.stato().Prospetto,
+             QStringLiteral("- Tabellina del 1\r\n- Tabellina del 4\r\n- Tabellina "
+                            "del 4\r\n- Tabellina del 9\r\n"));
+    QCOMPARE(g.stato().Tentativi, 2);
+    QCOMPARE(g.stato().Errori, 1);
+    QCOMPARE(g.stato().Esatti, 1);
+    QCOMPARE(g.stato().LblTentativi, QStringLiteral("2"));
+    QCOMPARE(g.stato().LblErrori, QStringLiteral("1"));
+    QCOMPARE(g.stato().LblEsatto, QStringLiteral("1"));
+    QCOMPARE(g.stato().ShapeBarra.Width, barra);
+    QVERIFY(!g.stato().Check1Enabled);
 }
 
 void TestDealing::shortShuffleDrawnAgain() {
@@ -178,7 +180,7 @@ void TestDealing::shortShuffleDrawnAgain() {
     valori.sort();
     attesi.sort();
     QCOMPARE(valori, attesi);
-    QCOMPARE(g.Prospetto, QStringLiteral("- Tabellina del 1\r\n- Tabellina del 7\r\n"));
+    QCOMPARE(g.stato().Prospetto, QStringLiteral("- Tabellina del 1\r\n- Tabellina del 7\r\n"));
 }
 
 void TestDealing::check1Click_data() {
@@ -201,74 +203,75 @@ void TestDealing::check1Click() {
     posaSbagliata(g, primaLibera(g));
     finisci(g);
     g.clickPulsante(5);
-    QVERIFY(g.Check1Enabled);
-    QCOMPARE(g.NumTab, 6);
+    QVERIFY(g.stato().Check1Enabled);
+    QCOMPARE(g.stato().NumTab, 6);
     p.suoni.cues.clear();
 
     g.Check1Click(spuntato);
     QVERIFY(p.suoni.cues == std::vector<Cue>{Cue::Spalma});
-    QCOMPARE(g.Check1Value, spuntato);
-    QCOMPARE(g.Check1Caption, caption);
-    QCOMPARE(g.Check1ToolTip, tooltip);
+    QCOMPARE(g.stato().Check1Value, spuntato);
+    QCOMPARE(didascaliaCheck1(g.stato()), caption);
+    QCOMPARE(suggerimentoCheck1(g.stato()), tooltip);
     QVERIFY(tutteInAttesa(g, spuntato));
-    QCOMPARE(g.NumTab, 1);
-    QCOMPARE(g.LblRis[10].Tag, QStringLiteral("10"));
-    QCOMPARE(g.Tentativi, 0);
-    QCOMPARE(g.Errori, 0);
-    QCOMPARE(g.Esatti, 0);
-    QCOMPARE(g.LblTentativi, QString());
-    QCOMPARE(g.LblErrori, QString());
-    QCOMPARE(g.LblEsatto, QString());
-    QCOMPARE(g.Prospetto, QStringLiteral("- Tabellina del 1\r\n"));
-    QVERIFY(!g.pannelloPunteggio);
-    QCOMPARE(g.ShapeBarra.Width, 0.0F);
+    QCOMPARE(g.stato().NumTab, 1);
+    QCOMPARE(g.stato().LblRis[10].Tag, QStringLiteral("10"));
+    QCOMPARE(g.stato().Tentativi, 0);
+    QCOMPARE(g.stato().Errori, 0);
+    QCOMPARE(g.stato().Esatti, 0);
+    QCOMPARE(g.stato().LblTentativi, QString());
+    QCOMPARE(g.stato().LblErrori, QString());
+    QCOMPARE(g.stato().LblEsatto, QString());
+    QCOMPARE(g.stato().Prospetto, QStringLiteral("- Tabellina del 1\r\n"));
+    QVERIFY(!g.stato().pannelloPunteggio);
+    QCOMPARE(g.stato().ShapeBarra.Width, 0.0F);
 }
 
 void TestDealing::tooltipAfterTwoToggles() {
     Partita p;
     GiocoTabelle &g = p.gioco;
-    QCOMPARE(g.Check1Caption, QStringLiteral("Sovrapponi i risultati"));
-    QCOMPARE(g.Check1ToolTip, QStringLiteral("  E' difficile con i risultati sovrapposti  "));
+    QCOMPARE(didascaliaCheck1(g.stato()), QStringLiteral("Sovrapponi i risultati"));
+    QCOMPARE(suggerimentoCheck1(g.stato()),
+             QStringLiteral("  E' difficile con i risultati sovrapposti  "));
     g.Check1Click(true);
     g.Check1Click(false);
-    QCOMPARE(g.Check1Caption, QStringLiteral("Sovrapponi i risultati"));
-    QCOMPARE(g.Check1ToolTip, Difficile);
+    QCOMPARE(didascaliaCheck1(g.stato()), QStringLiteral("Sovrapponi i risultati"));
+    QCOMPARE(suggerimentoCheck1(g.stato()), Difficile);
     QVERIFY(tutteInAttesa(g, false));
 }
 
 void TestDealing::check1LockedDuringPlay() {
     Partita p;
     GiocoTabelle &g = p.gioco;
-    QVERIFY(g.Check1Enabled);
+    QVERIFY(g.stato().Check1Enabled);
     g.premiTessera(primaLibera(g));
-    QVERIFY(!g.Check1Enabled);
-    g.rilasciaTessera(g.IdxTrascina);
-    QVERIFY(!g.Check1Enabled);
+    QVERIFY(!g.stato().Check1Enabled);
+    g.rilasciaTessera(g.stato().IdxTrascina);
+    QVERIFY(!g.stato().Check1Enabled);
     g.clickPulsante(3);
-    QVERIFY(!g.Check1Enabled);
-    g.clickIcona(1); // a random table
-    g.clickIcona(2); // the next table
-    QVERIFY(!g.Check1Enabled);
+    QVERIFY(!g.stato().Check1Enabled);
+    g.clickIcona(Icona::Caso);     // a random table
+    g.clickIcona(Icona::Sequenza); // the next table
+    QVERIFY(!g.stato().Check1Enabled);
     posaSbagliata(g, primaLibera(g));
     while (libere(g) > 1) {
         posaGiusta(g, primaLibera(g));
-        QVERIFY(!g.Check1Enabled);
+        QVERIFY(!g.stato().Check1Enabled);
     }
     posaGiusta(g, primaLibera(g));
-    QVERIFY(g.Check1Enabled);
+    QVERIFY(g.stato().Check1Enabled);
 
     // A reset unlocks it too, and so does clearing the counters.
     g.clickPulsante(0);
     g.premiTessera(primaLibera(g));
-    g.rilasciaTessera(g.IdxTrascina);
-    QVERIFY(!g.Check1Enabled);
+    g.rilasciaTessera(g.stato().IdxTrascina);
+    QVERIFY(!g.stato().Check1Enabled);
     g.ResetTentativi();
-    QVERIFY(g.Check1Enabled);
+    QVERIFY(g.stato().Check1Enabled);
     g.premiTessera(primaLibera(g));
-    g.rilasciaTessera(g.IdxTrascina);
-    QVERIFY(!g.Check1Enabled);
+    g.rilasciaTessera(g.stato().IdxTrascina);
+    QVERIFY(!g.stato().Check1Enabled);
     g.Reset();
-    QVERIFY(g.Check1Enabled);
+    QVERIFY(g.stato().Check1Enabled);
 }
 
 QTEST_MAIN(TestDealing)

@@ -203,7 +203,8 @@ void TestInfo::modalFlowFromMainWindow() {
     Tabelle &t = *b.finestra;
     QVERIFY(QTest::qWaitForWindowExposed(&t));
     t.apriInformazioni = [&] {
-        mostraInformazioni(t, t.gioco().LarghezzaFinestra, AltezzaFinestra, b.servizi, b.programma);
+        mostraInformazioni(t, t.gioco().stato().LarghezzaFinestra, AltezzaFinestra, b.servizi,
+                           b.programma);
     };
     bool fotoVista = false;
     // Info window: open the photo from the hidden spot, close it, then go back to the game.
@@ -227,7 +228,7 @@ void TestInfo::modalFlowFromMainWindow() {
     QVERIFY(fotoVista);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QCOMPARE(b.suono.quante(QStringLiteral("applauso.wav")), 1);
-    QCOMPARE(t.gioco().NumTab, 1);
+    QCOMPARE(t.gioco().stato().NumTab, 1);
 }
 
 QTEST_MAIN(TestInfo)

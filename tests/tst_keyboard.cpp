@@ -47,7 +47,7 @@ private:
     // Picks the focused tile up, carries it down to slot `riga` and drops it.
     void portaEPosa(int riga, Qt::Key posa = Qt::Key_Space) {
         tasto(Qt::Key_Space);
-        for (int p = 0; p < NumRighe && g->RigaTastiera != riga; ++p)
+        for (int p = 0; p < NumRighe && g->stato().RigaTastiera != riga; ++p)
             tasto(Qt::Key_Down);
         tasto(posa);
     }
@@ -92,7 +92,7 @@ void TestKeyboard::tabFollowsReadingOrder() {
     std::vector<int> tessere(NumTessere);
     std::iota(tessere.begin(), tessere.end(), 0);
     std::stable_sort(tessere.begin(), tessere.end(), [this](int a, int c) {
-        const Rett &ra = g->LblVal[a].r, &rc = g->LblVal[c].r;
+        const Rett &ra = g->stato().LblVal[a].r, &rc = g->stato().LblVal[c].r;
         return std::pair(ra.Top, ra.Left) < std::pair(rc.Top, rc.Left);
     });
     for (int i : tessere)
@@ -177,8 +177,9 @@ void TestKeyboard::activationKeys() {
     f.icona(icona)->setFocus(Qt::TabFocusReason);
     tasto(chiave);
     QCOMPARE(tastiera.suono.file(), mouse.suono.file());
-    QCOMPARE(tastiera.gioco().NumTab, mouse.gioco().NumTab);
-    QCOMPARE(tastiera.gioco().TxtProspettoVisibile, mouse.gioco().TxtProspettoVisibile);
+    QCOMPARE(tastiera.gioco().stato().NumTab, mouse.gioco().stato().NumTab);
+    QCOMPARE(tastiera.gioco().stato().TxtProspettoVisibile,
+             mouse.gioco().stato().TxtProspettoVisibile);
     QCOMPARE(tastiera.programma.SuoniAttivi, mouse.programma.SuoniAttivi);
     QCOMPARE(tastiera.informazioniAperte, mouse.informazioniAperte);
     QCOMPARE(f.isVisible(), icona != 7);
@@ -194,7 +195,7 @@ void TestKeyboard::tableButtonByKeyboard() {
     QVERIFY(QTest::qWaitForWindowActive(t));
     t->numeroPulsante(6)->setFocus(Qt::TabFocusReason);
     tasto(Qt::Key_Return);
-    QCOMPARE(g->NumTab, 7);
+    QCOMPARE(g->stato().NumTab, 7);
     QCOMPARE(b.suono.file(), mouse.suono.file());
     // The table dealt, the focus is on its first tile.
     QCOMPARE(fuoco(), inOrdine().at(0));
@@ -205,16 +206,16 @@ void TestKeyboard::tableButtonByKeyboard() {
     QKeyEvent ripetuto(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
     QApplication::sendEvent(pulsante, &ripetuto);
     QTest::keyRelease(pulsante, Qt::Key_Space);
-    QCOMPARE(g->Prospetto.count(QStringLiteral("Tabellina del 7")), 2);
+    QCOMPARE(g->stato().Prospetto.count(QStringLiteral("Tabellina del 7")), 2);
 }
 
 void TestKeyboard::switchByEnterAndSpace() {
     t->interruttore()->setFocus(Qt::TabFocusReason);
     tasto(Qt::Key_Space);
-    QVERIFY(g->Check1Value);
+    QVERIFY(g->stato().Check1Value);
     QVERIFY(t->interruttore()->isChecked());
     tasto(Qt::Key_Return);
-    QVERIFY(!g->Check1Value);
+    QVERIFY(!g->stato().Check1Value);
     QCOMPARE(b.suono.quante(QStringLiteral("spalma.wav")), 2);
 }
 
@@ -236,12 +237,12 @@ void TestKeyboard::carryAndDrop() {
     QVERIFY(fuocoSuTessera(i));
     tasto(Qt::Key_Space);
     // Picked up, it lies over the first slot, centred as a mouse would hold it.
-    QVERIFY(g->Trascinando);
+    QVERIFY(g->stato().Trascinando);
     QCOMPARE(t->rigaTastiera(), 0);
-    QCOMPARE(t->tessera(i)->geometry().center(), pixelDa(g->LblRis[0].r).center());
+    QCOMPARE(t->tessera(i)->geometry().center(), pixelDa(g->stato().LblRis[0].r).center());
     for (int p = 0; p < riga; ++p)
         tasto(Qt::Key_Down);
-    QCOMPARE(t->tessera(i)->geometry().center(), pixelDa(g->LblRis[riga].r).center());
+    QCOMPARE(t->tessera(i)->geometry().center(), pixelDa(g->stato().LblRis[riga].r).center());
     // The slot it is over has the focus, for screen readers; the mark frames the tile.
     QCOMPARE(fuoco(), t->casella(riga));
     QCOMPARE(t->segnoFuoco()->geometry(),
@@ -255,8 +256,8 @@ void TestKeyboard::carryAndDrop() {
     Banco mouse;
     mouse.caso = casoIniziale;
     QVERIFY(mouse.avvia());
-    GiocoTabelle &m = mouse.gioco();
-    QCOMPARE(m.LblVal[i].Caption, g->LblVal[i].Caption);
+    const StatoTabelle &m = mouse.gioco().stato();
+    QCOMPARE(m.LblVal[i].Caption, g->stato().LblVal[i].Caption);
     QWindow *mw = mouse.finestra->windowHandle();
     const QPoint da = pixelDa(m.LblVal[i].r).center();
     const QPoint a = pixelDa(m.LblRis[riga].r).center();
@@ -265,18 +266,18 @@ void TestKeyboard::carryAndDrop() {
     QTest::mouseMove(mw, a);
     QTest::mouseRelease(mw, Qt::LeftButton, {}, a);
 
-    QCOMPARE(g->Tentativi, 1);
-    QCOMPARE(g->Esatti, giusta ? 1 : 0);
-    QCOMPARE(g->Esatti, m.Esatti);
-    QCOMPARE(g->Errori, m.Errori);
-    QCOMPARE(g->ShapeBarra, m.ShapeBarra);
-    QCOMPARE(g->LblVal[i].r, m.LblVal[i].r);
-    QCOMPARE(g->LblVal[i].Tag, m.LblVal[i].Tag);
+    QCOMPARE(g->stato().Tentativi, 1);
+    QCOMPARE(g->stato().Esatti, giusta ? 1 : 0);
+    QCOMPARE(g->stato().Esatti, m.Esatti);
+    QCOMPARE(g->stato().Errori, m.Errori);
+    QCOMPARE(g->stato().ShapeBarra, m.ShapeBarra);
+    QCOMPARE(g->stato().LblVal[i].r, m.LblVal[i].r);
+    QCOMPARE(g->stato().LblVal[i].Tag, m.LblVal[i].Tag);
     QCOMPARE(t->tessera(i)->geometry(), mouse.finestra->tessera(i)->geometry());
     QCOMPARE(cue, mouse.suono.file());
     QCOMPARE(cue,
              QStringList{giusta ? QStringLiteral("esatto.wav") : QStringLiteral("errore.wav")});
-    QVERIFY(!g->Trascinando);
+    QVERIFY(!g->stato().Trascinando);
     QCOMPARE(t->rigaTastiera(), -1);
     // A laid tile hands the focus to the next free tile in reading order; a wrong one
     // keeps it to try again.
@@ -297,7 +298,7 @@ void TestKeyboard::carryAndDrop() {
 
 void TestKeyboard::upWrapsAndEscapePutsBack() {
     const int i = 0;
-    const Rett casa = g->LblVal[i].r;
+    const Rett casa = g->stato().LblVal[i].r;
     QVERIFY(fuocoSuTessera(i));
     // Space held down: its press picks the tile up, its repeats neither drop it nor
     // count anything.
@@ -308,19 +309,20 @@ void TestKeyboard::upWrapsAndEscapePutsBack() {
         QApplication::sendEvent(fuoco(), &ripetuto);
     }
     QTest::keyRelease(fuoco(), Qt::Key_Space);
-    QVERIFY(g->Trascinando);
+    QVERIFY(g->stato().Trascinando);
     QCOMPARE(t->rigaTastiera(), 0);
-    QCOMPARE(g->Tentativi, 0);
+    QCOMPARE(g->stato().Tentativi, 0);
     tasto(Qt::Key_Up);
     QCOMPARE(t->rigaTastiera(), NumRighe - 1);
-    QCOMPARE(t->tessera(i)->geometry().center(), pixelDa(g->LblRis[NumRighe - 1].r).center());
+    QCOMPARE(t->tessera(i)->geometry().center(),
+             pixelDa(g->stato().LblRis[NumRighe - 1].r).center());
     tasto(Qt::Key_Down);
     QCOMPARE(t->rigaTastiera(), 0);
     b.suono.svuota();
     tasto(Qt::Key_Escape);
-    QVERIFY(!g->Trascinando);
-    QCOMPARE(g->LblVal[i].r, casa);
-    QCOMPARE(g->Tentativi, 0);
+    QVERIFY(!g->stato().Trascinando);
+    QCOMPARE(g->stato().LblVal[i].r, casa);
+    QCOMPARE(g->stato().Tentativi, 0);
     QVERIFY(b.suono.suonati.empty());
     QCOMPARE(fuoco(), t->tessera(i));
 }
@@ -331,10 +333,10 @@ void TestKeyboard::switchLockedWhileCarried() {
     QVERIFY(!t->interruttore()->isEnabled());
     QTest::mouseClick(t->windowHandle(), Qt::LeftButton, {},
                       t->interruttore()->geometry().center());
-    QVERIFY(!g->Check1Value);
+    QVERIFY(!g->stato().Check1Value);
     // The mouse took over: the tile went back uncounted.
-    QVERIFY(!g->Trascinando);
-    QCOMPARE(g->Tentativi, 0);
+    QVERIFY(!g->stato().Trascinando);
+    QCOMPARE(g->stato().Tentativi, 0);
 }
 
 void TestKeyboard::finishTableByKeyboard() {
@@ -352,12 +354,12 @@ void TestKeyboard::finishTableByKeyboard() {
         portaEPosa(casellaDi(*g, i));
     }
     b.suono.mentre = nullptr;
-    QVERIFY(g->Completa);
-    QCOMPARE(g->Esatti, NumTessere);
+    QVERIFY(g->stato().Completa);
+    QCOMPARE(g->stato().Esatti, NumTessere);
     QCOMPARE(b.suono.quante(QStringLiteral("drumroll.wav")), 1);
     // While the drum rolls, the window shows the last tile laid, framed by the mark.
     QCOMPARE(segnoDurante, ultima->geometry().marginsAdded(QMargins(4, 4, 4, 4)));
-    QCOMPARE(g->LblPunti, QStringLiteral("10"));
+    QCOMPARE(g->stato().LblPunti, QStringLiteral("10"));
     QVERIFY(t->elemento(QStringLiteral("LblPunti"))->isVisible());
     // The focus goes on to the next table's button, never to the switch, whose click
     // clears the whole report: the child's next Space, Enter or Tab and Space deal a
@@ -369,22 +371,22 @@ void TestKeyboard::finishTableByKeyboard() {
     QVERIFY(fuoco() != t->numeroPulsante(1));
     tasto(Qt::Key_Escape);
     QCOMPARE(fuoco(), t->numeroPulsante(1));
-    const QString prospetto = g->Prospetto;
+    const QString prospetto = g->stato().Prospetto;
     QVERIFY(prospetto.contains(QStringLiteral("Punti globali")));
     tasto(Qt::Key_Space);
-    QCOMPARE(g->NumTab, 2);
+    QCOMPARE(g->stato().NumTab, 2);
     QCOMPARE(fuoco(), inOrdine().at(0)); // on the new table's first tile
     t->numeroPulsante(1)->setFocus(Qt::TabFocusReason);
     tasto(Qt::Key_Return);
     t->numeroPulsante(1)->setFocus(Qt::TabFocusReason);
     tasto(Qt::Key_Tab);
     tasto(Qt::Key_Space);
-    QCOMPARE(g->NumTab, 3);
-    QCOMPARE(g->Tentativi, NumTessere);
-    QCOMPARE(g->Esatti, NumTessere);
-    QCOMPARE(g->Errori, 0);
-    QVERIFY(g->Prospetto.startsWith(prospetto));
-    QVERIFY(!g->Check1Value);
+    QCOMPARE(g->stato().NumTab, 3);
+    QCOMPARE(g->stato().Tentativi, NumTessere);
+    QCOMPARE(g->stato().Esatti, NumTessere);
+    QCOMPARE(g->stato().Errori, 0);
+    QVERIFY(g->stato().Prospetto.startsWith(prospetto));
+    QVERIFY(!g->stato().Check1Value);
 
     // After the tenth table, the first table's button.
     t->numeroPulsante(9)->setFocus(Qt::TabFocusReason);
@@ -426,20 +428,20 @@ void TestKeyboard::keysDuringPointerDrag() {
     QFETCH(bool, dito);
     QFETCH(Qt::Key, chiave);
     t->interruttore()->setFocus(Qt::TabFocusReason);
-    QCOMPARE(g->NumTab, 1);
+    QCOMPARE(g->stato().NumTab, 1);
     int i = 0;
-    while (g->LblVal[i].Caption != QStringLiteral("4"))
+    while (g->stato().LblVal[i].Caption != QStringLiteral("4"))
         ++i;
-    const QString prospetto = g->Prospetto;
+    const QString prospetto = g->stato().Prospetto;
     const std::array<QString, NumTessere> valori = [this] {
         std::array<QString, NumTessere> v;
         for (int j = 0; j < NumTessere; ++j)
-            v[j] = g->LblVal[j].Caption;
+            v[j] = g->stato().LblVal[j].Caption;
         return v;
     }();
     QWindow *w = t->windowHandle();
-    const QPoint da = pixelDa(g->LblVal[i].r).center();
-    const QPoint a = pixelDa(g->LblRis[4].r).center();
+    const QPoint da = pixelDa(g->stato().LblVal[i].r).center();
+    const QPoint a = pixelDa(g->stato().LblRis[4].r).center();
     const std::unique_ptr<QPointingDevice> schermo(QTest::createTouchDevice());
     if (dito) {
         QTest::touchEvent(w, schermo.get()).press(0, da, w);
@@ -449,19 +451,19 @@ void TestKeyboard::keysDuringPointerDrag() {
         QTest::mousePress(w, Qt::LeftButton, {}, da);
         QTest::mouseMove(w, (da + a) / 2);
     }
-    QVERIFY(g->Trascinando);
+    QVERIFY(g->stato().Trascinando);
     // The locked switch hands the focus to no control that acts on a key.
     QVERIFY(!t->interruttore()->isEnabled());
     QWidget *qui = fuoco() ? fuoco() : t;
     QVERIFY(qui == t || qui->focusPolicy() == Qt::NoFocus);
     b.suono.svuota();
     QTest::keyClick(qui, chiave);
-    QCOMPARE(g->NumTab, 1);
-    QCOMPARE(g->Prospetto, prospetto);
+    QCOMPARE(g->stato().NumTab, 1);
+    QCOMPARE(g->stato().Prospetto, prospetto);
     for (int j = 0; j < NumTessere; ++j)
-        QCOMPARE(g->LblVal[j].Caption, valori[j]);
+        QCOMPARE(g->stato().LblVal[j].Caption, valori[j]);
     QVERIFY(b.suono.suonati.empty());
-    QCOMPARE(g->Trascinando, chiave != Qt::Key_Escape);
+    QCOMPARE(g->stato().Trascinando, chiave != Qt::Key_Escape);
     if (dito) {
         QTest::touchEvent(w, schermo.get()).move(0, a, w);
         QTest::touchEvent(w, schermo.get()).release(0, a, w);
@@ -469,18 +471,18 @@ void TestKeyboard::keysDuringPointerDrag() {
         QTest::mouseMove(w, a);
         QTest::mouseRelease(w, Qt::LeftButton, {}, a);
     }
-    QVERIFY(!g->Trascinando);
+    QVERIFY(!g->stato().Trascinando);
     if (chiave == Qt::Key_Escape) {
-        QCOMPARE(g->Tentativi, 0);
+        QCOMPARE(g->stato().Tentativi, 0);
         QVERIFY(g->tesseraLibera(i));
-        QCOMPARE(g->LblVal[i].r, g->posizioneAttesa(i));
+        QCOMPARE(g->stato().LblVal[i].r, g->posizioneAttesa(i));
         return;
     }
-    QCOMPARE(g->Tentativi, 1);
-    QCOMPARE(g->Esatti, 1);
+    QCOMPARE(g->stato().Tentativi, 1);
+    QCOMPARE(g->stato().Esatti, 1);
     QVERIFY(!g->tesseraLibera(i));
-    QCOMPARE(g->LblVal[i].Caption, QStringLiteral("4"));
-    QCOMPARE(g->LblVal[i].r.Top, float(arrotonda(g->LblRis[4].r.Top)));
+    QCOMPARE(g->stato().LblVal[i].Caption, QStringLiteral("4"));
+    QCOMPARE(g->stato().LblVal[i].r.Top, float(arrotonda(g->stato().LblRis[4].r.Top)));
 }
 
 void TestKeyboard::focusAfterPointerDrag() {
@@ -490,21 +492,21 @@ void TestKeyboard::focusAfterPointerDrag() {
     const int i = 6;
     QWindow *w = t->windowHandle();
     auto trascina = [&](int j) {
-        const QPoint da = pixelDa(g->LblVal[j].r).center();
-        const QPoint a = pixelDa(g->LblRis[casellaDi(*g, j)].r).center();
+        const QPoint da = pixelDa(g->stato().LblVal[j].r).center();
+        const QPoint a = pixelDa(g->stato().LblRis[casellaDi(*g, j)].r).center();
         QTest::mousePress(w, Qt::LeftButton, {}, da);
         QTest::mouseMove(w, a);
         QTest::mouseRelease(w, Qt::LeftButton, {}, a);
     };
     trascina(i);
-    QCOMPARE(g->Esatti, 1);
-    const QString prospetto = g->Prospetto;
+    QCOMPARE(g->stato().Esatti, 1);
+    const QString prospetto = g->stato().Prospetto;
     for (const Qt::Key k : {Qt::Key_Space, Qt::Key_Escape})
         QTest::keyClick(fuoco() ? fuoco() : t, k);
-    QCOMPARE(g->NumTab, 1);
-    QCOMPARE(g->Prospetto, prospetto);
-    QCOMPARE(g->Tentativi, 1);
-    QVERIFY(!g->Trascinando);
+    QCOMPARE(g->stato().NumTab, 1);
+    QCOMPARE(g->stato().Prospetto, prospetto);
+    QCOMPARE(g->stato().Tentativi, 1);
+    QVERIFY(!g->stato().Trascinando);
     QTest::keyClick(fuoco() ? fuoco() : t, Qt::Key_Tab);
     QVERIFY(inOrdine().contains(fuoco()));
     QVERIFY(fuoco() != t->tessera(i));
@@ -514,19 +516,19 @@ void TestKeyboard::focusAfterPointerDrag() {
     t->numeroPulsante(3)->setFocus(Qt::TabFocusReason);
     trascina(primaLibera(*g));
     QCOMPARE(fuoco(), t->numeroPulsante(3));
-    QCOMPARE(g->Esatti, 2);
-    QCOMPARE(g->NumTab, 1);
+    QCOMPARE(g->stato().Esatti, 2);
+    QCOMPARE(g->stato().NumTab, 1);
 }
 
 void TestKeyboard::leavingPutsTileBack() {
-    const Rett casa = g->LblVal[2].r;
+    const Rett casa = g->stato().LblVal[2].r;
     QVERIFY(fuocoSuTessera(2));
     tasto(Qt::Key_Space);
     tasto(Qt::Key_Down);
     tasto(Qt::Key_Tab);
-    QVERIFY(!g->Trascinando);
-    QCOMPARE(g->LblVal[2].r, casa);
-    QCOMPARE(g->Tentativi, 0);
+    QVERIFY(!g->stato().Trascinando);
+    QCOMPARE(g->stato().LblVal[2].r, casa);
+    QCOMPARE(g->stato().Tentativi, 0);
 }
 
 void TestKeyboard::mouseTakesOver() {
@@ -536,19 +538,19 @@ void TestKeyboard::mouseTakesOver() {
     tasto(Qt::Key_Space);
     QWindow *w = t->windowHandle();
     QTest::mouseMove(w, QPoint(20, 20));
-    QCOMPARE(t->tessera(1)->geometry().center(), pixelDa(g->LblRis[0].r).center());
-    QVERIFY(g->Trascinando);
+    QCOMPARE(t->tessera(1)->geometry().center(), pixelDa(g->stato().LblRis[0].r).center());
+    QVERIFY(g->stato().Trascinando);
     const int altra = 7;
-    const QPoint da = pixelDa(g->LblVal[altra].r).center();
-    const QPoint a = pixelDa(g->LblRis[casellaDi(*g, altra)].r).center();
+    const QPoint da = pixelDa(g->stato().LblVal[altra].r).center();
+    const QPoint a = pixelDa(g->stato().LblRis[casellaDi(*g, altra)].r).center();
     QTest::mousePress(w, Qt::LeftButton, {}, da);
     QTest::mouseMove(w, a);
     QTest::mouseRelease(w, Qt::LeftButton, {}, a);
-    QCOMPARE(g->Tentativi, 1);
-    QCOMPARE(g->Esatti, 1);
+    QCOMPARE(g->stato().Tentativi, 1);
+    QCOMPARE(g->stato().Esatti, 1);
     QVERIFY(!g->tesseraLibera(altra));
     QVERIFY(g->tesseraLibera(1));
-    QCOMPARE(g->LblVal[1].r, g->posizioneAttesa(1));
+    QCOMPARE(g->stato().LblVal[1].r, g->posizioneAttesa(1));
 }
 
 void TestKeyboard::exitAsksFirst_data() {

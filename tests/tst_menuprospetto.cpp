@@ -130,7 +130,8 @@ private:
         bool operator==(const Stato &) const = default;
     };
     Stato stato() const {
-        return {g->Prospetto, t->prospetto()->toPlainText(), g->Tentativi, g->Errori, g->Esatti};
+        return {g->stato().Prospetto, t->prospetto()->toPlainText(), g->stato().Tentativi,
+                g->stato().Errori, g->stato().Esatti};
     }
 
 private slots:
@@ -271,7 +272,7 @@ void TestMenuProspetto::savedFileIsTheBox() {
     QString atteso = t->prospetto()->toPlainText();
     atteso.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     QCOMPARE(leggi(fp->salva.risposta), atteso.toUtf8());
-    QCOMPARE(leggi(fp->salva.risposta), g->Prospetto.toUtf8());
+    QCOMPARE(leggi(fp->salva.risposta), g->stato().Prospetto.toUtf8());
     QVERIFY(fp->avviso.testi.isEmpty());
     QVERIFY(stato() == prima);
     QVERIFY(t->prospetto()->isVisible());
@@ -284,7 +285,7 @@ void TestMenuProspetto::keys() {
     fp->stampa.pdf = percorso(QStringLiteral("tasti.pdf"));
     tasto(Qt::Key_S);
     QCOMPARE(fp->salva.proposte.size(), 1);
-    QCOMPARE(leggi(fp->salva.risposta), g->Prospetto.toUtf8());
+    QCOMPARE(leggi(fp->salva.risposta), g->stato().Prospetto.toUtf8());
     tasto(Qt::Key_P);
     QCOMPARE(fp->stampa.volte, 1);
     QVERIFY(leggi(fp->stampa.pdf).startsWith("%PDF"));
@@ -467,7 +468,7 @@ void TestMenuProspetto::printedPageHoldsTheReport() {
     QVERIFY2(!righe.isEmpty(), qPrintable(errore));
     QCOMPARE(righe.value(0), QStringLiteral("Numerillo"));
     QCOMPARE(righe.value(1), QStringLiteral("Prospetto del 17 dicembre 2026, ore 10:30"));
-    const QStringList report = g->Prospetto.split(QStringLiteral("\r\n"));
+    const QStringList report = g->stato().Prospetto.split(QStringLiteral("\r\n"));
     QVERIFY(report.size() > altreTabelle);
     QVERIFY2(contieneInOrdine(righe.mid(2), report), qPrintable(righe.join(QLatin1Char('\n'))));
     QVERIFY(stato() == prima);

@@ -46,14 +46,14 @@ void TestRandomPlay::randomPlay() {
     QPointingDevice *dito = schermoTattile.get();
     const int icone[] = {0, 1, 2, 3, 5, 6};
     bool tessereRiportate = false; // placed tiles sent home by the counters' reset
-    QString prospetto = g.Prospetto;
+    QString prospetto = g.stato().Prospetto;
     int finite = 0;
 
     // A key while the mouse or a finger holds a tile, to whatever has the focus (the
     // window itself when no control has it): only Escape may do anything.
     bool tastoNelTrascinamento = false;
     auto tastoDuranteTrascinamento = [&] {
-        if (!g.Trascinando)
+        if (!g.stato().Trascinando)
             return QString();
         const Qt::Key chiave = chiavi[caso(8)];
         QWidget *fuoco = QApplication::focusWidget();
@@ -70,8 +70,8 @@ void TestRandomPlay::randomPlay() {
     };
 
     for (int passo = 0; passo < passi; ++passo) {
-        const int esattiPrima = g.Esatti;
-        const int tabellaPrima = g.NumTab;
+        const int esattiPrima = g.stato().Esatti;
+        const int tabellaPrima = g.stato().NumTab;
         tastoNelTrascinamento = false;
         const int azione = caso(30);
         QString cosa;
@@ -80,7 +80,7 @@ void TestRandomPlay::randomPlay() {
             // A drag: from a tile, over a few places, sometimes its own slot, released there.
             const int i = caso(NumTessere);
             const Qt::MouseButton tasto = tasti[caso(3)];
-            const QPoint da = punto(g.LblVal[i].r);
+            const QPoint da = punto(g.stato().LblVal[i].r);
             cosa = QStringLiteral("drag tile %1").arg(i);
             QTest::mouseMove(w, da);
             QTest::mousePress(w, tasto, {}, da);
@@ -90,7 +90,7 @@ void TestRandomPlay::randomPlay() {
                     cosa += tastoDuranteTrascinamento();
             }
             const int k = casellaDi(g, i);
-            const QPoint a = (caso(2) == 0 && k >= 0) ? punto(g.LblRis[k].r) : ovunque();
+            const QPoint a = (caso(2) == 0 && k >= 0) ? punto(g.stato().LblRis[k].r) : ovunque();
             QTest::mouseMove(w, a);
             QTest::mouseRelease(w, tasto, {}, a);
         } else if (azione == 18) {
@@ -132,9 +132,9 @@ void TestRandomPlay::randomPlay() {
             // A finger carries a tile, sometimes to its slot; now and then a second finger
             // lands meanwhile.
             const int i = caso(NumTessere);
-            const QPoint da = punto(g.LblVal[i].r);
+            const QPoint da = punto(g.stato().LblVal[i].r);
             const int k = casellaDi(g, i);
-            const QPoint a = (caso(2) == 0 && k >= 0) ? punto(g.LblRis[k].r) : ovunque();
+            const QPoint a = (caso(2) == 0 && k >= 0) ? punto(g.stato().LblRis[k].r) : ovunque();
             cosa = QStringLiteral("finger drags tile %1").arg(i);
             QTest::touchEvent(w, dito).press(0, da, w);
             QTest::touchEvent(w, dito).move(0, (da + a) / 2, w);
@@ -164,26 +164,27 @@ void TestRandomPlay::randomPlay() {
             QTest::mouseClick(w, tasti[caso(3)], {}, p);
         }
         // Any dealing brings every tile back to play.
-        if (std::all_of(g.LblVal.begin(), g.LblVal.end(),
+        if (std::all_of(g.stato().LblVal.begin(), g.stato().LblVal.end(),
                         [](const auto &v) { return v.Tag == QStringLiteral("0"); }))
             tessereRiportate = false;
 
         const QString dove = QStringLiteral("step %1 (%2)").arg(passo).arg(cosa);
-        QVERIFY2(g.Tentativi == g.Esatti + g.Errori, qPrintable(dove));
+        QVERIFY2(g.stato().Tentativi == g.stato().Esatti + g.stato().Errori, qPrintable(dove));
         QVERIFY2(t.isVisible(), qPrintable(dove));
         // Only the keyboard leaves a tile in the air between steps, over a slot.
         const int riga = t.rigaTastiera();
-        QVERIFY2(!g.Trascinando || riga >= 0, qPrintable(dove));
-        if (g.Trascinando) {
-            const int i = g.IdxTrascina;
-            QVERIFY2(t.tessera(i)->geometry().center() == pixelDa(g.LblRis[riga].r).center(),
+        QVERIFY2(!g.stato().Trascinando || riga >= 0, qPrintable(dove));
+        if (g.stato().Trascinando) {
+            const int i = g.stato().IdxTrascina;
+            QVERIFY2(t.tessera(i)->geometry().center() ==
+                         pixelDa(g.stato().LblRis[riga].r).center(),
                      qPrintable(dove));
         }
-        QVERIFY2(g.Esatti >= esattiPrima || g.Tentativi == 0, qPrintable(dove));
+        QVERIFY2(g.stato().Esatti >= esattiPrima || g.stato().Tentativi == 0, qPrintable(dove));
         for (int i = 0; i < NumTessere; ++i) {
-            const auto &tessera = g.LblVal[i];
+            const auto &tessera = g.stato().LblVal[i];
             QVERIFY2(t.tessera(i)->geometry() == pixelDa(tessera.r), qPrintable(dove));
-            if (g.Trascinando && i == g.IdxTrascina)
+            if (g.stato().Trascinando && i == g.stato().IdxTrascina)
                 continue;
             if (g.tesseraLibera(i)) {
                 QVERIFY2(tessera.r == g.posizioneAttesa(i),
@@ -192,28 +193,29 @@ void TestRandomPlay::randomPlay() {
             }
             const int k = casellaDi(g, i);
             QVERIFY2(k >= 0, qPrintable(dove));
-            const bool sulSuoPosto =
-                tessera.r.Left == g.LblRis[k].r.Left && tessera.r.Top == g.LblRis[k].r.Top;
+            const bool sulSuoPosto = tessera.r.Left == g.stato().LblRis[k].r.Left &&
+                                     tessera.r.Top == g.stato().LblRis[k].r.Top;
             QVERIFY2(sulSuoPosto || (tessereRiportate && tessera.r == g.posizioneAttesa(i)),
                      qPrintable(dove + QStringLiteral(" placed tile %1").arg(i)));
         }
         // The report only grows between resets; a finished table adds the block of the
         // counters at that moment.
-        QVERIFY2(azzerato || g.Prospetto.startsWith(prospetto), qPrintable(dove));
+        QVERIFY2(azzerato || g.stato().Prospetto.startsWith(prospetto), qPrintable(dove));
         // Nothing deals a table under a tile carried by the mouse or a finger.
-        QVERIFY2(!tastoNelTrascinamento || g.NumTab == tabellaPrima, qPrintable(dove));
+        QVERIFY2(!tastoNelTrascinamento || g.stato().NumTab == tabellaPrima, qPrintable(dove));
         if (azzerato)
             prospetto.clear();
-        const QString aggiunto = g.Prospetto.mid(prospetto.size());
+        const QString aggiunto = g.stato().Prospetto.mid(prospetto.size());
         if (aggiunto.contains(QStringLiteral("Punti globali"))) {
             ++finite;
-            const QString blocco = bloccoEsito(g.Tentativi, g.Errori, g.Esatti, g.LblPunti);
+            const QString blocco = bloccoEsito(g.stato().Tentativi, g.stato().Errori,
+                                               g.stato().Esatti, g.stato().LblPunti);
             QVERIFY2(aggiunto.endsWith(blocco), qPrintable(dove));
             QVERIFY2(t.elemento(QStringLiteral("LblPunti"))->isVisible(), qPrintable(dove));
         }
-        prospetto = g.Prospetto;
+        prospetto = g.stato().Prospetto;
     }
-    qInfo("%d tables finished, %d attempts in the last stretch", finite, g.Tentativi);
+    qInfo("%d tables finished, %d attempts in the last stretch", finite, g.stato().Tentativi);
     QVERIFY(finite > 0);
 }
 

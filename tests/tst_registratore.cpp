@@ -111,9 +111,9 @@ void TestRegistratore::dropsAreRows() {
         bool esatta, prima;
     };
     std::vector<Attesa> attese;
-    const int tab = g.NumTab;
+    const int tab = g.stato().NumTab;
     const auto valore = [&](int i) {
-        return g.LblVal[i].Caption.trimmed().toInt();
+        return g.stato().LblVal[i].Caption.trimmed().toInt();
     };
     const int v2 = valore(2), v5 = valore(5), v7 = valore(7);
     posa(2, (k2 + 3) % NumRighe);
@@ -134,8 +134,8 @@ void TestRegistratore::dropsAreRows() {
     posa(7, k7);
     attese.push_back({tab, k7, v7, true, true});
     // The game judged and counted them as ever.
-    QCOMPARE(g.Tentativi, static_cast<int>(attese.size()));
-    QCOMPARE(g.Esatti, 3);
+    QCOMPARE(g.stato().Tentativi, static_cast<int>(attese.size()));
+    QCOMPARE(g.stato().Esatti, 3);
     QCOMPARE(inoltro.gocce.size(), attese.size());
 
     QVERIFY(attendiVuota(r));
@@ -179,7 +179,7 @@ void TestRegistratore::finishedTableIsRow() {
     m.sbagliata(3);
     for (int giro = 0; giro < NumTessere; ++giro)
         m.giusta(primaLibera(g));
-    QVERIFY(g.Completa);
+    QVERIFY(g.stato().Completa);
     QCOMPARE(inoltro.tabelle.size(), std::size_t(1));
     const TabellaFinita &t = inoltro.tabelle[0];
     QVERIFY(attendiVuota(r));
@@ -187,8 +187,8 @@ void TestRegistratore::finishedTableIsRow() {
     const auto righe = l.righe(QStringLiteral(
         "SELECT tabella, tentativi, errori, esatti, decimi, durata_ms FROM tabelle_finite"));
     QCOMPARE(righe.size(), std::size_t(1));
-    QCOMPARE(righe[0], (QVariantList{g.NumTab, 13, 2, 11, t.decimi, qint64(t.durataMs)}));
-    QCOMPARE(g.LblTentativi, QStringLiteral("13"));
+    QCOMPARE(righe[0], (QVariantList{g.stato().NumTab, 13, 2, 11, t.decimi, qint64(t.durataMs)}));
+    QCOMPARE(g.stato().LblTentativi, QStringLiteral("13"));
     QCOMPARE(l.valore(QStringLiteral("SELECT count(*) FROM gocce")).toInt(), 13);
     b.gioco().setRegistro(nullptr);
 }

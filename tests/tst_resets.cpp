@@ -23,28 +23,28 @@ void finisci(GiocoTabelle &g) {
 // What both resets clear: counters and their captions (empty, not "0"), the report, the
 // last icon, the score panel and the bar; the switch is unlocked.
 void verificaAzzerato(const GiocoTabelle &g) {
-    QCOMPARE(g.Tentativi, 0);
-    QCOMPARE(g.Errori, 0);
-    QCOMPARE(g.Esatti, 0);
-    QVERIFY(g.LblTentativi.isEmpty());
-    QVERIFY(g.LblErrori.isEmpty());
-    QVERIFY(g.LblEsatto.isEmpty());
-    QCOMPARE(g.icone.UltimaIcona, 100);
-    QVERIFY(!g.pannelloPunteggio);
-    QVERIFY(!g.Image5Visibile);
-    QCOMPARE(g.ShapeBarra.Width, 0.0F);
-    QVERIFY(g.Check1Enabled);
+    QCOMPARE(g.stato().Tentativi, 0);
+    QCOMPARE(g.stato().Errori, 0);
+    QCOMPARE(g.stato().Esatti, 0);
+    QVERIFY(g.stato().LblTentativi.isEmpty());
+    QVERIFY(g.stato().LblErrori.isEmpty());
+    QVERIFY(g.stato().LblEsatto.isEmpty());
+    QCOMPARE(g.stato().icone.UltimaIcona, 100);
+    QVERIFY(!g.stato().pannelloPunteggio);
+    QVERIFY(!g.stato().Image5Visibile);
+    QCOMPARE(g.stato().ShapeBarra.Width, 0.0F);
+    QVERIFY(g.stato().Check1Enabled);
 }
 
 struct Istantanea {
     std::array<QString, 4 * NumRighe> righe;
     QStringList valori, segni, caselle, attese;
-    explicit Istantanea(const GiocoTabelle &g) : righe(g.LblTab) {
-        for (const auto &t : g.LblVal) {
+    explicit Istantanea(const GiocoTabelle &g) : righe(g.stato().LblTab) {
+        for (const auto &t : g.stato().LblVal) {
             valori << t.Caption;
             segni << t.Tag;
         }
-        for (const auto &c : g.LblRis) {
+        for (const auto &c : g.stato().LblRis) {
             caselle << c.Caption;
             attese << c.Tag;
         }
@@ -100,24 +100,24 @@ void TestResets::reset() {
     posaGiusta(g, primaLibera(g));
     if (finita) {
         finisci(g);
-        QVERIFY(g.pannelloPunteggio);
-        QVERIFY(g.Image5Visibile);
+        QVERIFY(g.stato().pannelloPunteggio);
+        QVERIFY(g.stato().Image5Visibile);
     } else {
-        QVERIFY(!g.Check1Enabled);
+        QVERIFY(!g.stato().Check1Enabled);
     }
-    g.sopraIcona(3);
-    QCOMPARE(g.icone.UltimaIcona, 3);
+    g.sopraIcona(Icona::Prospetto);
+    QCOMPARE(g.stato().icone.UltimaIcona, 3);
 
     g.Reset();
     verificaAzzerato(g);
-    QCOMPARE(g.Check1Value, spuntato);
-    QCOMPARE(g.NumTab, 1);
-    QCOMPARE(g.LblNrTab, QStringLiteral("1"));
-    QCOMPARE(g.Prospetto, QStringLiteral("- Tabellina del 1\r\n"));
+    QCOMPARE(g.stato().Check1Value, spuntato);
+    QCOMPARE(g.stato().NumTab, 1);
+    QCOMPARE(g.stato().LblNrTab, QStringLiteral("1"));
+    QCOMPARE(g.stato().Prospetto, QStringLiteral("- Tabellina del 1\r\n"));
     QVERIFY(tutteInAttesa(g, spuntato));
     for (int k = 0; k < NumRighe; ++k) {
-        QCOMPARE(g.LblRis[k].Tag, QString::number(k));
-        QCOMPARE(g.LblVal[k].Tag, QStringLiteral("0"));
+        QCOMPARE(g.stato().LblRis[k].Tag, QString::number(k));
+        QCOMPARE(g.stato().LblVal[k].Tag, QStringLiteral("0"));
     }
 }
 
@@ -154,10 +154,10 @@ void TestResets::soundSettingsKept() {
         g.Check1Click(true);
         break;
     default:
-        g.clickIcona(0);
+        g.clickIcona(Icona::Azzera);
         break;
     }
-    QCOMPARE(g.Tentativi, 0);
+    QCOMPARE(g.stato().Tentativi, 0);
     QCOMPARE(p.programma.SuoniAttivi, suoniAttivi);
     QCOMPARE(p.programma.PercorsoSuoni, cartella);
 }
@@ -173,41 +173,41 @@ void TestResets::resetTentativiMidTable() {
     }
     posaSbagliata(g, primaLibera(g));
     posaSbagliata(g, primaLibera(g));
-    QCOMPARE(g.Tentativi, 5);
+    QCOMPARE(g.stato().Tentativi, 5);
     const Istantanea prima(g);
-    g.sopraIcona(2);
+    g.sopraIcona(Icona::Sequenza);
 
     g.ResetTentativi();
     verificaAzzerato(g);
-    QCOMPARE(g.NumTab, 7);
-    QCOMPARE(g.LblNrTab, QStringLiteral("7"));
+    QCOMPARE(g.stato().NumTab, 7);
+    QCOMPARE(g.stato().LblNrTab, QStringLiteral("7"));
     QVERIFY(Istantanea(g) == prima);
-    QVERIFY(g.Prospetto.isEmpty());
+    QVERIFY(g.stato().Prospetto.isEmpty());
     QVERIFY(tutteInAttesa(g, false));
 
     // A placed tile stays placed at its home: pressing, moving and releasing it does nothing.
     p.suoni.cues.clear();
     for (const int i : posate) {
-        QCOMPARE(g.LblVal[i].Tag, QStringLiteral("1"));
+        QCOMPARE(g.stato().LblVal[i].Tag, QStringLiteral("1"));
         posaGiusta(g, i);
-        QVERIFY(!g.Trascinando);
+        QVERIFY(!g.stato().Trascinando);
         QVERIFY(aCasa(g, i, i));
-        QCOMPARE(g.LblVal[i].Tag, QStringLiteral("1"));
+        QCOMPARE(g.stato().LblVal[i].Tag, QStringLiteral("1"));
     }
-    QCOMPARE(g.Tentativi, 0);
-    QVERIFY(g.LblTentativi.isEmpty());
-    QVERIFY(g.Check1Enabled);
+    QCOMPARE(g.stato().Tentativi, 0);
+    QVERIFY(g.stato().LblTentativi.isEmpty());
+    QVERIFY(g.stato().Check1Enabled);
     QVERIFY(p.suoni.cues.empty());
 
     // The eight free tiles, one wrong drop among them: 8 right of 9 since the reset.
     posaSbagliata(g, primaLibera(g));
     finisci(g);
-    QVERIFY(g.pannelloPunteggio);
-    QVERIFY(g.Image5Visibile);
-    QCOMPARE(g.Tentativi, 9);
-    QCOMPARE(g.Esatti, 8);
-    QCOMPARE(g.LblPunti, QStringLiteral("8,8"));
-    QCOMPARE(g.Prospetto,
+    QVERIFY(g.stato().pannelloPunteggio);
+    QVERIFY(g.stato().Image5Visibile);
+    QCOMPARE(g.stato().Tentativi, 9);
+    QCOMPARE(g.stato().Esatti, 8);
+    QCOMPARE(g.stato().LblPunti, QStringLiteral("8,8"));
+    QCOMPARE(g.stato().Prospetto,
              QStringLiteral("    Tentativi...9\r\n    Errori......1\r\n    Esatti......8\r\n"
                             " Punti globali..8,8\r\n\r\n\r\n"));
 }
@@ -226,26 +226,26 @@ void TestResets::resetTentativiAfterFinish() {
         g.Check1Click(true);
     g.clickPulsante(6);
     finisci(g);
-    QVERIFY(g.pannelloPunteggio);
+    QVERIFY(g.stato().pannelloPunteggio);
 
     g.ResetTentativi();
     verificaAzzerato(g);
-    QVERIFY(g.Prospetto.isEmpty());
-    QCOMPARE(g.NumTab, 7);
+    QVERIFY(g.stato().Prospetto.isEmpty());
+    QCOMPARE(g.stato().NumTab, 7);
     QVERIFY(tutteInAttesa(g, spuntato));
     p.suoni.cues.clear();
     for (int i = 0; i < NumTessere; ++i) {
         posaGiusta(g, i);
-        QVERIFY(!g.Trascinando);
+        QVERIFY(!g.stato().Trascinando);
         QVERIFY(aCasa(g, i, spuntato ? 1 : i));
     }
-    QCOMPARE(g.Tentativi, 0);
+    QCOMPARE(g.stato().Tentativi, 0);
     QVERIFY(p.suoni.cues.empty());
-    QVERIFY(!g.pannelloPunteggio);
+    QVERIFY(!g.stato().pannelloPunteggio);
 
     g.clickPulsante(2);
     g.premiTessera(0);
-    QVERIFY(g.Trascinando);
+    QVERIFY(g.stato().Trascinando);
 }
 
 void TestResets::lostCapture_data() {
@@ -261,9 +261,9 @@ void TestResets::lostCapture() {
     if (spuntato)
         g.Check1Click(true);
     posaSbagliata(g, primaLibera(g));
-    const float barra = g.ShapeBarra.Width;
+    const float barra = g.stato().ShapeBarra.Width;
     const int i = primaLibera(g);
-    const Rett casella = g.LblRis[casellaDi(g, i)].r;
+    const Rett casella = g.stato().LblRis[casellaDi(g, i)].r;
 
     g.premiTessera(i);
     QVERIFY(g.PosizioneWindowMouse((casella.Left + casella.Width / 2) / 15.0,
@@ -272,27 +272,27 @@ void TestResets::lostCapture() {
     p.suoni.cues.clear();
 
     g.annullaTrascinamento();
-    QVERIFY(!g.Trascinando);
+    QVERIFY(!g.stato().Trascinando);
     QVERIFY(aCasa(g, i, spuntato ? 1 : i));
     // The pointer still lies on the tile's slot, yet the release that follows is not judged.
     g.rilasciaTessera(i);
     QVERIFY(!g.PosizioneWindowMouse(0, 0));
     QVERIFY(aCasa(g, i, spuntato ? 1 : i));
-    QCOMPARE(g.LblVal[i].Tag, QStringLiteral("0"));
-    QCOMPARE(g.Tentativi, 1);
-    QCOMPARE(g.Errori, 1);
-    QCOMPARE(g.Esatti, 0);
-    QCOMPARE(g.LblTentativi, QStringLiteral("1"));
-    QCOMPARE(g.LblErrori, QStringLiteral("1"));
-    QCOMPARE(g.LblEsatto, QStringLiteral("0"));
-    QCOMPARE(g.ShapeBarra.Width, barra);
+    QCOMPARE(g.stato().LblVal[i].Tag, QStringLiteral("0"));
+    QCOMPARE(g.stato().Tentativi, 1);
+    QCOMPARE(g.stato().Errori, 1);
+    QCOMPARE(g.stato().Esatti, 0);
+    QCOMPARE(g.stato().LblTentativi, QStringLiteral("1"));
+    QCOMPARE(g.stato().LblErrori, QStringLiteral("1"));
+    QCOMPARE(g.stato().LblEsatto, QStringLiteral("0"));
+    QCOMPARE(g.stato().ShapeBarra.Width, barra);
     QVERIFY(p.suoni.cues.empty());
 
     // The tile is free and can be played as usual.
     posaGiusta(g, i);
-    QCOMPARE(g.LblVal[i].Tag, QStringLiteral("1"));
-    QCOMPARE(g.Tentativi, 2);
-    QCOMPARE(g.Esatti, 1);
+    QCOMPARE(g.stato().LblVal[i].Tag, QStringLiteral("1"));
+    QCOMPARE(g.stato().Tentativi, 2);
+    QCOMPARE(g.stato().Esatti, 1);
 }
 
 QTEST_MAIN(TestResets)

@@ -1,6 +1,7 @@
 // The review board: dealt by the random-table icon for a child with Ripasso on, played as
 // a table is (rules, mouse, keyboard, screen reader), every drop kept under its row's own
 // table and factor; nothing of it for a child without it.
+#include "AspettoTabelle.h"
 #include "NomiAccessibili.h"
 #include "Partita.h"
 #include "Testi.h"
@@ -58,10 +59,10 @@ Prodotto leggiProdotto(const QString &testo) {
 
 // Whether a laid tile covers row k.
 bool coperta(const GiocoTabelle &g, int k) {
-    const Rett &c = g.LblRis[k].r;
+    const Rett &c = g.stato().LblRis[k].r;
     for (int i = 0; i < NumTessere; ++i)
-        if (!g.tesseraLibera(i) && g.LblVal[i].r.Top == float(arrotonda(c.Top)) &&
-            g.LblVal[i].r.Left == float(arrotonda(c.Left)))
+        if (!g.tesseraLibera(i) && g.stato().LblVal[i].r.Top == float(arrotonda(c.Top)) &&
+            g.stato().LblVal[i].r.Left == float(arrotonda(c.Left)))
             return true;
     return false;
 }
@@ -69,7 +70,7 @@ bool coperta(const GiocoTabelle &g, int k) {
 // The n-th tile (0, 1, ...) of value v in tile order, free or laid.
 int ennesimaTessera(const GiocoTabelle &g, int v, int n) {
     for (int i = 0; i < NumTessere; ++i)
-        if (g.LblVal[i].Caption.toInt() == v && n-- == 0)
+        if (g.stato().LblVal[i].Caption.toInt() == v && n-- == 0)
             return i;
     return -1;
 }
@@ -84,7 +85,7 @@ int rigaDi(const GiocoTabelle &g, Prodotto p) {
 // A free tile of value v.
 int tesseraDi(const GiocoTabelle &g, int v) {
     for (int i = 0; i < NumTessere; ++i)
-        if (g.tesseraLibera(i) && g.LblVal[i].Caption.toInt() == v)
+        if (g.tesseraLibera(i) && g.stato().LblVal[i].Caption.toInt() == v)
             return i;
     return -1;
 }
@@ -106,27 +107,27 @@ private slots:
             return Oggi;
         };
         p.gioco.clickPulsante(6);
-        p.gioco.clickIcona(1);
+        p.gioco.clickIcona(Icona::Caso);
         GiocoTabelle &g = p.gioco;
-        QVERIFY(g.TavolaRipasso);
-        QCOMPARE(g.NumTab, 7);
+        QVERIFY(g.stato().TavolaRipasso);
+        QCOMPARE(g.stato().NumTab, 7);
         // Tables dealt and never played leave no header: the report begins with the board.
-        QCOMPARE(g.Prospetto, QStringLiteral("- Ripasso\r\n"));
-        QCOMPARE(g.Label6Caption, QStringLiteral("Ripasso"));
-        QCOMPARE(g.LblNrTab, QString()); // rows of many tables
-        QVERIFY(!g.marcatoreVisibile);
+        QCOMPARE(g.stato().Prospetto, QStringLiteral("- Ripasso\r\n"));
+        QCOMPARE(didascaliaLabel6(g.stato()), QStringLiteral("Ripasso"));
+        QCOMPARE(g.stato().LblNrTab, QString()); // rows of many tables
+        QVERIFY(!g.stato().marcatoreVisibile);
         std::array<Prodotto, RigheRipasso> attese = m.tavola(Oggi);
         std::sort(attese.begin(), attese.end(),
                   [](Prodotto a, Prodotto b) { return a.indice() < b.indice(); });
         QList<int> valoriRighe, valoriTessere;
         for (int k = 0; k < NumRighe; ++k) {
             QCOMPARE(g.prodottoRiga(k), attese[k]);
-            QCOMPARE(g.LblTab[k], QString::number(attese[k].tabella));
-            QCOMPARE(g.LblTab[k + 11], QStringLiteral("X"));
-            QCOMPARE(g.LblTab[k + 22], QString::number(attese[k].fattore));
-            QCOMPARE(g.LblRis[k].Tag, QString::number(attese[k].valore()));
+            QCOMPARE(g.stato().LblTab[k], QString::number(attese[k].tabella));
+            QCOMPARE(g.stato().LblTab[k + 11], QStringLiteral("X"));
+            QCOMPARE(g.stato().LblTab[k + 22], QString::number(attese[k].fattore));
+            QCOMPARE(g.stato().LblRis[k].Tag, QString::number(attese[k].valore()));
             valoriRighe << attese[k].valore();
-            valoriTessere << g.LblVal[k].Caption.toInt();
+            valoriTessere << g.stato().LblVal[k].Caption.toInt();
         }
         std::sort(valoriRighe.begin(), valoriRighe.end());
         std::sort(valoriTessere.begin(), valoriTessere.end());
@@ -134,17 +135,17 @@ private slots:
         QVERIFY(rigaDi(g, {2, 6}) >= 0 && rigaDi(g, {3, 4}) >= 0 && rigaDi(g, {4, 3}) >= 0);
 
         // A table button, the next-table icon and a reset bring tables back.
-        g.clickIcona(2);
-        QVERIFY(!g.TavolaRipasso);
-        QCOMPARE(g.LblTab[0], QStringLiteral("8"));
-        QVERIFY(g.Prospetto.endsWith(QStringLiteral("- Ripasso\r\n- Tabellina del 8\r\n")));
-        QCOMPARE(g.Label6Caption, QStringLiteral("Tabellina del numero"));
-        QCOMPARE(g.LblNrTab, QStringLiteral("8"));
+        g.clickIcona(Icona::Sequenza);
+        QVERIFY(!g.stato().TavolaRipasso);
+        QCOMPARE(g.stato().LblTab[0], QStringLiteral("8"));
+        QVERIFY(g.stato().Prospetto.endsWith(QStringLiteral("- Ripasso\r\n- Tabellina del 8\r\n")));
+        QCOMPARE(didascaliaLabel6(g.stato()), QStringLiteral("Tabellina del numero"));
+        QCOMPARE(g.stato().LblNrTab, QStringLiteral("8"));
 
         // A table played keeps its header; the next board follows it.
         posaSbagliata(g, 0);
-        g.clickIcona(1);
-        QVERIFY(g.Prospetto.endsWith(QStringLiteral("- Tabellina del 8\r\n- Ripasso\r\n")));
+        g.clickIcona(Icona::Caso);
+        QVERIFY(g.stato().Prospetto.endsWith(QStringLiteral("- Tabellina del 8\r\n- Ripasso\r\n")));
     }
 
     // As the game deals it: the child's weakest table, whole, in order, "Ripasso" over its
@@ -162,13 +163,13 @@ private slots:
         p.gioco.adessoMs = [] {
             return Oggi;
         };
-        p.gioco.clickIcona(1);
+        p.gioco.clickIcona(Icona::Caso);
         const GiocoTabelle &g = p.gioco;
-        QVERIFY(g.TavolaRipasso);
+        QVERIFY(g.stato().TavolaRipasso);
         for (int k = 0; k < NumRighe; ++k)
             QCOMPARE(g.prodottoRiga(k), (Prodotto{8, k}));
-        QCOMPARE(g.Label6Caption, QStringLiteral("Ripasso"));
-        QCOMPARE(g.LblNrTab, QStringLiteral("8"));
+        QCOMPARE(didascaliaLabel6(g.stato()), QStringLiteral("Ripasso"));
+        QCOMPARE(g.stato().LblNrTab, QStringLiteral("8"));
         QCOMPARE(nomiAccessibili(g).NrTab, QStringLiteral("Ripasso, tabellina del 8"));
     }
 
@@ -184,15 +185,15 @@ private slots:
         p.gioco.adessoMs = [] {
             return Oggi;
         };
-        p.gioco.clickIcona(1);
+        p.gioco.clickIcona(Icona::Caso);
         GiocoTabelle &g = p.gioco;
         const int r26 = rigaDi(g, {2, 6}), r43 = rigaDi(g, {4, 3});
 
         // The second row of value 12 takes a 12 first.
         const int a = tesseraDi(g, 12);
-        lascia(g, a, g.LblRis[r43].r);
+        lascia(g, a, g.stato().LblRis[r43].r);
         QVERIFY(!g.tesseraLibera(a));
-        QCOMPARE(g.LblVal[a].r.Top, float(arrotonda(g.LblRis[r43].r.Top)));
+        QCOMPARE(g.stato().LblVal[a].r.Top, float(arrotonda(g.stato().LblRis[r43].r.Top)));
         QCOMPARE(r.gocce.back().tabella, 4);
         QCOMPARE(r.gocce.back().fattore, std::optional<int32_t>(3));
         QCOMPARE(r.gocce.back().valore, 12);
@@ -201,15 +202,15 @@ private slots:
         // Another 12 on the covered row is wrong, and kept under its own row, 2 X 6: the
         // row it fell on is of another table, so no factor.
         const int b = tesseraDi(g, 12);
-        lascia(g, b, g.LblRis[r43].r);
+        lascia(g, b, g.stato().LblRis[r43].r);
         QVERIFY(g.tesseraLibera(b));
-        QCOMPARE(g.Errori, 1);
+        QCOMPARE(g.stato().Errori, 1);
         QCOMPARE(r.gocce.back().tabella, 2);
         QCOMPARE(r.gocce.back().fattore, std::optional<int32_t>());
         QVERIFY(!r.gocce.back().esatta);
 
         // On 2 X 6 it is right, kept as 2 X 6, and no longer a first try.
-        lascia(g, b, g.LblRis[r26].r);
+        lascia(g, b, g.stato().LblRis[r26].r);
         QVERIFY(!g.tesseraLibera(b));
         QCOMPARE(r.gocce.back().tabella, 2);
         QCOMPARE(r.gocce.back().fattore, std::optional<int32_t>(6));
@@ -225,20 +226,20 @@ private slots:
         while (primaLibera(g) >= 0) {
             const int i = primaLibera(g);
             int k = 0;
-            while (g.LblRis[k].Tag != g.LblVal[i].Caption || coperte.count(k))
+            while (g.stato().LblRis[k].Tag != g.stato().LblVal[i].Caption || coperte.count(k))
                 ++k;
-            lascia(g, i, g.LblRis[k].r);
+            lascia(g, i, g.stato().LblRis[k].r);
             coperte.insert(k);
             QVERIFY(!g.tesseraLibera(i));
             QCOMPARE(r.gocce.back().tabella, g.prodottoRiga(k).tabella);
             QCOMPARE(r.gocce.back().fattore, std::optional<int32_t>(g.prodottoRiga(k).fattore));
         }
-        QVERIFY(g.Completa);
+        QVERIFY(g.stato().Completa);
         QCOMPARE(r.finite.size(), size_t(1));
         QVERIFY(r.finite.back().ripasso);
         QCOMPARE(r.finite.back().tentativi, 12);
         QCOMPARE(r.finite.back().errori, 1);
-        QVERIFY(g.pannelloPunteggio);
+        QVERIFY(g.stato().pannelloPunteggio);
     }
 
     // The first try is the row's, the product's: whatever order the tiles come in, each
@@ -346,11 +347,11 @@ private slots:
             return Oggi;
         };
         if (tabella == 0)
-            g.clickIcona(1);
+            g.clickIcona(Icona::Caso);
         else
             g.clickPulsante(tabella - 1);
-        QCOMPARE(g.TavolaRipasso, tabella == 0);
-        if (g.TavolaRipasso)
+        QCOMPARE(g.stato().TavolaRipasso, tabella == 0);
+        if (g.stato().TavolaRipasso)
             QCOMPARE(g.prodottoRiga(NumRighe - 1), (Prodotto{9, 9}));
         std::array<int, NumProdotti> proveDavanti{};
         for (int i = 0; i < NumProdotti; ++i)
@@ -369,7 +370,7 @@ private slots:
             } else {
                 const int k = rigaDi(g, leggiProdotto(parti.at(1)));
                 QVERIFY2(k >= 0, qPrintable(passo));
-                lascia(g, i, g.LblRis[k].r);
+                lascia(g, i, g.stato().LblRis[k].r);
             }
             ++mosse;
         }
@@ -379,16 +380,17 @@ private slots:
                 k += fine == QStringLiteral("ordine") ? 1 : -1;
             const int i = ennesimaTessera(g, g.prodottoRiga(k).valore(), 0);
             int libera = i;
-            while (!g.tesseraLibera(libera) || g.LblVal[libera].Caption != g.LblVal[i].Caption)
+            while (!g.tesseraLibera(libera) ||
+                   g.stato().LblVal[libera].Caption != g.stato().LblVal[i].Caption)
                 ++libera;
-            lascia(g, libera, g.LblRis[k].r);
+            lascia(g, libera, g.stato().LblRis[k].r);
             QVERIFY(!g.tesseraLibera(libera));
             ++mosse;
         }
         // The game counted every drop as it always has, slips among the errors.
-        QVERIFY(g.Completa);
-        QCOMPARE(g.Tentativi, mosse);
-        QCOMPARE(g.Errori, mosse - NumTessere);
+        QVERIFY(g.stato().Completa);
+        QCOMPARE(g.stato().Tentativi, mosse);
+        QCOMPARE(g.stato().Errori, mosse - NumTessere);
         QCOMPARE(int(r.gocce.size()), mosse);
 
         std::vector<Prodotto> senza, errate;
@@ -429,10 +431,10 @@ private slots:
         RegistroProva r;
         p.gioco.setRipasso(&m);
         p.gioco.setRegistro(&r);
-        p.gioco.clickIcona(1);
+        p.gioco.clickIcona(Icona::Caso);
         GiocoTabelle &g = p.gioco;
         const int i = tesseraDi(g, 4);
-        lascia(g, i, g.LblRis[rigaDi(g, {1, 9})].r);
+        lascia(g, i, g.stato().LblRis[rigaDi(g, {1, 9})].r);
         QCOMPARE(r.gocce.back().tabella, 1);
         QCOMPARE(r.gocce.back().fattore, std::optional<int32_t>(9));
         QCOMPARE(r.gocce.back().valore, 4);
@@ -445,16 +447,16 @@ private slots:
         Partita con, senza;
         MemoriaProdotti m;
         m.carica({});
-        con.gioco.clickIcona(1);
+        con.gioco.clickIcona(Icona::Caso);
         senza.caso.copione = {0.65};
-        senza.gioco.clickIcona(1);
-        QVERIFY(!senza.gioco.TavolaRipasso);
-        QCOMPARE(senza.gioco.NumTab, 7);
-        senza.gioco.clickIcona(5);
-        QCOMPARE(senza.gioco.TxtProspettoTesto, testoIstruzioni());
+        senza.gioco.clickIcona(Icona::Caso);
+        QVERIFY(!senza.gioco.stato().TavolaRipasso);
+        QCOMPARE(senza.gioco.stato().NumTab, 7);
+        senza.gioco.clickIcona(Icona::Spiegazioni);
+        QCOMPARE(senza.gioco.stato().TxtProspettoTesto, testoIstruzioni());
         con.gioco.setRipasso(&m);
-        con.gioco.clickIcona(5);
-        QCOMPARE(con.gioco.TxtProspettoTesto, testoIstruzioni() + testoIstruzioniRipasso());
+        con.gioco.clickIcona(Icona::Spiegazioni);
+        QCOMPARE(con.gioco.stato().TxtProspettoTesto, testoIstruzioni() + testoIstruzioniRipasso());
     }
 
     // The window: the icon says what it deals, a mouse click deals the board, the screen
@@ -477,7 +479,7 @@ private slots:
 
         QTest::mouseClick(t->icona(1), Qt::LeftButton);
         GiocoTabelle &g = t->gioco();
-        QVERIFY(g.TavolaRipasso);
+        QVERIFY(g.stato().TavolaRipasso);
         const int k78 = rigaDi(g, {7, 8});
         QVERIFY(k78 >= 0);
         QCOMPARE(t->griglia(k78)->text(), QStringLiteral("7"));
@@ -500,7 +502,7 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QVERIFY(!g.tesseraLibera(i));
-        QCOMPARE(g.Esatti, 1);
+        QCOMPARE(g.stato().Esatti, 1);
         QVERIFY(t->tessera(i)->accessibleName().endsWith(QStringLiteral("posata su 7 per 8")));
         // Its progress and its end are heard as a table's are.
         QVERIFY(QApplication::focusWidget()->accessibleName().startsWith(
@@ -509,12 +511,13 @@ private slots:
             const int j = primaLibera(g);
             t->tessera(j)->setFocus(Qt::TabFocusReason);
             QTest::keyClick(t->tessera(j), Qt::Key_Space);
-            for (int p = 0; p < NumRighe && g.LblRis[g.RigaTastiera].Tag != g.LblVal[j].Caption;
+            for (int p = 0; p < NumRighe && g.stato().LblRis[g.stato().RigaTastiera].Tag !=
+                                                g.stato().LblVal[j].Caption;
                  ++p)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         }
-        QVERIFY(g.Completa);
+        QVERIFY(g.stato().Completa);
         QVERIFY(QApplication::focusWidget()->accessibleName().contains(
             QStringLiteral(". Ripasso finito. Punti globali 10 su 10: 11 tentativi, nessun errore, "
                            "11 esatti. ")));

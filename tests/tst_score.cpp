@@ -140,19 +140,19 @@ void TestScore::reportExample() {
     QFETCH(QString, cifra);
     Partita p(locale);
     GiocoTabelle &g = p.gioco;
-    QCOMPARE(g.ShapeGradazione.Width, 8025.0F);
+    QCOMPARE(g.stato().ShapeGradazione.Width, 8025.0F);
     g.clickPulsante(6);
     gioca(g, 3, 6);
     // 5 right of 8 attempts: the bar is five eighths of the scale, before the table is done.
-    QCOMPARE(g.Tentativi, 8);
-    QVERIFY(g.ShapeBarra.Width == 5015.625F);
-    QVERIFY(!g.pannelloPunteggio);
+    QCOMPARE(g.stato().Tentativi, 8);
+    QVERIFY(g.stato().ShapeBarra.Width == 5015.625F);
+    QVERIFY(!g.stato().pannelloPunteggio);
     gioca(g, 0, 0);
-    QCOMPARE(g.Prospetto, QStringLiteral("- Tabellina del 1\r\n- Tabellina del 7\r\n") +
-                              blocco(14, 3, 11, cifra));
+    QCOMPARE(g.stato().Prospetto, QStringLiteral("- Tabellina del 1\r\n- Tabellina del 7\r\n") +
+                                      blocco(14, 3, 11, cifra));
     // The next table dealt adds its header as line 9.
     g.clickPulsante(2);
-    const QStringList righe = g.Prospetto.split(QStringLiteral("\r\n"));
+    const QStringList righe = g.stato().Prospetto.split(QStringLiteral("\r\n"));
     QCOMPARE(righe.size(), 10);
     QCOMPARE(righe.at(6), QString());
     QCOMPARE(righe.at(7), QString());
@@ -190,9 +190,9 @@ void TestScore::finishingTable() {
         gioca(g, sbagliate.at(t), t + 1 < sbagliate.size() ? 0 : 1);
     }
     // One tile left: the panel is still hidden and the switch still locked by the drags.
-    QVERIFY(!g.pannelloPunteggio);
-    QVERIFY(!g.Image5Visibile);
-    QVERIFY(!g.Check1Enabled);
+    QVERIFY(!g.stato().pannelloPunteggio);
+    QVERIFY(!g.stato().Image5Visibile);
+    QVERIFY(!g.stato().Check1Enabled);
     p.suoni.cues.clear();
     posaGiusta(g, primaLibera(g));
 
@@ -200,18 +200,19 @@ void TestScore::finishingTable() {
     if (applauso)
         attesi.push_back(Cue::Applauso);
     QVERIFY(p.suoni.cues == attesi);
-    QVERIFY(g.pannelloPunteggio);
-    QCOMPARE(g.Image5Visibile, applauso);
-    QVERIFY(g.Check1Enabled);
-    QCOMPARE(g.LblPunti, cifra);
-    QCOMPARE(g.Tentativi, tentativi);
-    QCOMPARE(g.Errori, errori);
-    QCOMPARE(g.Esatti, tentativi - errori);
-    QCOMPARE(g.LblTentativi, QString::number(tentativi));
-    QCOMPARE(g.LblErrori, QString::number(errori));
-    QCOMPARE(g.LblEsatto, QString::number(tentativi - errori));
-    QVERIFY2(g.ShapeBarra.Width == barra, qPrintable(QString::number(g.ShapeBarra.Width, 'g', 9)));
-    QVERIFY(g.Prospetto.endsWith(blocco(tentativi, errori, tentativi - errori, cifra)));
+    QVERIFY(g.stato().pannelloPunteggio);
+    QCOMPARE(g.stato().Image5Visibile, applauso);
+    QVERIFY(g.stato().Check1Enabled);
+    QCOMPARE(g.stato().LblPunti, cifra);
+    QCOMPARE(g.stato().Tentativi, tentativi);
+    QCOMPARE(g.stato().Errori, errori);
+    QCOMPARE(g.stato().Esatti, tentativi - errori);
+    QCOMPARE(g.stato().LblTentativi, QString::number(tentativi));
+    QCOMPARE(g.stato().LblErrori, QString::number(errori));
+    QCOMPARE(g.stato().LblEsatto, QString::number(tentativi - errori));
+    QVERIFY2(g.stato().ShapeBarra.Width == barra,
+             qPrintable(QString::number(g.stato().ShapeBarra.Width, 'g', 9)));
+    QVERIFY(g.stato().Prospetto.endsWith(blocco(tentativi, errori, tentativi - errori, cifra)));
 }
 
 void TestScore::secondBlockRunningTotals() {
@@ -222,11 +223,11 @@ void TestScore::secondBlockRunningTotals() {
     g.clickPulsante(1);
     gioca(g, 1);
     // 22 right of 26: 84.6... rounds down to 8,4.
-    QCOMPARE(g.Prospetto, QStringLiteral("- Tabellina del 1\r\n- Tabellina del 7\r\n") +
-                              blocco(14, 3, 11, QStringLiteral("7,8")) +
-                              QStringLiteral("- Tabellina del 2\r\n") +
-                              blocco(26, 4, 22, QStringLiteral("8,4")));
-    QCOMPARE(g.LblPunti, QStringLiteral("8,4"));
+    QCOMPARE(g.stato().Prospetto, QStringLiteral("- Tabellina del 1\r\n- Tabellina del 7\r\n") +
+                                      blocco(14, 3, 11, QStringLiteral("7,8")) +
+                                      QStringLiteral("- Tabellina del 2\r\n") +
+                                      blocco(26, 4, 22, QStringLiteral("8,4")));
+    QCOMPARE(g.stato().LblPunti, QStringLiteral("8,4"));
 }
 
 void TestScore::sentences_data() {
@@ -285,10 +286,10 @@ void TestScore::newestBlockHeard() {
     g.clickPulsante(1);
     gioca(g, 0);
     // The second table had no mistake; the score heard is the report's, of both.
-    QCOMPARE(ultimoBloccoParlato(g.Prospetto),
+    QCOMPARE(ultimoBloccoParlato(g.stato().Prospetto),
              QStringLiteral("Tabellina del 2, Tentativi 25, Errori 3, Esatti 22, "
                             "Punti globali 8,8 su 10"));
-    QCOMPARE(g.LblPunti, QStringLiteral("8,8"));
+    QCOMPARE(g.stato().LblPunti, QStringLiteral("8,8"));
 }
 
 QTEST_MAIN(TestScore)

@@ -174,32 +174,32 @@ void TestStartup::stateAfterStartup() {
     Banco b;
     QVERIFY(b.avvia());
     const GiocoTabelle &g = b.gioco();
-    QCOMPARE(g.NumTab, 1);
-    QCOMPARE(g.icone.UltimaIcona, NessunaIcona);
-    QCOMPARE(g.Esatti, 0);
-    QCOMPARE(g.Tentativi, 0);
-    QCOMPARE(g.Errori, 0);
-    QCOMPARE(g.LblTentativi, QString());
-    QCOMPARE(g.LblErrori, QString());
-    QCOMPARE(g.LblEsatto, QString());
-    QVERIFY(!g.pannelloPunteggio);
-    QVERIFY(!g.Image5Visibile);
-    QCOMPARE(g.ShapeBarra.Width, 0.0F);
-    QVERIFY(g.Check1Enabled);
-    QVERIFY(!g.Check1Value);
+    QCOMPARE(g.stato().NumTab, 1);
+    QCOMPARE(g.stato().icone.UltimaIcona, NessunaIcona);
+    QCOMPARE(g.stato().Esatti, 0);
+    QCOMPARE(g.stato().Tentativi, 0);
+    QCOMPARE(g.stato().Errori, 0);
+    QCOMPARE(g.stato().LblTentativi, QString());
+    QCOMPARE(g.stato().LblErrori, QString());
+    QCOMPARE(g.stato().LblEsatto, QString());
+    QVERIFY(!g.stato().pannelloPunteggio);
+    QVERIFY(!g.stato().Image5Visibile);
+    QCOMPARE(g.stato().ShapeBarra.Width, 0.0F);
+    QVERIFY(g.stato().Check1Enabled);
+    QVERIFY(!g.stato().Check1Value);
     // The table was dealt twice; the report holds only the second header.
-    QCOMPARE(g.Prospetto, QStringLiteral("- Tabellina del 1\r\n"));
+    QCOMPARE(g.stato().Prospetto, QStringLiteral("- Tabellina del 1\r\n"));
     QVERIFY(b.programma.SuoniAttivi);
     QVERIFY(b.programma.PercorsoSuoni.endsWith(QStringLiteral("Suoni/")));
     for (int i = 0; i < NumTessere; ++i) {
         const Rett progetto = voceTabelle(QStringLiteral("LblVal"), i).r;
-        QCOMPARE(g.PosCasa[i][0], static_cast<int32_t>(progetto.Left));
-        QCOMPARE(g.PosCasa[i][1], static_cast<int32_t>(progetto.Top));
-        QCOMPARE(g.LblVal[i].r, (Rett{progetto.Left, progetto.Top, 555, 435}));
-        QCOMPARE(g.LblVal[i].Tag, QStringLiteral("0"));
+        QCOMPARE(g.stato().PosCasa[i][0], static_cast<int32_t>(progetto.Left));
+        QCOMPARE(g.stato().PosCasa[i][1], static_cast<int32_t>(progetto.Top));
+        QCOMPARE(g.stato().LblVal[i].r, (Rett{progetto.Left, progetto.Top, 555, 435}));
+        QCOMPARE(g.stato().LblVal[i].Tag, QStringLiteral("0"));
     }
-    QCOMPARE(g.ShapeBarra.Left, 195.0F);
-    QCOMPARE(g.ShapeBarra.Top, 7135.0F);
+    QCOMPARE(g.stato().ShapeBarra.Left, 195.0F);
+    QCOMPARE(g.stato().ShapeBarra.Top, 7135.0F);
 }
 
 void TestStartup::elementsAfterStartup() {

@@ -19,8 +19,8 @@ private:
     QPointingDevice *schermoTattile = nullptr;
 
     QWindow *w() const { return t->windowHandle(); }
-    QPoint tessera(int i) const { return pixelDa(g->LblVal[i].r).center(); }
-    QPoint casella(int k) const { return pixelDa(g->LblRis[k].r).center(); }
+    QPoint tessera(int i) const { return pixelDa(g->stato().LblVal[i].r).center(); }
+    QPoint casella(int k) const { return pixelDa(g->stato().LblRis[k].r).center(); }
     void premi(int dito, QPoint p) { QTest::touchEvent(w(), schermoTattile).press(dito, p, w()); }
     void muovi(int dito, QPoint p) { QTest::touchEvent(w(), schermoTattile).move(dito, p, w()); }
     void alza(int dito, QPoint p) { QTest::touchEvent(w(), schermoTattile).release(dito, p, w()); }
@@ -59,23 +59,23 @@ void TestTouch::carryAndLift() {
     const int i = 4;
     const int k = casellaDi(*g, i);
     const QPoint dove = casella(giusta ? k : (k + 1) % NumRighe);
-    const Rett casa = g->LblVal[i].r;
+    const Rett casa = g->stato().LblVal[i].r;
     premi(0, tessera(i));
-    QVERIFY(g->Trascinando);
+    QVERIFY(g->stato().Trascinando);
     QVERIFY(!t->interruttore()->isEnabled());
     muovi(0, (tessera(i) + dove) / 2);
     muovi(0, dove);
     QCOMPARE(t->tessera(i)->geometry().center(), dove);
     alza(0, dove);
-    QVERIFY(!g->Trascinando);
-    QCOMPARE(g->Tentativi, 1);
-    QCOMPARE(g->Esatti, giusta ? 1 : 0);
+    QVERIFY(!g->stato().Trascinando);
+    QCOMPARE(g->stato().Tentativi, 1);
+    QCOMPARE(g->stato().Esatti, giusta ? 1 : 0);
     QCOMPARE(b.suono.file(),
              QStringList{giusta ? QStringLiteral("esatto.wav") : QStringLiteral("errore.wav")});
     if (giusta)
-        QCOMPARE(g->LblVal[i].r.Top, g->LblRis[k].r.Top);
+        QCOMPARE(g->stato().LblVal[i].r.Top, g->stato().LblRis[k].r.Top);
     else
-        QCOMPARE(g->LblVal[i].r, casa);
+        QCOMPARE(g->stato().LblVal[i].r, casa);
 }
 
 void TestTouch::taps_data() {
@@ -106,10 +106,10 @@ void TestTouch::taps() {
     else
         dynamic_cast<Attivabile *>(elemento(*mouse.finestra))->attiva();
     tocca(elemento(*t)->geometry().center());
-    QCOMPARE(g->NumTab, mouse.gioco().NumTab);
-    QCOMPARE(g->Prospetto, mouse.gioco().Prospetto);
-    QCOMPARE(g->TxtProspettoVisibile, mouse.gioco().TxtProspettoVisibile);
-    QCOMPARE(g->Check1Value, mouse.gioco().Check1Value);
+    QCOMPARE(g->stato().NumTab, mouse.gioco().stato().NumTab);
+    QCOMPARE(g->stato().Prospetto, mouse.gioco().stato().Prospetto);
+    QCOMPARE(g->stato().TxtProspettoVisibile, mouse.gioco().stato().TxtProspettoVisibile);
+    QCOMPARE(g->stato().Check1Value, mouse.gioco().stato().Check1Value);
     QCOMPARE(b.programma.SuoniAttivi, mouse.programma.SuoniAttivi);
     // A finger that lands on an icon passes over it first, as a mouse would.
     QStringList cue = b.suono.file();
@@ -121,7 +121,7 @@ void TestTouch::secondFingerIsIgnored() {
     const int i = 6;
     const int altra = 2;
     const int k = casellaDi(*g, i);
-    const Rett casaAltra = g->LblVal[altra].r;
+    const Rett casaAltra = g->stato().LblVal[altra].r;
     premi(0, tessera(i));
     muovi(0, casella(5));
     const QRect prima = t->tessera(i)->geometry();
@@ -132,23 +132,23 @@ void TestTouch::secondFingerIsIgnored() {
     QTest::touchEvent(w(), schermoTattile).move(0, fermo, w()).move(1, meta, w());
     QCOMPARE(t->tessera(i)->geometry(), prima);
     QTest::touchEvent(w(), schermoTattile).move(0, fermo, w()).release(1, meta, w());
-    QVERIFY(g->Trascinando);
-    QCOMPARE(g->IdxTrascina, i);
-    QCOMPARE(g->Tentativi, 0);
-    QCOMPARE(g->LblVal[altra].r, casaAltra);
+    QVERIFY(g->stato().Trascinando);
+    QCOMPARE(g->stato().IdxTrascina, i);
+    QCOMPARE(g->stato().Tentativi, 0);
+    QCOMPARE(g->stato().LblVal[altra].r, casaAltra);
     QCOMPARE(t->tessera(i)->geometry(), prima);
     // The first finger still carries its tile and drops it.
     muovi(0, casella(k));
     alza(0, casella(k));
-    QCOMPARE(g->Tentativi, 1);
-    QCOMPARE(g->Esatti, 1);
+    QCOMPARE(g->stato().Tentativi, 1);
+    QCOMPARE(g->stato().Esatti, 1);
     QVERIFY(g->tesseraLibera(altra));
 }
 
 void TestTouch::cancelledTouchCountsNothing() {
     const int i = 8;
     const int k = casellaDi(*g, i);
-    const Rett casa = g->LblVal[i].r;
+    const Rett casa = g->stato().LblVal[i].r;
     premi(0, tessera(i));
     muovi(0, casella(k));
     b.suono.svuota();
@@ -157,10 +157,10 @@ void TestTouch::cancelledTouchCountsNothing() {
     QTouchEvent annullato(QEvent::TouchCancel, schermoTattile);
     QCoreApplication::sendEvent(w(), &annullato);
     QTest::mouseRelease(w(), Qt::LeftButton, {}, casella(k));
-    QVERIFY(!g->Trascinando);
-    QCOMPARE(g->LblVal[i].r, casa);
+    QVERIFY(!g->stato().Trascinando);
+    QCOMPARE(g->stato().LblVal[i].r, casa);
     QCOMPARE(t->tessera(i)->geometry(), pixelDa(casa));
-    QCOMPARE(g->Tentativi, 0);
+    QCOMPARE(g->stato().Tentativi, 0);
     QVERIFY(b.suono.suonati.empty());
 }
 

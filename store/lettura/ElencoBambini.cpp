@@ -1,6 +1,7 @@
 #include "ElencoBambini.h"
 
 #include "Archivio.h"
+#include "ConnessioneSqlite.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QUuid>
 #include <QVariant>
 
 namespace numerillo {
@@ -93,25 +93,20 @@ bool scriviElencoDaArchivio(const QString &connessione, const QString &percorso)
 std::optional<bool> bambinoNellArchivio(const QString &percorsoArchivio, const QString &id) {
     if (!QFileInfo(percorsoArchivio).isFile())
         return std::nullopt;
-    const QString nome =
-        QStringLiteral("numerillo-elenco-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    std::optional<bool> esito;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
-        db.setDatabaseName(percorsoArchivio);
-        // Only read: the writer may hold the store; a short wait for its lock is enough.
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=500"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.prepare(QStringLiteral("SELECT count(*) FROM bambini WHERE id = ?"));
-            q.addBindValue(id);
-            if (q.exec() && q.next())
-                esito = q.value(0).toInt() > 0;
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(nome);
-    return esito;
+    const ConnessioneSqlite connessione =
+        ConnessioneSqlite::nuova(QStringLiteral("numerillo-elenco-"));
+    QSqlDatabase db = connessione.db();
+    db.setDatabaseName(percorsoArchivio);
+    // Only read: the writer may hold the store; a short wait for its lock is enough.
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=500"));
+    if (!db.open())
+        return std::nullopt;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT count(*) FROM bambini WHERE id = ?"));
+    q.addBindValue(id);
+    if (q.exec() && q.next())
+        return q.value(0).toInt() > 0;
+    return std::nullopt;
 }
 
 } // namespace numerillo

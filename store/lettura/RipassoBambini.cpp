@@ -2,6 +2,7 @@
 
 #include "Archivio.h"
 #include "ArchivioAperto.h"
+#include "ConnessioneSqlite.h"
 #include "GestioneBambini.h"
 
 #include <QSqlDatabase>
@@ -127,21 +128,16 @@ QList<int> dovutiOggi(std::vector<Prova> prove, const QDateTime &adesso) {
 
 std::unique_ptr<MemoriaProdotti> caricaMemoria(const QString &percorsoArchivio,
                                                const QString &bambino) {
-    const QString connessione = QStringLiteral("ripasso-") + QUuid::createUuid().toString();
-    std::unique_ptr<MemoriaProdotti> memoria;
-    {
-        // As the grown-ups' view opens it: the recorder, about to open the same file, is the
-        // one that migrates or sets aside.
-        OpzioniArchivio opzioni;
-        opzioni.accesso = AccessoArchivio::Gestione;
-        const StatoArchivio stato = apriArchivio(percorsoArchivio, connessione, opzioni);
-        if (stato.pronto()) {
-            memoria = std::make_unique<MemoriaProdotti>();
-            memoria->carica(RipassoBambini(connessione, {}).prove(bambino));
-        }
-        QSqlDatabase::database(connessione, false).close();
-    }
-    QSqlDatabase::removeDatabase(connessione);
+    const ConnessioneSqlite connessione(QStringLiteral("ripasso-") +
+                                        QUuid::createUuid().toString());
+    // As the grown-ups' view opens it: the recorder, about to open the same file, is the
+    // one that migrates or sets aside.
+    OpzioniArchivio opzioni;
+    opzioni.accesso = AccessoArchivio::Gestione;
+    if (!apriArchivio(percorsoArchivio, connessione.nome(), opzioni).pronto())
+        return nullptr;
+    auto memoria = std::make_unique<MemoriaProdotti>();
+    memoria->carica(RipassoBambini(connessione.nome(), {}).prove(bambino));
     return memoria;
 }
 

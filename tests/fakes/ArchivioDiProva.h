@@ -3,6 +3,7 @@
 // and the file faults a user can meet.
 #pragma once
 
+#include "ConnessioneSqlite.h"
 #include "Partita.h"
 #include "Registratore.h"
 
@@ -38,21 +39,15 @@ struct Inoltro final : Registro {
 class Lettura {
 public:
     explicit Lettura(const QString &percorso, int attesaMs = 0)
-        : nome_(QUuid::createUuid().toString()) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome_);
+        : connessione_(ConnessioneSqlite::nuova(QStringLiteral("lettura-"))) {
+        QSqlDatabase db = connessione_.db();
         db.setDatabaseName(percorso);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(attesaMs));
         aperta_ = db.open();
     }
-    ~Lettura() {
-        QSqlDatabase::database(nome_, false).close();
-        QSqlDatabase::removeDatabase(nome_);
-    }
-    Lettura(const Lettura &) = delete;
-    Lettura &operator=(const Lettura &) = delete;
 
     bool aperta() const { return aperta_; }
-    QSqlDatabase db() const { return QSqlDatabase::database(nome_, false); }
+    QSqlDatabase db() const { return connessione_.db(); }
     bool esegui(const QString &sql) {
         QSqlQuery q(db());
         const bool ok = q.exec(sql);
@@ -91,7 +86,7 @@ public:
     }
 
 private:
-    QString nome_;
+    ConnessioneSqlite connessione_;
     bool aperta_ = false;
     QString errore_;
 };
@@ -121,8 +116,8 @@ struct Mosse {
 
     GiocoTabelle &g() { return t.gioco(); }
     QWindow *w() { return t.windowHandle(); }
-    QPoint tessera(int i) { return pixelDa(g().LblVal[i].r).center(); }
-    QPoint casella(int k) { return pixelDa(g().LblRis[k].r).center(); }
+    QPoint tessera(int i) { return pixelDa(g().stato().LblVal[i].r).center(); }
+    QPoint casella(int k) { return pixelDa(g().stato().LblRis[k].r).center(); }
 
     void mouse(int i, QPoint dove) {
         QTest::mousePress(w(), Qt::LeftButton, {}, tessera(i));

@@ -31,7 +31,7 @@ struct Partita {
 // The slot whose Tag is tile i's value.
 inline int casellaDi(const GiocoTabelle &g, int i) {
     for (int k = 0; k < NumRighe; ++k)
-        if (g.LblRis[k].Tag == g.LblVal[i].Caption)
+        if (g.stato().LblRis[k].Tag == g.stato().LblVal[i].Caption)
             return k;
     return -1;
 }
@@ -58,10 +58,10 @@ inline void lascia(GiocoTabelle &g, int i, const Rett &r) {
 }
 
 inline void posaGiusta(GiocoTabelle &g, int i) {
-    lascia(g, i, g.LblRis[casellaDi(g, i)].r);
+    lascia(g, i, g.stato().LblRis[casellaDi(g, i)].r);
 }
 inline void posaSbagliata(GiocoTabelle &g, int i) {
-    lascia(g, i, g.LblRis[(casellaDi(g, i) + 1) % NumRighe].r);
+    lascia(g, i, g.stato().LblRis[(casellaDi(g, i) + 1) % NumRighe].r);
 }
 
 // A table played to its end with one wrong drop first.
@@ -73,10 +73,10 @@ inline void finisciConUnErrore(GiocoTabelle &g) {
 
 // Tile i lies at the home of tile `casa`, with the size of the slots.
 inline bool aCasa(const GiocoTabelle &g, int i, int casa) {
-    const Rett &r = g.LblVal[i].r;
-    return r.Left == static_cast<float>(g.PosCasa[casa][0]) &&
-           r.Top == static_cast<float>(g.PosCasa[casa][1]) && r.Width == g.LblRis[i].r.Width &&
-           r.Height == g.LblRis[i].r.Height;
+    const Rett &r = g.stato().LblVal[i].r;
+    return r.Left == static_cast<float>(g.stato().PosCasa[casa][0]) &&
+           r.Top == static_cast<float>(g.stato().PosCasa[casa][1]) &&
+           r.Width == g.stato().LblRis[i].r.Width && r.Height == g.stato().LblRis[i].r.Height;
 }
 
 // Every tile waits at its own home, or all on tile 1's home when stacked.

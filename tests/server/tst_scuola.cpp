@@ -124,7 +124,7 @@ class TestScuola : public QObject {
                 dopo(n);
             QTest::qWait(30); // a child's pace: the event loop runs between drops
         }
-        QCOMPARE(b.gioco().Tentativi, gocce);
+        QCOMPARE(b.gioco().stato().Tentativi, gocce);
         b.gioco().setRegistro(nullptr);
         QVERIFY(r.chiudi());
         // The session's end went into the queue after the last wake-up: one more.
@@ -293,7 +293,7 @@ private slots:
         r.avvia();
         QTRY_VERIFY_WITH_TIMEOUT(scuola.invio(), 10000);
         QTest::mouseClick(b.finestra->icona(1), Qt::LeftButton);
-        QVERIFY(b.gioco().TavolaRipasso);
+        QVERIFY(b.gioco().stato().TavolaRipasso);
         // Each tile on a free row of its value: rows of one value take one tile each.
         Mosse m{*b.finestra};
         QSet<int> coperte;
@@ -302,14 +302,15 @@ private slots:
             QVERIFY(i >= 0);
             int riga = -1;
             for (int k = 0; k < NumRighe && riga < 0; ++k)
-                if (!coperte.contains(k) && b.gioco().LblRis[k].Tag == b.gioco().LblVal[i].Caption)
+                if (!coperte.contains(k) &&
+                    b.gioco().stato().LblRis[k].Tag == b.gioco().stato().LblVal[i].Caption)
                     riga = k;
             QVERIFY(riga >= 0);
             coperte.insert(riga);
             m.mouse(i, m.casella(riga));
             QTest::qWait(30);
         }
-        QCOMPARE(b.gioco().Esatti, NumRighe);
+        QCOMPARE(b.gioco().stato().Esatti, NumRighe);
         b.gioco().setRegistro(nullptr);
         b.gioco().setRipasso(nullptr);
         QVERIFY(r.chiudi());

@@ -18,9 +18,10 @@ QString contatore(const char *didascalia, const QString &valore) {
 
 // The slot a laid tile lies on, or -1.
 int casellaSotto(const GiocoTabelle &g, int i) {
-    const Rett &t = g.LblVal[i].r;
+    const StatoTabelle &s = g.stato();
+    const Rett &t = s.LblVal[i].r;
     for (int k = 0; k < NumRighe; ++k) {
-        const Rett &c = g.LblRis[k].r;
+        const Rett &c = s.LblRis[k].r;
         if (t.Left == static_cast<float>(arrotonda(c.Left)) &&
             t.Top == static_cast<float>(arrotonda(c.Top)))
             return k;
@@ -30,7 +31,7 @@ int casellaSotto(const GiocoTabelle &g, int i) {
 
 } // namespace
 
-QString nomeIcona(int i, bool suoniAttivi) {
+QString nomeIcona(Icona icona, bool suoniAttivi) {
     static const std::array<const char *, NumIcone> nomi = {"Azzera",
                                                             "Tabellina a caso",
                                                             "Tabelline in sequenza",
@@ -39,32 +40,36 @@ QString nomeIcona(int i, bool suoniAttivi) {
                                                             "Spiegazioni",
                                                             "Suoni",
                                                             "Esci"};
-    if (i == 6)
+    if (icona == Icona::Suoni)
         return suoniAttivi ? QStringLiteral("Suoni accesi") : QStringLiteral("Suoni spenti");
+    const int i = indice(icona);
     return i >= 0 && i < NumIcone ? QString::fromUtf8(nomi[static_cast<std::size_t>(i)])
                                   : QString();
 }
 
 QString rigaCasella(const GiocoTabelle &g, int k) {
+    const StatoTabelle &s = g.stato();
     QStringList riga;
     for (int colonna = 0; colonna < 4; ++colonna)
-        riga << g.LblTab[colonna * NumRighe + k].trimmed();
+        riga << s.LblTab[colonna * NumRighe + k].trimmed();
     return riga.join(QLatin1Char(' '));
 }
 
 QString rigaParlata(const GiocoTabelle &g, int k) {
+    const StatoTabelle &s = g.stato();
     // "X" and "=" read aloud are "ics" and "uguale": a child says "7 per 3".
-    return g.LblTab[k].trimmed() + QStringLiteral(" per ") + g.LblTab[2 * NumRighe + k].trimmed();
+    return s.LblTab[k].trimmed() + QStringLiteral(" per ") + s.LblTab[2 * NumRighe + k].trimmed();
 }
 
 NomiTabelle nomiAccessibili(const GiocoTabelle &g) {
+    const StatoTabelle &s = g.stato();
     NomiTabelle n;
     std::array<QString, NumRighe> righe;
     for (int k = 0; k < NumRighe; ++k)
         righe[k] = n.caselle[k] = rigaParlata(g, k);
     for (int i = 0; i < NumTessere; ++i) {
-        const QString valore = g.LblVal[i].Caption.trimmed();
-        const bool portata = g.Trascinando && g.IdxTrascina == i;
+        const QString valore = s.LblVal[i].Caption.trimmed();
+        const bool portata = s.Trascinando && s.IdxTrascina == i;
         if (portata) {
             n.tessere[i] = valore;
         } else if (g.tesseraLibera(i)) {
@@ -80,29 +85,29 @@ NomiTabelle nomiAccessibili(const GiocoTabelle &g) {
             continue;
         const int k = casellaSotto(g, i);
         if (k >= 0)
-            n.caselle[k] += QStringLiteral(" uguale ") + g.LblVal[i].Caption.trimmed();
+            n.caselle[k] += QStringLiteral(" uguale ") + s.LblVal[i].Caption.trimmed();
     }
     // The carried tile is told by the slot it is over, which has the focus meanwhile.
-    if (g.Trascinando && g.RigaTastiera >= 0)
-        n.caselle[g.RigaTastiera] = g.LblVal[g.IdxTrascina].Caption.trimmed() +
-                                    QStringLiteral(", sopra ") + n.caselle[g.RigaTastiera];
+    if (s.Trascinando && s.RigaTastiera >= 0)
+        n.caselle[s.RigaTastiera] = s.LblVal[s.IdxTrascina].Caption.trimmed() +
+                                    QStringLiteral(", sopra ") + n.caselle[s.RigaTastiera];
     n.aiutoPortata = QStringLiteral("Frecce su e giù per spostarla, Spazio per posarla, "
                                     "Esc per rimetterla a posto");
-    n.finestra = g.TavolaRipasso
+    n.finestra = s.TavolaRipasso
                      ? QStringLiteral("Numerillo, ripasso: porta ogni risultato sulla sua "
                                       "moltiplicazione")
                      : QStringLiteral("Numerillo, tabellina del %1: porta ogni risultato sulla "
                                       "sua moltiplicazione")
-                           .arg(g.LblTab[0].trimmed());
-    n.NrTab = !g.TavolaRipasso ? voceTabelle(QStringLiteral("Label6")).a.testo.trimmed() +
-                                     QLatin1Char(' ') + g.LblNrTab.trimmed()
-              : g.LblNrTab.trimmed().isEmpty()
+                           .arg(s.LblTab[0].trimmed());
+    n.NrTab = !s.TavolaRipasso ? voceTabelle(QStringLiteral("Label6")).a.testo.trimmed() +
+                                     QLatin1Char(' ') + s.LblNrTab.trimmed()
+              : s.LblNrTab.trimmed().isEmpty()
                   ? QStringLiteral("Ripasso")
-                  : QStringLiteral("Ripasso, tabellina del ") + g.LblNrTab.trimmed();
-    n.Tentativi = contatore("Label1", g.LblTentativi);
-    n.Errori = contatore("Label3", g.LblErrori);
-    n.Esatto = contatore("Label5", g.LblEsatto);
-    n.Punti = contatore("Label4", g.LblPunti);
+                  : QStringLiteral("Ripasso, tabellina del ") + s.LblNrTab.trimmed();
+    n.Tentativi = contatore("Label1", s.LblTentativi);
+    n.Errori = contatore("Label3", s.LblErrori);
+    n.Esatto = contatore("Label5", s.LblEsatto);
+    n.Punti = contatore("Label4", s.LblPunti);
     return n;
 }
 

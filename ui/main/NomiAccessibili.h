@@ -24,7 +24,7 @@ NomiTabelle nomiAccessibili(const GiocoTabelle &g);
 
 // The short name a screen reader reads for command icon i ("Esci"); the sound icon's
 // tells whether sounds are on.
-QString nomeIcona(int i, bool suoniAttivi);
+QString nomeIcona(Icona icona, bool suoniAttivi);
 
 // The row of slot k as written: "7 X 3 =".
 QString rigaCasella(const GiocoTabelle &g, int k);

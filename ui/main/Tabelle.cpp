@@ -1,6 +1,7 @@
 #include "Tabelle.h"
 
 #include "AccessibileProspetto.h"
+#include "AspettoTabelle.h"
 #include "ConfermaUscita.h"
 #include "Immagini.h"
 #include "LayoutTabelle.h"
@@ -142,10 +143,16 @@ void Tabelle::costruisci() {
         Img_[i] = e.trova<Immagine>(QStringLiteral("Img"), i);
         shape_[i] = e.trova<Forma>(QStringLiteral("shape"), i);
         // Short: a screen reader adds "pulsante" of its own; the tooltip stays as it is.
-        Img_[i]->setAccessibleName(nomeIcona(i, true));
+        Img_[i]->setAccessibleName(nomeIcona(numerillo::icona(i), true));
     }
     for (int k = 0; const char *nome : {"LblTentativi", "LblErrori", "LblEsatto", "LblPunti"})
-        contatori_[static_cast<std::size_t>(k++)] = elemento(QString::fromLatin1(nome));
+        contatori_[static_cast<std::size_t>(k++)] = e.trova<Etichetta>(QString::fromLatin1(nome));
+    Label6_ = e.trova<Etichetta>(QStringLiteral("Label6"));
+    LblNrTab_ = e.trova<Etichetta>(QStringLiteral("LblNrTab"));
+    for (int k = 0; const char *nome : {"Shape6", "Label4", "LblPunti"})
+        pannello_[static_cast<std::size_t>(k++)] = e.trova(QString::fromLatin1(nome));
+    Image5_ = e.trova(QStringLiteral("Image5"));
+    ShapeBarra_ = e.trova<Forma>(QStringLiteral("ShapeBarra"));
 }
 
 QPlainTextEdit *Tabelle::prospetto() {
@@ -175,7 +182,10 @@ QPlainTextEdit *Tabelle::prospetto() {
     TxtProspetto_->installEventFilter(this);
     // Save and print, offered while the box shows the report.
     new MenuProspetto(*TxtProspetto_, servizi_.prospetto, [this]() -> std::optional<QString> {
-        return gioco_.TxtProspettoCourier ? std::optional(gioco_.TxtProspettoTesto) : std::nullopt;
+        const StatoTabelle &s = gioco_.stato();
+        return s.TxtProspettoContenuto == ContenutoProspetto::Prospetto
+                   ? std::optional(s.TxtProspettoTesto)
+                   : std::nullopt;
     });
     return TxtProspetto_;
 }
@@ -211,20 +221,20 @@ void Tabelle::collega() {
     for (int i = 0; i < NumIcone; ++i) {
         Img_[i]->setGestori({{},
                              [this, i](QMouseEvent *) {
-                                 gioco_.sopraIcona(i);
+                                 gioco_.sopraIcona(numerillo::icona(i));
                                  for (int k = 0; k < NumIcone; ++k)
-                                     shape_[k]->setVisible(gioco_.icone.accesa(k));
+                                     shape_[k]->setVisible(gioco_.stato().icone.accesa(k));
                              },
                              {},
                              [this, i] {
-                                 clickIcona(i);
+                                 clickIcona(numerillo::icona(i));
                              }},
                             true);
     }
     // A key or a screen reader asks first; the mouse's click quits at once.
-    Img_[NumIcone - 1]->setAttivazione([this] {
+    Img_[indice(Icona::Fine)]->setAttivazione([this] {
         if (!chiediUscita || chiediUscita())
-            clickIcona(NumIcone - 1);
+            clickIcona(Icona::Fine);
     });
     for (int i = 0; i < NumPulsanti; ++i) {
         LblNum_[i]->setGestori({{},
@@ -250,7 +260,7 @@ void Tabelle::preparaTastiera() {
     controlli.interruttore = Check1_;
     controlli.pulsanti = LblNum_;
     controlli.icone = Img_;
-    controlli.contatori = contatori_;
+    std::copy(contatori_.begin(), contatori_.end(), controlli.contatori.begin());
     controlli.prospetto = [this] {
         return TxtProspetto_;
     };
@@ -260,7 +270,8 @@ void Tabelle::preparaTastiera() {
         // screen readers keep the role they first read, and would call it a label after.
         LblVal_[i]->setPresa(
             [this, i] {
-                return !(gioco_.Trascinando && gioco_.IdxTrascina == i) && gioco_.tesseraLibera(i);
+                return !(gioco_.stato().Trascinando && gioco_.stato().IdxTrascina == i) &&
+                       gioco_.tesseraLibera(i);
             },
             [this, i] { tastiera_->prendi(i); });
     segno_ = new SegnoFuoco(
@@ -293,7 +304,7 @@ QRect Tabelle::zonaSegno(QWidget *controllo) const {
     // The slot a carried tile is over has the focus for screen readers (until a drop has
     // moved it on); the eye follows the tile.
     if (std::find(LblRis_.begin(), LblRis_.end(), controllo) != LblRis_.end())
-        return LblVal_[gioco_.IdxTrascina]->geometry() + intorno;
+        return LblVal_[gioco_.stato().IdxTrascina]->geometry() + intorno;
     if (controllo == Check1_)
         return Check1_->geometry() + intorno;
     if (controllo && std::find(contatori_.begin(), contatori_.end(), controllo) != contatori_.end())
@@ -313,7 +324,7 @@ void Tabelle::showEvent(QShowEvent *e) {
 bool Tabelle::eventFilter(QObject *oggetto, QEvent *e) {
     // A touch taken away by the system (a gesture, a popup) is a lost capture; Qt's
     // release for the finger that follows then finds no drag to judge.
-    if (oggetto == windowHandle() && e->type() == QEvent::TouchCancel && gioco_.Trascinando)
+    if (oggetto == windowHandle() && e->type() == QEvent::TouchCancel && gioco_.stato().Trascinando)
         annullaTrascinamento();
     return QWidget::eventFilter(oggetto, e);
 }
@@ -329,11 +340,11 @@ bool Tabelle::carica() {
                              servizi_.comandi))
         return false;
     gioco_.avvio();
-    resize(pixelFinestra(gioco_.LarghezzaFinestra));
+    resize(pixelFinestra(gioco_.stato().LarghezzaFinestra));
 
     // The background lies inside the window; the blue window shows as a frame around it.
     static_cast<Immagine *>(elemento(QStringLiteral("ImgSfondo")))
-        ->setTwips(sfondoAdattato(gioco_.LarghezzaFinestra));
+        ->setTwips(sfondoAdattato(gioco_.stato().LarghezzaFinestra));
 
     for (int i = 0; i < NumIcone; ++i) {
         const Rett &cornice = shape_[i]->twips();
@@ -361,23 +372,24 @@ void Tabelle::centra() {
     const QSize schermo = servizi_.schermo.sizePx();
     const QSizeF schermoTwips(schermo.width() * servizi_.schermo.twipsPerPixelX(),
                               schermo.height() * servizi_.schermo.twipsPerPixelY());
-    const QPointF angolo = CentraForm(schermoTwips, {gioco_.LarghezzaFinestra, AltezzaFinestra});
+    const QPointF angolo =
+        CentraForm(schermoTwips, {gioco_.stato().LarghezzaFinestra, AltezzaFinestra});
     move(pixelDa({static_cast<float>(angolo.x()), static_cast<float>(angolo.y()), 0, 0}).topLeft());
 }
 
 void Tabelle::posizioneMouse(QMouseEvent *e) {
     // The keyboard carries the tile: the pointer neither moves nor judges it.
-    if (gioco_.Trascinando && gioco_.MezzoTrascina == Mezzo::Tastiera)
+    if (gioco_.stato().Trascinando && gioco_.stato().MezzoTrascina == Mezzo::Tastiera)
         return;
     // A move with no button held while a tile is carried: its release was lost.
-    if (gioco_.Trascinando && e->buttons() == Qt::NoButton) {
+    if (gioco_.stato().Trascinando && e->buttons() == Qt::NoButton) {
         annullaTrascinamento();
         return;
     }
     const QPointF p = e->scenePosition();
     if (gioco_.PosizioneWindowMouse(p.x(), p.y())) {
-        const int i = gioco_.IdxTrascina;
-        LblVal_[i]->setTwips(gioco_.LblVal[i].r);
+        const int i = gioco_.stato().IdxTrascina;
+        LblVal_[i]->setTwips(gioco_.stato().LblVal[i].r);
         if (segno_->segnato() == LblVal_[i])
             segno_->aggiorna();
     }
@@ -385,16 +397,16 @@ void Tabelle::posizioneMouse(QMouseEvent *e) {
 
 void Tabelle::changeEvent(QEvent *e) {
     // Another window took the mouse mid-drag: the tile goes back, nothing is counted.
-    if (e->type() == QEvent::ActivationChange && !isActiveWindow() && gioco_.Trascinando)
+    if (e->type() == QEvent::ActivationChange && !isActiveWindow() && gioco_.stato().Trascinando)
         annullaTrascinamento();
     QWidget::changeEvent(e);
 }
 
-void Tabelle::clickIcona(int indice) {
-    const Effetto effetto = gioco_.clickIcona(indice);
+void Tabelle::clickIcona(Icona icona) {
+    const Esito esito = gioco_.clickIcona(icona);
     aggiornaVista();
     centra();
-    switch (effetto) {
+    switch (esito.effetto) {
     case Effetto::Nessuno:
         break;
     case Effetto::ApriInformazioni:
@@ -408,22 +420,22 @@ void Tabelle::clickIcona(int indice) {
 }
 
 void Tabelle::aggiornaProspetto() {
-    const bool mostra = gioco_.TxtProspettoVisibile;
+    const StatoTabelle &s = gioco_.stato();
+    const bool mostra = s.TxtProspettoVisibile;
     if (!mostra && !TxtProspetto_)
         return;
     prospetto();
     if (mostra) {
-        QString testo = gioco_.TxtProspettoTesto;
+        QString testo = s.TxtProspettoTesto;
         testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        const bool cambiaFont = prospettoCourier_ != gioco_.TxtProspettoCourier;
+        const bool cambiaFont = prospettoContenuto_ != s.TxtProspettoContenuto;
         if (cambiaFont || TxtProspetto_->toPlainText() != testo) {
-            prospettoCourier_ = gioco_.TxtProspettoCourier;
+            prospettoContenuto_ = s.TxtProspettoContenuto;
             QFont font = TxtProspetto_->font();
-            font.setFamily(prospettoCourier_ ? QStringLiteral("Courier")
-                                             : QStringLiteral("MS Sans Serif"));
+            font.setFamily(carattereProspetto(prospettoContenuto_));
             TxtProspetto_->setFont(font);
             QTextOption opzione = TxtProspetto_->document()->defaultTextOption();
-            opzione.setAlignment(prospettoCourier_ ? Qt::AlignLeft : Qt::AlignHCenter);
+            opzione.setAlignment(allineamentoProspetto(prospettoContenuto_));
             TxtProspetto_->document()->setDefaultTextOption(opzione);
             TxtProspetto_->setPlainText(testo);
         }
@@ -437,7 +449,7 @@ void Tabelle::aggiornaProspetto() {
 }
 
 void Tabelle::aggiornaVista() {
-    const GiocoTabelle &g = gioco_;
+    const StatoTabelle &g = gioco_.stato();
     for (int i = 0; i < 4 * NumRighe; ++i)
         LblTab_[i]->setText(g.LblTab[i]);
     for (int k = 0; k < NumRighe; ++k)
@@ -446,29 +458,30 @@ void Tabelle::aggiornaVista() {
         LblVal_[i]->setText(g.LblVal[i].Caption);
         LblVal_[i]->setTwips(g.LblVal[i].r);
         // A tile laid on its slot is done: Tab passes it by.
-        LblVal_[i]->setFocusPolicy(g.tesseraLibera(i) ? Qt::TabFocus : Qt::NoFocus);
+        LblVal_[i]->setFocusPolicy(gioco_.tesseraLibera(i) ? Qt::TabFocus : Qt::NoFocus);
     }
-    static_cast<QLabel *>(elemento(QStringLiteral("Label6")))->setText(g.Label6Caption);
-    static_cast<QLabel *>(elemento(QStringLiteral("LblNrTab")))->setText(g.LblNrTab);
-    static_cast<QLabel *>(elemento(QStringLiteral("LblTentativi")))->setText(g.LblTentativi);
-    static_cast<QLabel *>(elemento(QStringLiteral("LblErrori")))->setText(g.LblErrori);
-    static_cast<QLabel *>(elemento(QStringLiteral("LblEsatto")))->setText(g.LblEsatto);
-    static_cast<QLabel *>(elemento(QStringLiteral("LblPunti")))->setText(g.LblPunti);
-    for (const char *nome : {"Shape6", "Label4", "LblPunti"})
-        elemento(QString::fromLatin1(nome))->setVisible(g.pannelloPunteggio);
-    elemento(QStringLiteral("Image5"))->setVisible(g.Image5Visibile);
-    static_cast<Forma *>(elemento(QStringLiteral("ShapeBarra")))->setTwips(g.ShapeBarra);
+    Label6_->setText(didascaliaLabel6(g));
+    LblNrTab_->setText(g.LblNrTab);
+    contatori_[0]->setText(g.LblTentativi);
+    contatori_[1]->setText(g.LblErrori);
+    contatori_[2]->setText(g.LblEsatto);
+    contatori_[3]->setText(g.LblPunti);
+    for (QWidget *w : pannello_)
+        w->setVisible(g.pannelloPunteggio);
+    Image5_->setVisible(g.Image5Visibile);
+    ShapeBarra_->setTwips(g.ShapeBarra);
 
     Check1_->setChecked(g.Check1Value);
     Check1_->setEnabled(g.Check1Enabled);
-    Check1_->setText(g.Check1Caption);
-    Check1_->setToolTip(g.Check1ToolTip);
+    Check1_->setText(didascaliaCheck1(g));
+    Check1_->setToolTip(suggerimentoCheck1(g));
 
     // For a child with Ripasso on the random-table icon deals review boards, and says so.
     // Its name for screen readers says the same as its tooltip.
-    if (g.ripassoAttivo() && Img_[1]->toolTip() != SuggerimentoRipasso) {
-        Img_[1]->setToolTip(SuggerimentoRipasso);
-        Img_[1]->setAccessibleName(SuggerimentoRipasso.simplified());
+    Immagine *caso = Img_[indice(Icona::Caso)];
+    if (gioco_.ripassoAttivo() && caso->toolTip() != SuggerimentoRipasso) {
+        caso->setToolTip(SuggerimentoRipasso);
+        caso->setAccessibleName(SuggerimentoRipasso.simplified());
     }
     ImgPuls_[NumPulsanti]->setTwips(g.marcatore);
     ImgPuls_[NumPulsanti]->setVisible(g.marcatoreVisibile);
@@ -502,16 +515,17 @@ void Tabelle::aggiornaNomiAccessibili() {
     const auto conEsito = [&](const QWidget *w, const QString &nome) {
         return w == annunciato ? tastiera_->esito() + QStringLiteral(". ") + nome : nome;
     };
-    const bool aiutoPortata = gioco_.Trascinando && tastiera_->appenaPresa();
+    const bool aiutoPortata = gioco_.stato().Trascinando && tastiera_->appenaPresa();
     for (int k = 0; k < NumRighe; ++k) {
         nomina(LblRis_[k], conEsito(LblRis_[k], n.caselle[k]));
-        descrivi(LblRis_[k], aiutoPortata && k == gioco_.RigaTastiera ? n.aiutoPortata : QString());
+        descrivi(LblRis_[k],
+                 aiutoPortata && k == gioco_.stato().RigaTastiera ? n.aiutoPortata : QString());
     }
     for (int i = 0; i < NumTessere; ++i) {
         nomina(LblVal_[i], conEsito(LblVal_[i], n.tessere[i]));
         // How to pick a tile up is told until the first pick-up; the carried tile, once it
         // has the focus again, tells the keys that carry it.
-        const bool portata = gioco_.Trascinando && i == gioco_.IdxTrascina;
+        const bool portata = gioco_.stato().Trascinando && i == gioco_.stato().IdxTrascina;
         descrivi(LblVal_[i], portata                  ? (aiutoPortata ? n.aiutoPortata : QString())
                              : tastiera_->aiutoDato() ? QString()
                                                       : n.aiuti[i]);
@@ -521,20 +535,18 @@ void Tabelle::aggiornaNomiAccessibili() {
                conEsito(LblNum_[i], QStringLiteral("Tabellina del ") + QString::number(i + 1)));
     // The switch reads its caption unless it tells what happened.
     nomina(Check1_, annunciato == Check1_ ? conEsito(Check1_, Check1_->text()) : QString());
-    nomina(Img_[6], nomeIcona(6, programma_.SuoniAttivi));
-    nomina(elemento(QStringLiteral("LblNrTab")), n.NrTab);
+    nomina(Img_[indice(Icona::Suoni)], nomeIcona(Icona::Suoni, programma_.SuoniAttivi));
+    nomina(LblNrTab_, n.NrTab);
     // The counters asked for with P are said whole by the first of them.
-    const auto contatore = [&](const char *nome, const QString &valore) {
-        QWidget *w = elemento(QString::fromLatin1(nome));
-        nomina(w, w == annunciato ? tastiera_->esito() : valore);
-    };
-    contatore("LblTentativi", n.Tentativi);
-    contatore("LblErrori", n.Errori);
-    contatore("LblEsatto", n.Esatto);
-    contatore("LblPunti", n.Punti);
+    const std::array<const QString *, 4> valori = {&n.Tentativi, &n.Errori, &n.Esatto, &n.Punti};
+    for (std::size_t k = 0; k < contatori_.size(); ++k) {
+        QWidget *w = contatori_[k];
+        nomina(w, w == annunciato ? tastiera_->esito() : *valori[k]);
+    }
     if (TxtProspetto_) {
-        const QString titolo = gioco_.TxtProspettoCourier ? QStringLiteral("Prospetto")
-                                                          : QStringLiteral("Spiegazioni");
+        const QString titolo = gioco_.stato().TxtProspettoContenuto == ContenutoProspetto::Prospetto
+                                   ? QStringLiteral("Prospetto")
+                                   : QStringLiteral("Spiegazioni");
         nomina(TxtProspetto_, TxtProspetto_ == annunciato ? tastiera_->esito() : titolo);
     }
     descrivi(this, n.finestra);

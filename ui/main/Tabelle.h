@@ -65,7 +65,7 @@ public:
     std::function<bool()> chiediUscita;
 
     // The answer slot a tile carried with the keyboard lies over, or -1.
-    int rigaTastiera() const { return gioco_.RigaTastiera; }
+    int rigaTastiera() const { return gioco_.stato().RigaTastiera; }
     // The focus mark (shown once the keyboard has been used).
     SegnoFuoco *segnoFuoco() const { return segno_; }
 
@@ -91,7 +91,7 @@ private:
     void collega();
     void preparaTastiera();
     void posizioneMouse(QMouseEvent *e);
-    void clickIcona(int indice);
+    void clickIcona(Icona icona);
     void aggiornaProspetto();
     void aggiornaNomiAccessibili();
     void annullaTrascinamento();
@@ -110,11 +110,17 @@ private:
     std::array<Immagine *, NumPulsanti + 1> ImgPuls_{};
     std::array<Immagine *, NumIcone> Img_{};
     std::array<Forma *, NumIcone> shape_{};
-    std::array<QWidget *, 4> contatori_{}; // Tentativi, Errori, Esatto, Punti
+    // Found once when the window is built, not by name at each update.
+    std::array<Etichetta *, 4> contatori_{}; // Tentativi, Errori, Esatto, Punti
+    Etichetta *Label6_ = nullptr;
+    Etichetta *LblNrTab_ = nullptr;
+    std::array<QWidget *, 3> pannello_{}; // Shape6, Label4, LblPunti
+    QWidget *Image5_ = nullptr;
+    Forma *ShapeBarra_ = nullptr;
     std::unique_ptr<Elementi> elementi_;
     QPushButton *Check1_ = nullptr;
     QPlainTextEdit *TxtProspetto_ = nullptr;
-    bool prospettoCourier_ = true;
+    ContenutoProspetto prospettoContenuto_ = ContenutoProspetto::Prospetto;
     SegnoFuoco *segno_ = nullptr;
     TastieraTabelle *tastiera_ = nullptr;
 };

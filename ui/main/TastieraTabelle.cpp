@@ -33,7 +33,7 @@ TastieraTabelle::TastieraTabelle(GiocoTabelle &gioco, ControlliTastiera controll
     // A carried tile leaves the focus on the slot it is over: keys there move the tile.
     for (Etichetta *casella : c_.caselle)
         casella->setTasti([this](QKeyEvent *e) {
-            return portaConTastiera() && tastoTessera(gioco_.IdxTrascina, e);
+            return portaConTastiera() && tastoTessera(gioco_.stato().IdxTrascina, e);
         });
     // Keys, presses and touches of every part of the window pass here first, shortcuts
     // of the report box included.
@@ -57,10 +57,11 @@ TastieraTabelle::TastieraTabelle(GiocoTabelle &gioco, ControlliTastiera controll
         // Leaving a tile carried with the keyboard (Tab, a click elsewhere) puts it back,
         // and the control reached says so.
         if (portaConTastiera()) {
-            const int i = gioco_.IdxTrascina;
+            const int i = gioco_.stato().IdxTrascina;
             annulla();
             if (ora && dellaFinestra(ora)) {
-                esito_ = gioco_.LblVal[i].Caption.trimmed() + QStringLiteral(" torna al suo posto");
+                esito_ = gioco_.stato().LblVal[i].Caption.trimmed() +
+                         QStringLiteral(" torna al suo posto");
                 annunciato_ = ora;
                 aggiorna_();
             } else {
@@ -102,7 +103,7 @@ bool TastieraTabelle::spostaFuoco(bool avanti) {
     // From the slot a carried tile is over, Tab goes on from the tile.
     if (portaConTastiera() &&
         std::find(c_.caselle.begin(), c_.caselle.end(), fuoco) != c_.caselle.end())
-        fuoco = c_.tessere[gioco_.IdxTrascina];
+        fuoco = c_.tessere[gioco_.stato().IdxTrascina];
     if (fuoco && fuoco != c_.finestra && !fuoco->isEnabled()) {
         c_.finestra->setFocus(Qt::OtherFocusReason);
         return true;
@@ -151,7 +152,7 @@ bool TastieraTabelle::eventFilter(QObject *oggetto, QEvent *e) {
         annunciato_ = nullptr;
         if (portaConTastiera()) {
             // The focus goes back home with the tile, as it left it.
-            const int i = gioco_.IdxTrascina;
+            const int i = gioco_.stato().IdxTrascina;
             appenaPresa_ = false;
             gioco_.annullaTrascinamento();
             fuocoCon(c_.tessere[i], {});
@@ -198,8 +199,8 @@ bool TastieraTabelle::eventFilter(QObject *oggetto, QEvent *e) {
 }
 
 bool TastieraTabelle::tastoTessera(int i, QKeyEvent *e) {
-    if (portaConTastiera() && gioco_.IdxTrascina == i) {
-        const int riga = gioco_.RigaTastiera;
+    if (portaConTastiera() && gioco_.stato().IdxTrascina == i) {
+        const int riga = gioco_.stato().RigaTastiera;
         if (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) {
             appenaPresa_ = false;
             portaSopraRiga(rigaLibera(riga, e->key() == Qt::Key_Up ? -1 : 1));
@@ -226,7 +227,7 @@ bool TastieraTabelle::tastoTessera(int i, QKeyEvent *e) {
 }
 
 void TastieraTabelle::prendi(int i) {
-    if (gioco_.Trascinando || !gioco_.tesseraLibera(i))
+    if (gioco_.stato().Trascinando || !gioco_.tesseraLibera(i))
         return;
     gioco_.premiTessera(i, Mezzo::Tastiera);
     // The keys are told at the first pick-up only; H tells them again.
@@ -257,19 +258,20 @@ void TastieraTabelle::fuocoCon(QWidget *w, const QString &esito) {
 
 void TastieraTabelle::posa(int i) {
     appenaPresa_ = false;
-    const QString valore = gioco_.LblVal[i].Caption.trimmed();
-    const QString casella = rigaParlata(gioco_, gioco_.RigaTastiera);
+    const QString valore = gioco_.stato().LblVal[i].Caption.trimmed();
+    const QString casella = rigaParlata(gioco_, gioco_.stato().RigaTastiera);
     // The drum roll shows the state before the focus moves on: the slot that has the
     // focus keeps its name until then.
     lasciato_ = c_.finestra->focusWidget();
-    gioco_.rilasciaTessera(i);
-    const bool posata = !gioco_.tesseraLibera(i);
+    const Esito goccia = gioco_.rilasciaTessera(i);
+    const bool posata = goccia.esatta();
     QString esito = posata ? QStringLiteral("Giusto: %1 su %2").arg(valore, casella)
                            : QStringLiteral("Sbagliato: %1 non va su %2").arg(valore, casella);
-    if (posata && gioco_.Completa)
-        esito += QStringLiteral(". ") + fraseFine(gioco_.TavolaRipasso, gioco_.NumTab,
-                                                  gioco_.LblPunti.trimmed(), gioco_.Tentativi,
-                                                  gioco_.Errori, gioco_.Esatti);
+    if (posata && goccia.finita)
+        esito += QStringLiteral(". ") +
+                 fraseFine(gioco_.stato().TavolaRipasso, gioco_.stato().NumTab,
+                           gioco_.stato().LblPunti.trimmed(), gioco_.stato().Tentativi,
+                           gioco_.stato().Errori, gioco_.stato().Esatti);
     else if (posata)
         esito += QStringLiteral(". ") + fraseMancano(libere());
     // A wrong tile is back home, and the focus with it.
@@ -277,7 +279,7 @@ void TastieraTabelle::posa(int i) {
 }
 
 void TastieraTabelle::rimetti() {
-    const int i = gioco_.IdxTrascina;
+    const int i = gioco_.stato().IdxTrascina;
     appenaPresa_ = false;
     // Shown with the focus moved, not before.
     gioco_.annullaTrascinamento();
@@ -295,7 +297,7 @@ QWidget *TastieraTabelle::dopoPosa(int i) const {
         if (gioco_.tesseraLibera(j))
             return c_.tessere[j];
     }
-    return c_.pulsanti[gioco_.NumTab % NumPulsanti];
+    return c_.pulsanti[gioco_.stato().NumTab % NumPulsanti];
 }
 
 void TastieraTabelle::fuocoSuTessere(const QString &esito) {
@@ -326,41 +328,46 @@ int TastieraTabelle::libere() const {
 }
 
 void TastieraTabelle::attivaDaTastiera(QWidget *w, bool pulsante) {
-    const int tabella = gioco_.NumTab;
-    const bool ripasso = gioco_.TavolaRipasso;
+    const int tabella = gioco_.stato().NumTab;
+    const bool ripasso = gioco_.stato().TavolaRipasso;
     const int posate = NumTessere - libere();
     const bool suoni = gioco_.programma().SuoniAttivi;
-    const auto icona = std::find(c_.icone.begin(), c_.icone.end(), w) - c_.icone.begin();
+    // A table button is past the last icon, and is none of them.
+    const Icona icona = numerillo::icona(
+        static_cast<int>(std::find(c_.icone.begin(), c_.icone.end(), w) - c_.icone.begin()));
     QPointer<QWidget> finestra = c_.finestra;
     dynamic_cast<Attivabile *>(w)->attiva();
     // Quit, or the information window closed: the focus is where it was.
-    if (!finestra || !finestra->isVisible() || icona == 4 || icona == 7)
+    if (!finestra || !finestra->isVisible() || icona == Icona::Informazioni || icona == Icona::Fine)
         return;
-    const bool nuova = pulsante || icona == 1 || (icona == 2 && gioco_.NumTab != tabella);
+    const bool nuova = pulsante || icona == Icona::Caso ||
+                       (icona == Icona::Sequenza && gioco_.stato().NumTab != tabella);
     if (nuova) {
         // What a new table dropped is said before the new one.
         QString esito = posate > 0 && posate < NumTessere
                             ? fraseLasciata(ripasso, tabella, posate) + QStringLiteral(". ")
                             : QString();
-        esito += gioco_.TavolaRipasso ? QStringLiteral("Ripasso")
-                                      : QStringLiteral("Tabellina del %1").arg(gioco_.NumTab);
+        esito += gioco_.stato().TavolaRipasso
+                     ? QStringLiteral("Ripasso")
+                     : QStringLiteral("Tabellina del %1").arg(gioco_.stato().NumTab);
         fuocoSuTessere(esito);
         return;
     }
     switch (icona) {
-    case 0:
+    case Icona::Azzera:
         fuocoSuTessere(FraseAzzera);
         break;
-    case 2:
+    case Icona::Sequenza:
         fuocoSuTessere(QStringLiteral("La tabellina del 10 è l'ultima"));
         break;
-    case 3:
-        fuocoSulProspetto(QStringLiteral("Prospetto: ") + ultimoBloccoParlato(gioco_.Prospetto));
+    case Icona::Prospetto:
+        fuocoSulProspetto(QStringLiteral("Prospetto: ") +
+                          ultimoBloccoParlato(gioco_.stato().Prospetto));
         break;
-    case 5:
+    case Icona::Spiegazioni:
         fuocoSulProspetto(QStringLiteral("Spiegazioni. ") + testoTastiera());
         break;
-    case 6:
+    case Icona::Suoni:
         fuocoSuTessere(suoni ? QStringLiteral("Suoni spenti") : QStringLiteral("Suoni accesi"));
         break;
     default:
@@ -380,23 +387,25 @@ void TastieraTabelle::fuocoSulProspetto(const QString &esito) {
 }
 
 void TastieraTabelle::diContatori() {
-    const QString esercizio = gioco_.TavolaRipasso
+    const QString esercizio = gioco_.stato().TavolaRipasso
                                   ? QStringLiteral("Ripasso")
-                                  : QStringLiteral("Tabellina del %1").arg(gioco_.NumTab);
-    const QString punti = gioco_.pannelloPunteggio ? gioco_.LblPunti.trimmed() : QString();
-    fuocoCon(c_.contatori[0], fraseContatori(esercizio, gioco_.Tentativi, gioco_.Errori,
-                                             gioco_.Esatti, libere(), punti));
+                                  : QStringLiteral("Tabellina del %1").arg(gioco_.stato().NumTab);
+    const QString punti =
+        gioco_.stato().pannelloPunteggio ? gioco_.stato().LblPunti.trimmed() : QString();
+    fuocoCon(c_.contatori[0],
+             fraseContatori(esercizio, gioco_.stato().Tentativi, gioco_.stato().Errori,
+                            gioco_.stato().Esatti, libere(), punti));
 }
 
 void TastieraTabelle::tornaAlGioco() {
     if (libere() == 0)
-        fuocoCon(c_.pulsanti[gioco_.NumTab % NumPulsanti], {});
+        fuocoCon(c_.pulsanti[gioco_.stato().NumTab % NumPulsanti], {});
     else
         fuocoSuTessere();
 }
 
 void TastieraTabelle::annulla() {
-    if (!gioco_.Trascinando)
+    if (!gioco_.stato().Trascinando)
         return;
     appenaPresa_ = false;
     gioco_.annullaTrascinamento();

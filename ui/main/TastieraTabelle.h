@@ -91,11 +91,11 @@ private:
     QWidget *dopoPosa(int i) const;
     void fuocoCon(QWidget *w, const QString &esito);
     bool portaConTastiera() const {
-        return gioco_.Trascinando && gioco_.MezzoTrascina == Mezzo::Tastiera;
+        return gioco_.stato().Trascinando && gioco_.stato().MezzoTrascina == Mezzo::Tastiera;
     }
     bool dellaFinestra(QObject *oggetto) const;
     bool trascinaIlPuntatore() const {
-        return gioco_.Trascinando && gioco_.MezzoTrascina != Mezzo::Tastiera;
+        return gioco_.stato().Trascinando && gioco_.stato().MezzoTrascina != Mezzo::Tastiera;
     }
     std::vector<QWidget *> ordine() const;
 
