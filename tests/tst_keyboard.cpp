@@ -401,7 +401,7 @@ void TestKeyboard::finishTableByKeyboard() {
     tasto(Qt::Key_Escape);
     QCOMPARE(fuoco(), t->numeroPulsante(0));
     tasto(Qt::Key_Space);
-    QCOMPARE(g->NumTab, 1);
+    QCOMPARE(g->stato().NumTab, 1);
 }
 
 void TestKeyboard::keysDuringPointerDrag_data() {
