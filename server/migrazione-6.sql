@@ -89,11 +89,13 @@ SELECT (pg_catalog.to_timestamp(ms / 1000.0)
         AT TIME ZONE pg_catalog.current_setting('log_timezone'))::date
 $$;
 
--- Before a PC's row is inserted: only what a game makes. A drop's tile is its table times a
+-- Before a PC's row is inserted, after segna_mittente (triggers of an event fire by name) has
+-- skipped what the server has or keeps out: only what a game makes. A drop's tile is its table times a
 -- factor from 0 to 10, a right one lies on its own slot; a finished table's counts agree
--- (attempts are right plus wrong, the score is right x 100 / attempts). Refused rows are
+-- (attempts are right plus wrong, the score is right x 100 / attempts, rounded down or to
+-- nearest). Refused rows are
 -- set aside on the PC, with this reason.
-CREATE FUNCTION controlla_riga() RETURNS trigger
+CREATE FUNCTION verifica_riga() RETURNS trigger
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp
     AS $$
 DECLARE
@@ -113,8 +115,10 @@ BEGIN
     ELSIF TG_TABLE_NAME = 'gocce' THEN
         giusta := numerillo.ora_possibile(NEW.quando_ms)
                   AND NEW.durata_ms BETWEEN 0 AND 86400000
-                  AND NEW.valore BETWEEN 0 AND 10 * NEW.tabella
-                  AND NEW.valore % NEW.tabella = 0
+                  AND CASE WHEN NEW.tabella BETWEEN 1 AND 10
+                           THEN NEW.valore BETWEEN 0 AND 10 * NEW.tabella
+                                AND NEW.valore % NEW.tabella = 0
+                      END
                   AND (NOT NEW.esatta
                        OR (NEW.fattore IS NOT NULL AND NEW.valore = NEW.tabella * NEW.fattore));
     ELSIF TG_TABLE_NAME = 'tabelle_finite' THEN
@@ -122,9 +126,9 @@ BEGIN
                   AND NEW.durata_ms BETWEEN 0 AND 86400000
                   AND NEW.esatti BETWEEN 0 AND 1000 AND NEW.errori BETWEEN 0 AND 100000
                   AND NEW.tentativi = NEW.esatti + NEW.errori
-                  AND NEW.decimi = CASE WHEN NEW.tentativi > 0
+                  AND NEW.decimi - CASE WHEN NEW.tentativi > 0
                                         THEN (NEW.esatti::bigint * 100 / NEW.tentativi)::integer
-                                        ELSE 0 END;
+                                        ELSE 0 END BETWEEN 0 AND 1;
     ELSE
         giusta := true;
     END IF;
@@ -135,14 +139,14 @@ BEGIN
     RETURN NEW;
 END
 $$;
-CREATE TRIGGER controlla_riga BEFORE INSERT ON bambini
-    FOR EACH ROW EXECUTE FUNCTION controlla_riga();
-CREATE TRIGGER controlla_riga BEFORE INSERT ON sessioni
-    FOR EACH ROW EXECUTE FUNCTION controlla_riga();
-CREATE TRIGGER controlla_riga BEFORE INSERT ON gocce
-    FOR EACH ROW EXECUTE FUNCTION controlla_riga();
-CREATE TRIGGER controlla_riga BEFORE INSERT ON tabelle_finite
-    FOR EACH ROW EXECUTE FUNCTION controlla_riga();
+CREATE TRIGGER verifica_riga BEFORE INSERT ON bambini
+    FOR EACH ROW EXECUTE FUNCTION verifica_riga();
+CREATE TRIGGER verifica_riga BEFORE INSERT ON sessioni
+    FOR EACH ROW EXECUTE FUNCTION verifica_riga();
+CREATE TRIGGER verifica_riga BEFORE INSERT ON gocce
+    FOR EACH ROW EXECUTE FUNCTION verifica_riga();
+CREATE TRIGGER verifica_riga BEFORE INSERT ON tabelle_finite
+    FOR EACH ROW EXECUTE FUNCTION verifica_riga();
 
 -- After each statement of a PC: the rows it really added (a row sent again is not one),
 -- counted by day of play, and refused over the day's bound; children it made, refused
@@ -241,7 +245,7 @@ BEGIN
         RAISE EXCEPTION 'Numerillo: solo il tecnico cancella gli anni passati'
             USING ERRCODE = 'insufficient_privilege';
     END IF;
-    IF cancella_prima_di.data IS NULL OR cancella_prima_di.data > pg_catalog.current_date THEN
+    IF cancella_prima_di.data IS NULL OR cancella_prima_di.data > CURRENT_DATE THEN
         RAISE EXCEPTION 'Numerillo: % non è ancora passato', cancella_prima_di.data
             USING ERRCODE = 'invalid_parameter_value';
     END IF;
@@ -416,14 +420,17 @@ SELECT g.tabella, g.valore, g.quando_ms, g.esatta FROM numerillo.gocce g
 WHERE g.bambino = prime_gocce_del_bambino.bambino AND g.prima
   AND numerillo.bambino_mio(prime_gocce_del_bambino.bambino)
 $$;
--- A session's length: its end written at closing, else its last drop, else nothing.
+-- A session's length: its end written at closing, else its last drop, else nothing; at
+-- most a day (odd rows from before version 6 may hold any times: no overflow, no failure).
 CREATE FUNCTION sessioni_del_bambino(bambino uuid)
     RETURNS TABLE (inizio_ms bigint, durata_ms bigint)
     LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp
     AS $$
 SELECT s.inizio_ms,
-       greatest(0, coalesce(s.fine_ms, (SELECT max(g.quando_ms) FROM numerillo.gocce g
-                                        WHERE g.sessione = s.id), s.inizio_ms) - s.inizio_ms)
+       least(86400000, greatest(0,
+           coalesce(s.fine_ms, (SELECT max(g.quando_ms) FROM numerillo.gocce g
+                                WHERE g.sessione = s.id), s.inizio_ms)::numeric
+           - s.inizio_ms))::bigint
 FROM numerillo.sessioni s
 WHERE s.bambino = sessioni_del_bambino.bambino
   AND numerillo.bambino_mio(sessioni_del_bambino.bambino)
@@ -528,7 +535,7 @@ REVOKE UPDATE ON classi, bambini FROM numerillo_insegnante;
 REVOKE UPDATE (nome) ON classi, bambini FROM numerillo_insegnante;
 
 REVOKE ALL ON limiti, quote FROM PUBLIC;
-REVOKE ALL ON FUNCTION ora_possibile(bigint), giorno_di(bigint), controlla_riga(), conta_quota(),
+REVOKE ALL ON FUNCTION ora_possibile(bigint), giorno_di(bigint), verifica_riga(), conta_quota(),
     classe_mia(uuid), bambino_mio(uuid), elenchi_del_pc(), classi_mie(),
     bambini_della_classe(uuid), prime_della_classe(uuid), sbagliate_della_classe(uuid),
     prime_del_bambino(uuid), sbagliate_del_bambino(uuid), tabelle_del_bambino(uuid),

@@ -193,7 +193,7 @@ private slots:
         QCOMPARE(tecnico(QStringLiteral("SELECT count(*) FROM numerillo.gocce")),
                  QStringLiteral("13"));
         // The other teacher still sees his class alone.
-        QCOMPARE(server.psql(QStringLiteral("SELECT string_agg(nome, ',') FROM numerillo.classi"),
+        QCOMPARE(server.psql(QStringLiteral("SELECT string_agg(nome, ',') FROM numerillo.classi_mie()"),
                              QStringLiteral("maestro_b")),
                  QStringLiteral("3B"));
     }

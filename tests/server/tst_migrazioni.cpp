@@ -24,7 +24,7 @@ const QString SessioneAltro = QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000
 const QString GocciaVecchia = QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000d1");
 
 // `n` drops of `bambino` in `sessione`, a spread of right and wrong first tries and later ones.
-QString gocce(int n, const QString &sessione, const QString &bambino, qint64 quando = 1000) {
+QString gocce(int n, const QString &sessione, const QString &bambino, qint64 quando = 1767225600000) {
     return QStringLiteral(
                "INSERT INTO numerillo.gocce (id, sessione, bambino, quando_ms, tabella, fattore, "
                "valore, esatta, mezzo, durata_ms, prima) "
@@ -210,7 +210,7 @@ private slots:
         impostaMentreIlPcInvia(db, ServerProva::cartellaSql() +
                                        QStringLiteral("/numerillo-server.sql"));
         QCOMPARE(sql(QStringLiteral("SELECT max(versione) FROM numerillo.versione_schema"), db),
-                 QStringLiteral("5"));
+                 QStringLiteral("6"));
         QCOMPARE(sql(Differenze, db), QStringLiteral("0"));
 
         // Mappings now hold roles: the name is still what they print; a mapping to a role
@@ -235,7 +235,8 @@ private slots:
                            "tabella, fattore, valore, esatta, mezzo, durata_ms, prima) VALUES "
                            "('%4', '%2', '%3', 7, 3, 4, 12, true, 'tocco', 800, true) "
                            "ON CONFLICT DO NOTHING;"
-                           "SELECT numerillo.chiudi_sessione('%2', 99);")
+                           "SELECT numerillo.chiudi_sessione('%2', "
+                           "(extract(epoch FROM now()) * 1000)::bigint);")
                 .arg(Altro, Sessione, Bambino, GocciaVecchia);
         for (int volta = 0; volta < 2; ++volta) {
             QVERIFY(!sql(diNuovo, db, QStringLiteral("pc_m")).startsWith(u'E'));

@@ -37,14 +37,16 @@ QString sostituisci(QString sql) {
         .replace(QStringLiteral("{sB}"), SessioneB)
         .replace(QStringLiteral("{gA}"), GocciaA)
         .replace(QStringLiteral("{tA}"), FinitaA)
-        .replace(QStringLiteral("{tB}"), FinitaB);
+        .replace(QStringLiteral("{tB}"), FinitaB)
+        .replace(QStringLiteral("{ora}"),
+                 QStringLiteral("(extract(epoch FROM now()) * 1000)::bigint"));
 }
 
 // A finished table as the PC's outbox sends it.
 QString finita(const QString &id, const QString &sessione, const QString &bambino) {
     return QStringLiteral("INSERT INTO numerillo.tabelle_finite (id, sessione, bambino, "
                           "quando_ms, tabella, tentativi, errori, esatti, decimi, durata_ms) "
-                          "VALUES ('%1', '%2', '%3', 40, 7, 11, 0, 11, 100, 9000) "
+                          "VALUES ('%1', '%2', '%3', 1767225640000, 7, 11, 0, 11, 100, 9000) "
                           "ON CONFLICT DO NOTHING")
         .arg(id, sessione, bambino);
 }
@@ -60,14 +62,14 @@ QString ripasso(const QString &id) {
 QString goccia(const QString &id, const QString &sessione, const QString &bambino) {
     return QStringLiteral("INSERT INTO numerillo.gocce (id, sessione, bambino, quando_ms, "
                           "tabella, fattore, valore, esatta, mezzo, durata_ms, prima) VALUES "
-                          "('%1', '%2', '%3', 20, 2, 2, 4, true, 'mouse', 500, true) "
+                          "('%1', '%2', '%3', 1767225620000, 2, 2, 4, true, 'mouse', 500, true) "
                           "ON CONFLICT DO NOTHING")
         .arg(id, sessione, bambino);
 }
 
 QString sessione(const QString &id, const QString &bambino) {
     return QStringLiteral("INSERT INTO numerillo.sessioni (id, bambino, inizio_ms, fine_ms) "
-                          "VALUES ('%1', '%2', 30, NULL) ON CONFLICT DO NOTHING")
+                          "VALUES ('%1', '%2', 1767225600000, NULL) ON CONFLICT DO NOTHING")
         .arg(id, bambino);
 }
 
@@ -80,22 +82,24 @@ struct Riga {
 // S select, I insert, U update, D delete, T truncate, X execute. No login of the game may
 // lock a table or view (L, in SHARE mode): held, it would stall every class's PCs.
 const Riga Tabella[] = {
-    {"classi", "", "SU"},
-    {"insegnanti", "", "S"},
+    {"classi", "", ""},
+    {"insegnanti", "", ""},
     {"pc", "", ""},
-    {"bambini", "I", "SU"},
-    {"iscritti", "", "S"},
-    {"sessioni", "I", "S"},
-    {"gocce", "I", "S"},
-    {"tabelle_finite", "I", "S"},
-    {"prime_per_prodotto", "", "S"},
-    {"sbagliate_per_prodotto", "", "S"},
+    {"bambini", "I", ""},
+    {"iscritti", "", ""},
+    {"sessioni", "I", ""},
+    {"gocce", "I", ""},
+    {"tabelle_finite", "I", ""},
+    {"prime_per_prodotto", "", ""},
+    {"sbagliate_per_prodotto", "", ""},
+    {"limiti", "", ""},
+    {"quote", "", ""},
     {"versione_schema", "", ""},
     {"cancellati", "", ""},
     {"potatura", "", ""},
     {"sessioni_cancellate", "", ""},
-    {"ripasso_bambini", "", "S"},
-    {"ripassi_finiti", "I", "S"},
+    {"ripasso_bambini", "", ""},
+    {"ripassi_finiti", "I", ""},
     {"tolti", "", ""},
     {"elenchi_pc", "S", ""},
     {"chiudi_sessione('{sA}', 1)", "X", ""},
@@ -118,6 +122,28 @@ const Riga Tabella[] = {
     {"pc_della_classe('{A}')", "", "X"},
     {"finisce_giornata('{bA}', NULL)", "", ""},
     {"segna_tolto()", "", ""},
+    {"elenchi_del_pc()", "X", ""},
+    {"classi_mie()", "", "X"},
+    {"bambini_della_classe('{A}')", "", "X"},
+    {"prime_della_classe('{A}')", "", "X"},
+    {"sbagliate_della_classe('{A}')", "", "X"},
+    {"gocce_della_classe('{A}')", "", "X"},
+    {"tabelle_della_classe('{A}')", "", "X"},
+    {"bambino_mio('{bA}')", "", "X"},
+    {"prime_del_bambino('{bA}')", "", "X"},
+    {"sbagliate_del_bambino('{bA}')", "", "X"},
+    {"tabelle_del_bambino('{bA}')", "", "X"},
+    {"prime_gocce_del_bambino('{bA}')", "", "X"},
+    {"sessioni_del_bambino('{bA}')", "", "X"},
+    {"ripasso_del_bambino('{bA}')", "", "X"},
+    {"rinomina_classe('{A}', 'x')", "", "X"},
+    {"rinomina_bambino('{bA}', 'x')", "", "X"},
+    {"classe_mia('{A}')", "", ""},
+    {"ora_possibile(0)", "", ""},
+    {"giorno_di(0)", "", ""},
+    {"verifica_riga()", "", ""},
+    {"conta_quota()", "", ""},
+    {"ferma_sessioni()", "", ""},
 };
 
 // A column each table has, for an UPDATE that changes nothing.
@@ -243,7 +269,7 @@ private slots:
         QVERIFY(!tieni(QStringLiteral("pc_aula1"),
                        sessione(SessioneA, BambinoA) + u';' + goccia(GocciaA, SessioneA, BambinoA) +
                            QStringLiteral(";INSERT INTO numerillo.bambini (id, nome, creato_ms, "
-                                          "predefinito) VALUES ('{bP}', 'Senza nome', 1, true);"
+                                          "predefinito) VALUES ('{bP}', 'Senza nome', 1767225600000, true);"
                                           "SELECT 'ok'"))
                      .isEmpty());
         QVERIFY(!tieni(QStringLiteral("pc_aula2"),
@@ -341,7 +367,7 @@ private slots:
         // What the table allows, and how far.
         caso("pc inserts a child of its own", "pc_aula1",
              QStringLiteral("INSERT INTO numerillo.bambini (id, nome, creato_ms, predefinito) "
-                            "VALUES (gen_random_uuid(), 'Nuovo', 5, false)\n"
+                            "VALUES (gen_random_uuid(), 'Nuovo', {ora}, false)\n"
                             "SELECT count(*) FROM numerillo.righe_inviate() "
                             "WHERE tabella = 'bambini' AND righe = 2"),
              true, "1");
@@ -368,7 +394,7 @@ private slots:
         caso(
             "teacher turns Ripasso on for her class's child", "maestra_a",
             QStringLiteral("SELECT numerillo.imposta_ripasso('{bA}', true)\n"
-                           "SELECT count(*) FROM numerillo.ripasso_bambini WHERE bambino = '{bA}'"),
+                           "SELECT count(*) FROM numerillo.bambini_della_classe('{A}') WHERE ripasso"),
             true, "1");
         caso("teacher turns Ripasso on for another class's child", "maestro_b",
              QStringLiteral("SELECT numerillo.imposta_ripasso('{bA}', true)"), false);
@@ -429,13 +455,13 @@ private slots:
              QStringLiteral(
                  "INSERT INTO numerillo.tabelle_finite (id, sessione, bambino, quando_ms, "
                  "tabella, tentativi, errori, esatti, decimi, durata_ms) VALUES "
-                 "(gen_random_uuid(), '{sA}', '{bA}', 40, 3, 11, 0, 11, 100, 3000)"),
+                 "(gen_random_uuid(), '{sA}', '{bA}', {ora}, 3, 11, 0, 11, 100, 3000)"),
              true);
         caso("pc inserts another class's finished table", "pc_aula1",
              QStringLiteral(
                  "INSERT INTO numerillo.tabelle_finite (id, sessione, bambino, quando_ms, "
                  "tabella, tentativi, errori, esatti, decimi, durata_ms) VALUES "
-                 "(gen_random_uuid(), '{sB}', '{bB}', 40, 3, 11, 0, 11, 100, 3000)"),
+                 "(gen_random_uuid(), '{sB}', '{bB}', {ora}, 3, 11, 0, 11, 100, 3000)"),
              false);
         caso("pc names the sender", "pc_aula1",
              QStringLiteral("INSERT INTO numerillo.bambini (id, nome, mittente) VALUES "
@@ -446,13 +472,13 @@ private slots:
                             "(gen_random_uuid(), 'x', now())"),
              false);
         caso("pc ends its session", "pc_aula1",
-             QStringLiteral("SELECT numerillo.chiudi_sessione('{sA}', 50)\n"
+             QStringLiteral("SELECT numerillo.chiudi_sessione('{sA}', {ora})\n"
                             "SELECT righe FROM numerillo.righe_inviate() "
                             "WHERE tabella = 'fine_sessione'"),
              true, "1");
         caso("pc ends another PC's session", "pc_aula2",
-             QStringLiteral("SELECT numerillo.chiudi_sessione('{sA}', 50)\n"
-                            "SELECT numerillo.chiudi_sessione('{sB}', 50)\n"
+             QStringLiteral("SELECT numerillo.chiudi_sessione('{sA}', {ora})\n"
+                            "SELECT numerillo.chiudi_sessione('{sB}', {ora})\n"
                             "SELECT string_agg(tabella || '=' || righe, ',') "
                             "FROM numerillo.righe_inviate()"),
              true, "bambini=0,sessioni=1,fine_sessione=1,gocce=1,tabelle_finite=0");
@@ -477,7 +503,7 @@ private slots:
              QStringLiteral("DELETE FROM numerillo.iscritti"), false);
         caso("teacher takes a child off her class", "maestra_a",
              QStringLiteral("SELECT numerillo.togli_dalla_classe('{A}', '{bA}')\n"
-                            "SELECT count(*) FROM numerillo.iscritti"),
+                            "SELECT count(*) FROM numerillo.bambini_della_classe('{A}')"),
              true, "0");
         caso("teacher takes a child off another's class", "maestro_b",
              QStringLiteral("SELECT numerillo.togli_dalla_classe('{A}', '{bA}')"), false);
@@ -498,15 +524,15 @@ private slots:
         // added later are nobody's until granted.
         caso("pc sends a child with a name past 40 letters", "pc_aula1",
              QStringLiteral("INSERT INTO numerillo.bambini (id, nome, creato_ms, predefinito) "
-                            "VALUES (gen_random_uuid(), repeat('x', 41), 5, false)"),
+                            "VALUES (gen_random_uuid(), repeat('x', 41), {ora}, false)"),
              false);
         caso("pc sends a child with a name of 40 letters", "pc_aula1",
              QStringLiteral("INSERT INTO numerillo.bambini (id, nome, creato_ms, predefinito) "
-                            "VALUES (gen_random_uuid(), repeat('è', 40), 5, false)\n"
+                            "VALUES (gen_random_uuid(), repeat('è', 40), {ora}, false)\n"
                             "SELECT 'ok'"),
              true, "ok");
         caso("teacher renames a child past 40 letters", "maestra_a",
-             QStringLiteral("UPDATE numerillo.bambini SET nome = repeat('x', 41)"), false);
+             QStringLiteral("SELECT numerillo.rinomina_bambino('{bA}', repeat('x', 41))"), false);
         caso("teacher names a class past 40 letters", "maestra_a",
              QStringLiteral("SELECT numerillo.nuova_classe(repeat('x', 41))"), false);
         caso("pc makes a large object", "pc_aula1",
@@ -520,40 +546,54 @@ private slots:
                      l, QStringLiteral("SELECT numerillo.%1()").arg(QLatin1String(f)), false);
 
         caso("teacher reads own classes", "maestra_a",
-             QStringLiteral("SELECT string_agg(nome, ',') FROM numerillo.classi"), true, "3A");
-        caso("teacher reads own mappings", "maestra_a",
-             QStringLiteral("SELECT count(*) FROM numerillo.insegnanti"), true, "1");
+             QStringLiteral("SELECT string_agg(nome, ',') FROM numerillo.classi_mie()"), true,
+             "3A");
         caso("teacher reads own children", "maestra_a",
-             QStringLiteral("SELECT string_agg(nome, ',') FROM numerillo.bambini"), true, "Anna");
-        caso("teacher reads own enrolments", "maestra_a",
-             QStringLiteral("SELECT count(*) FROM numerillo.iscritti"), true, "1");
+             QStringLiteral("SELECT string_agg(nome, ',') FROM numerillo.bambini_della_classe('{A}')"),
+             true, "Anna");
+        caso("teacher reads another class's children", "maestra_a",
+             QStringLiteral("SELECT count(*) FROM numerillo.bambini_della_classe('{B}')"), true,
+             "0");
         caso("teacher reads own sessions", "maestra_a",
-             QStringLiteral("SELECT count(*) FROM numerillo.sessioni"), true, "1");
+             QStringLiteral("SELECT count(*) FROM numerillo.sessioni_del_bambino('{bA}')"), true,
+             "1");
+        caso("teacher reads another class's sessions", "maestra_a",
+             QStringLiteral("SELECT count(*) FROM numerillo.sessioni_del_bambino('{bB}')"), true,
+             "0");
         caso("teacher reads own drops", "maestra_a",
-             QStringLiteral("SELECT count(*) FROM numerillo.gocce"), true, "1");
+             QStringLiteral("SELECT count(*) FROM numerillo.gocce_della_classe('{A}')"), true, "1");
+        caso("teacher reads another class's drops", "maestra_a",
+             QStringLiteral("SELECT (SELECT count(*) FROM numerillo.gocce_della_classe('{B}')) + "
+                            "(SELECT count(*) FROM numerillo.prime_gocce_del_bambino('{bB}'))"),
+             true, "0");
         caso("teacher reads own finished tables", "maestra_a",
-             QStringLiteral("SELECT count(*) FROM numerillo.tabelle_finite"), true, "0");
+             QStringLiteral("SELECT count(*) FROM numerillo.tabelle_della_classe('{A}')"), true,
+             "0");
         caso("teacher reads own sums", "maestra_a",
-             QStringLiteral("SELECT sum(prove) FROM numerillo.prime_per_prodotto"), true, "1");
+             QStringLiteral("SELECT sum(prove) FROM numerillo.prime_della_classe('{A}')"), true,
+             "1");
+        caso("teacher reads another class's sums", "maestra_a",
+             QStringLiteral("SELECT count(*) FROM numerillo.prime_della_classe('{B}')"), true, "0");
         caso("teacher reads own wrong sums", "maestra_a",
-             QStringLiteral("SELECT count(*) FROM numerillo.sbagliate_per_prodotto"), true, "0");
+             QStringLiteral("SELECT count(*) FROM numerillo.sbagliate_della_classe('{A}')"), true,
+             "0");
         caso("teacher renames own class", "maestra_a",
-             QStringLiteral("WITH r AS (UPDATE numerillo.classi SET nome = 'x' RETURNING 1) "
-                            "SELECT count(*) FROM r"),
-             true, "1");
+             QStringLiteral("SELECT numerillo.rinomina_classe('{A}', 'x')"), true, "t");
+        caso("teacher renames another class", "maestra_a",
+             QStringLiteral("SELECT numerillo.rinomina_classe('{B}', 'x')"), true, "f");
         caso("teacher renames own child", "maestra_a",
-             QStringLiteral("WITH r AS (UPDATE numerillo.bambini SET nome = 'x' RETURNING 1) "
-                            "SELECT count(*) FROM r"),
-             true, "1");
+             QStringLiteral("SELECT numerillo.rinomina_bambino('{bA}', 'x')"), true, "t");
+        caso("teacher renames another class's child", "maestra_a",
+             QStringLiteral("SELECT numerillo.rinomina_bambino('{bB}', 'x')"), true, "f");
         caso("teacher changes a child's sender", "maestra_a",
              QStringLiteral("UPDATE numerillo.bambini SET mittente = 0"), false);
         caso("teacher makes a class", "maestra_a",
              QStringLiteral("SELECT numerillo.nuova_classe('4A')\n"
-                            "SELECT string_agg(nome, ',' ORDER BY nome) FROM numerillo.classi"),
+                            "SELECT string_agg(nome, ',' ORDER BY nome) FROM numerillo.classi_mie()"),
              true, "3A,4A");
         caso("teacher makes a child in own class", "maestra_a",
              QStringLiteral("SELECT numerillo.nuovo_bambino('{A}', 'Ciro')\n"
-                            "SELECT count(*) FROM numerillo.bambini"),
+                            "SELECT count(*) FROM numerillo.bambini_della_classe('{A}')"),
              true, "2");
         caso("teacher makes a child in another class", "maestra_a",
              QStringLiteral("SELECT numerillo.nuovo_bambino('{B}', 'x')"), false);
