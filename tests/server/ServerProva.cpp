@@ -139,7 +139,7 @@ bool ServerProva::esegui(const QString &programma, const QStringList &argomenti,
 
 bool ServerProva::avvia() {
     return preparaCartella() && initdb() && certificati() && configura() && avviaCluster() &&
-           impostaSchema();
+           (!opzioni_.schema || impostaSchema());
 }
 
 bool ServerProva::preparaCartella() {
