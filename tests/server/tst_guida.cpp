@@ -11,6 +11,7 @@
 #include "ServerProva.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -21,8 +22,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <arpa/inet.h>
 #include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace numerillo;
 using namespace numerillo::prova;
@@ -319,6 +324,48 @@ private slots:
         QCOMPARE(dati.righe.size(), 1);
         QCOMPARE(dati.righe.first().tabelle[2].prove, 1);
         QCOMPARE(dati.righe.first().tabelle[2].giuste, 1);
+    }
+
+    // Connections that never authenticate, from anyone, take the server's every slot (what
+    // PostgreSQL 15 cannot prevent: CONNECTION LIMIT counts logins only): the guide's
+    // authentication_timeout makes them go within seconds, and the technician is let in.
+    void connessioniMuteFinisconoPresto() {
+        if (!poolerAcceso)
+            QSKIP("the guide's set-up failed");
+        std::vector<int> prese;
+        // The postmaster takes children up to about twice max_connections (100 here).
+        for (int i = 0; i < 300; ++i) {
+            const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            a.sin_port = htons(quint16(server.porta()));
+            if (s >= 0 && ::connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0)
+                prese.push_back(s);
+            else if (s >= 0)
+                ::close(s);
+        }
+        QVERIFY(prese.size() > 250);
+        QTest::qWait(1000);
+        const QString entra = QStringLiteral("psql -X -At -h localhost -U tecnico -d numerillo "
+                                             "-c 'SELECT 1'\n");
+        QString uscita;
+        const QStringList tecnico{QStringLiteral("PGPASSWORD=") + Password};
+        QVERIFY2(!shell(entra, {}, &uscita, tecnico), "the mute connections took no slot");
+        QVERIFY2(uscita.contains(QLatin1String("too many clients")), qPrintable(uscita));
+        QElapsedTimer orologio;
+        orologio.start();
+        bool dentro = false;
+        while (!dentro && orologio.elapsed() < 20000) {
+            QTest::qWait(500);
+            dentro = shell(entra, {}, &uscita, tecnico);
+        }
+        qInfo("the technician got in %lld ms after the mute connections' first second",
+              orologio.elapsed());
+        QVERIFY2(dentro, qPrintable(uscita));
+        QVERIFY(orologio.elapsed() < 8000);
+        for (const int s : prese)
+            ::close(s);
     }
 
     // What the guide's postgresql.conf lines bound: a connection that never authenticates
