@@ -41,8 +41,9 @@ QString fonte(bool funzioni, const char *funzione, const char *tabella) {
 
 // The matching filter: none through a function, which already returns one child.
 QString perBambino(bool funzioni, const char *colonna = "bambino") {
-    return funzioni ? QStringLiteral("true")
-                    : QStringLiteral("%1 = CAST(:bambino AS uuid)").arg(QString::fromLatin1(colonna));
+    return funzioni
+               ? QStringLiteral("true")
+               : QStringLiteral("%1 = CAST(:bambino AS uuid)").arg(QString::fromLatin1(colonna));
 }
 
 } // namespace
@@ -193,10 +194,11 @@ QList<GiornoGiocato> LetturaBambino::tempoPerGiorno(const std::optional<QString>
     if (!funzioni)
         return {};
     const QString durata =
-        *funzioni ? QStringLiteral("s.durata_ms")
-                  : QStringLiteral("greatest(0, coalesce(s.fine_ms, "
-                                   "(SELECT max(g.quando_ms) FROM numerillo.gocce g "
-                                   "WHERE g.sessione = s.id), s.inizio_ms)::numeric - s.inizio_ms)");
+        *funzioni
+            ? QStringLiteral("s.durata_ms")
+            : QStringLiteral("greatest(0, coalesce(s.fine_ms, "
+                             "(SELECT max(g.quando_ms) FROM numerillo.gocce g "
+                             "WHERE g.sessione = s.id), s.inizio_ms)::numeric - s.inizio_ms)");
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
     if (!esegui(q,
                 QStringLiteral("SELECT %1 AS giorno, sum(least(86400000, %2))::bigint, count(*) "

@@ -3,7 +3,8 @@
 // products missed come from the sums kept per child (schema 2), the scores and the days
 // from the child's own rows through their indexes; the owner's functions (row-level
 // security before version 6) show only the teacher's children. A row whose time no clock
-// could give (kept from before version 6) is left out, never the whole view. Days are the teacher's local days.
+// could give (kept from before version 6) is left out, never the whole view. Days are the teacher's
+// local days.
 #pragma once
 
 #include "FonteProgressi.h"

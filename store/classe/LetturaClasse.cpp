@@ -141,8 +141,9 @@ FigureClasse LetturaClasse::figure(const QString &classe, int quantiMancati) con
         figure.righe.append({b, {}});
     }
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
-    if (!esegui(q, QString::fromLatin1(conFunzioni().value_or(false) ? PrimeGocceFunzione : PrimeGocce), classe,
-                errore_))
+    if (!esegui(
+            q, QString::fromLatin1(conFunzioni().value_or(false) ? PrimeGocceFunzione : PrimeGocce),
+            classe, errore_))
         return {};
     while (q.next()) {
         const auto dove = posto.constFind(q.value(0).toString());

@@ -482,8 +482,8 @@ private slots:
             QString errore;
             QVERIFY2(apriServer(connessione, server.conninfo(QStringLiteral("maestra_a")), &errore),
                      qPrintable(errore));
-            const DatiProgressi dati =
-                leggiProgressi(LetturaBambino(connessione, QStringLiteral("Europe/Rome")), carlo, 10);
+            const DatiProgressi dati = leggiProgressi(
+                LetturaBambino(connessione, QStringLiteral("Europe/Rome")), carlo, 10);
             QVERIFY2(dati.errore.isEmpty(), qPrintable(dati.errore));
             // The three sessions begun on a real day: one of a minute, one ending past any
             // clock (counted as a day), one ending before it began (nothing).

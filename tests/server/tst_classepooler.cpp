@@ -33,8 +33,7 @@ private slots:
     }
 
     void finestreAttraversoIlPooler() {
-        PoolerProva pooler(server, {{QStringLiteral("maestra_a"), QStringLiteral("a-segreta")}},
-                           2);
+        PoolerProva pooler(server, {{QStringLiteral("maestra_a"), QStringLiteral("a-segreta")}}, 2);
         QVERIFY2(pooler.avvia(), qPrintable(pooler.errore()));
         std::vector<std::unique_ptr<LavoroClasse>> finestre;
         for (int i = 0; i < 3; ++i)
@@ -60,23 +59,22 @@ private slots:
                 LavoroClasse &f = *finestre[i];
                 attese += 4;
                 f.leggi(ClasseA, 5, [&](const DatiClasse &d) {
-                    segna(QStringLiteral("leggi"),
-                          d.errore.isEmpty() && d.righe.size() == 3 ? QString()
-                                                                    : d.errore + QStringLiteral("!"));
+                    segna(QStringLiteral("leggi"), d.errore.isEmpty() && d.righe.size() == 3
+                                                       ? QString()
+                                                       : d.errore + QStringLiteral("!"));
                 });
                 f.leggiBambino(Anna, 5, [&](const DatiProgressi &d, bool visibile) {
                     segna(QStringLiteral("bambino"),
                           visibile ? d.errore : QStringLiteral("not visible"));
                 });
-                f.rinominaBambino(ClasseA, Anna,
-                                  QStringLiteral("Anna %1").arg(giro * 10 + int(i)),
+                f.rinominaBambino(ClasseA, Anna, QStringLiteral("Anna %1").arg(giro * 10 + int(i)),
                                   [&](const EsitoClasse &e) {
                                       segna(QStringLiteral("rinomina"),
                                             e.riuscito() ? QString() : e.errore + e.dettagli);
                                   });
                 f.esporta(ClasseA,
-                          cartella.filePath(QStringLiteral("export-%1-%2").arg(giro).arg(i)),
-                          {}, [&](const EsitoEsporta &e) {
+                          cartella.filePath(QStringLiteral("export-%1-%2").arg(giro).arg(i)), {},
+                          [&](const EsitoEsporta &e) {
                               segna(QStringLiteral("esporta"),
                                     e.riuscito ? QString() : e.errore + QStringLiteral("!"));
                           });

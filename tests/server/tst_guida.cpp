@@ -37,8 +37,8 @@ namespace {
 const QString Password = QStringLiteral("segreta-prova");
 
 struct Blocco {
-    QString chi;     // postgres, root, tecnico, tecnico-psql, file, aggiungi, sistema
-    QString dove;    // the file of `file` and `aggiungi`
+    QString chi;  // postgres, root, tecnico, tecnico-psql, file, aggiungi, sistema
+    QString dove; // the file of `file` and `aggiungi`
     QString testo;
 };
 
@@ -168,7 +168,8 @@ private slots:
         QVERIFY(aPostgres(cartella.path()));
         const QString sorgenti = ServerProva::cartellaSql();
         sostituzioni = {
-            {QStringLiteral("/etc/postgresql/15/main"), server.cartella() + QStringLiteral("/dati")},
+            {QStringLiteral("/etc/postgresql/15/main"),
+             server.cartella() + QStringLiteral("/dati")},
             {QStringLiteral("/etc/pgbouncer"), c("pgbouncer")},
             {QStringLiteral("/etc/postgresql-common"), c("servizi")},
             {QStringLiteral("/etc/numerillo"), c("pc")},
@@ -273,10 +274,9 @@ private slots:
         QCOMPARE(classi.size(), 1);
         QCOMPARE(classi.first().nome, QStringLiteral("3A"));
         QString bambino;
-        finestra.nuovoBambino(classi.first().id, QStringLiteral("Lia"),
-                              [&](const EsitoClasse &e) {
-                                  bambino = e.riuscito() ? e.id : QStringLiteral("-") + e.dettagli;
-                              });
+        finestra.nuovoBambino(classi.first().id, QStringLiteral("Lia"), [&](const EsitoClasse &e) {
+            bambino = e.riuscito() ? e.id : QStringLiteral("-") + e.dettagli;
+        });
         QTRY_VERIFY_WITH_TIMEOUT(!bambino.isEmpty(), 30000);
         QVERIFY2(!bambino.startsWith(u'-'), qPrintable(bambino));
 
@@ -294,17 +294,18 @@ private slots:
             QVERIFY(db.transaction());
             QSqlQuery q(db);
             const QString sessione = QStringLiteral("cccccccc-0000-4000-8000-0000000000c1");
-            QVERIFY2(q.exec(QStringLiteral("INSERT INTO numerillo.sessioni (id, bambino, inizio_ms) "
-                                           "VALUES ('%1', '%2', (extract(epoch FROM now()) * "
-                                           "1000)::bigint) ON CONFLICT DO NOTHING")
-                                .arg(sessione, bambino)),
-                     qPrintable(q.lastError().text()));
+            QVERIFY2(
+                q.exec(QStringLiteral("INSERT INTO numerillo.sessioni (id, bambino, inizio_ms) "
+                                      "VALUES ('%1', '%2', (extract(epoch FROM now()) * "
+                                      "1000)::bigint) ON CONFLICT DO NOTHING")
+                           .arg(sessione, bambino)),
+                qPrintable(q.lastError().text()));
             QVERIFY2(q.exec(QStringLiteral(
-                             "INSERT INTO numerillo.gocce (id, sessione, bambino, quando_ms, "
-                             "tabella, fattore, valore, esatta, mezzo, durata_ms, prima) VALUES "
-                             "(gen_random_uuid(), '%1', '%2', (extract(epoch FROM now()) * "
-                             "1000)::bigint, 3, 4, 12, true, 'mouse', 800, true) "
-                             "ON CONFLICT DO NOTHING")
+                                "INSERT INTO numerillo.gocce (id, sessione, bambino, quando_ms, "
+                                "tabella, fattore, valore, esatta, mezzo, durata_ms, prima) VALUES "
+                                "(gen_random_uuid(), '%1', '%2', (extract(epoch FROM now()) * "
+                                "1000)::bigint, 3, 4, 12, true, 'mouse', 800, true) "
+                                "ON CONFLICT DO NOTHING")
                                 .arg(sessione, bambino)),
                      qPrintable(q.lastError().text()));
             QVERIFY(db.commit());

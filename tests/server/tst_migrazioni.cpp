@@ -23,13 +23,16 @@ const QString Sessione = QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000c1");
 const QString SessioneAltro = QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000c2");
 const QString GocciaVecchia = QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000d1");
 
-// `n` drops of `bambino` in `sessione`, a spread of right and wrong first tries and later ones.
-QString gocce(int n, const QString &sessione, const QString &bambino, qint64 quando = 1767225600000) {
+// `n` drops of `bambino` in `sessione`, a spread of right and wrong first tries and later ones;
+// a wrong tile is another of the table's own, as in the game.
+QString gocce(int n, const QString &sessione, const QString &bambino,
+              qint64 quando = 1767225600000) {
     return QStringLiteral(
                "INSERT INTO numerillo.gocce (id, sessione, bambino, quando_ms, tabella, fattore, "
                "valore, esatta, mezzo, durata_ms, prima) "
                "SELECT gen_random_uuid(), '%1', '%2', %4 + i, 1 + i %% 10, i %% 11, "
-               "(1 + i %% 10) * (i %% 11) + (i %% 3), i %% 3 = 0, 'mouse', 500, i %% 2 = 0 "
+               "(1 + i %% 10) * ((i %% 11 + i %% 3) %% 11), i %% 3 = 0, 'mouse', 500, "
+               "i %% 2 = 0 "
                "FROM generate_series(1, %3) i;")
         .arg(sessione, bambino)
         .arg(n)

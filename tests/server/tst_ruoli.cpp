@@ -273,9 +273,10 @@ private slots:
         // Each PC sends its own rows; the first also a child of its own, in no class.
         QVERIFY(!tieni(QStringLiteral("pc_aula1"),
                        sessione(SessioneA, BambinoA) + u';' + goccia(GocciaA, SessioneA, BambinoA) +
-                           QStringLiteral(";INSERT INTO numerillo.bambini (id, nome, creato_ms, "
-                                          "predefinito) VALUES ('{bP}', 'Senza nome', 1767225600000, true);"
-                                          "SELECT 'ok'"))
+                           QStringLiteral(
+                               ";INSERT INTO numerillo.bambini (id, nome, creato_ms, "
+                               "predefinito) VALUES ('{bP}', 'Senza nome', 1767225600000, true);"
+                               "SELECT 'ok'"))
                      .isEmpty());
         QVERIFY(!tieni(QStringLiteral("pc_aula2"),
                        sessione(SessioneB, BambinoB) + u';' +
@@ -396,11 +397,11 @@ private slots:
              sessione(QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000c4"), BambinoB), false);
 
         // Ripasso: the switch is the teacher's, for the children of her own classes.
-        caso(
-            "teacher turns Ripasso on for her class's child", "maestra_a",
-            QStringLiteral("SELECT numerillo.imposta_ripasso('{bA}', true)\n"
-                           "SELECT count(*) FROM numerillo.bambini_della_classe('{A}') WHERE ripasso"),
-            true, "1");
+        caso("teacher turns Ripasso on for her class's child", "maestra_a",
+             QStringLiteral(
+                 "SELECT numerillo.imposta_ripasso('{bA}', true)\n"
+                 "SELECT count(*) FROM numerillo.bambini_della_classe('{A}') WHERE ripasso"),
+             true, "1");
         caso("teacher turns Ripasso on for another class's child", "maestro_b",
              QStringLiteral("SELECT numerillo.imposta_ripasso('{bA}', true)"), false);
         caso("teacher writes the switch's table herself", "maestra_a",
@@ -506,9 +507,8 @@ private slots:
             const char *nome;
             const char *sql;
         } strane[] = {
-            {"a session in 1971",
-             "INSERT INTO numerillo.sessioni (id, bambino, inizio_ms) "
-             "VALUES (gen_random_uuid(), '{bA}', 31536000000)"},
+            {"a session in 1971", "INSERT INTO numerillo.sessioni (id, bambino, inizio_ms) "
+                                  "VALUES (gen_random_uuid(), '{bA}', 31536000000)"},
             {"a session at the smallest bigint",
              "INSERT INTO numerillo.sessioni (id, bambino, inizio_ms) "
              "VALUES (gen_random_uuid(), '{bA}', -9223372036854775808)"},
@@ -573,7 +573,8 @@ private slots:
                 {"reads pg_locks", "SELECT count(*) FROM pg_locks"},
                 {"takes an advisory lock", "SELECT pg_advisory_lock(1)"},
                 {"tries an advisory lock", "SELECT pg_try_advisory_lock(1)"},
-                {"takes a shared transaction advisory lock", "SELECT pg_advisory_xact_lock_shared(1)"},
+                {"takes a shared transaction advisory lock",
+                 "SELECT pg_advisory_xact_lock_shared(1)"},
                 {"notifies with pg_notify", "SELECT pg_notify('c', 'x')"},
                 {"lifts the temporary files' bound", "SET temp_file_limit = -1"},
             };
@@ -638,7 +639,8 @@ private slots:
              QStringLiteral("SELECT string_agg(nome, ',') FROM numerillo.classi_mie()"), true,
              "3A");
         caso("teacher reads own children", "maestra_a",
-             QStringLiteral("SELECT string_agg(nome, ',') FROM numerillo.bambini_della_classe('{A}')"),
+             QStringLiteral(
+                 "SELECT string_agg(nome, ',') FROM numerillo.bambini_della_classe('{A}')"),
              true, "Anna");
         caso("teacher reads another class's children", "maestra_a",
              QStringLiteral("SELECT count(*) FROM numerillo.bambini_della_classe('{B}')"), true,
@@ -677,8 +679,9 @@ private slots:
         caso("teacher changes a child's sender", "maestra_a",
              QStringLiteral("UPDATE numerillo.bambini SET mittente = 0"), false);
         caso("teacher makes a class", "maestra_a",
-             QStringLiteral("SELECT numerillo.nuova_classe('4A')\n"
-                            "SELECT string_agg(nome, ',' ORDER BY nome) FROM numerillo.classi_mie()"),
+             QStringLiteral(
+                 "SELECT numerillo.nuova_classe('4A')\n"
+                 "SELECT string_agg(nome, ',' ORDER BY nome) FROM numerillo.classi_mie()"),
              true, "3A,4A");
         caso("teacher makes a child in own class", "maestra_a",
              QStringLiteral("SELECT numerillo.nuovo_bambino('{A}', 'Ciro')\n"
@@ -1098,8 +1101,8 @@ private slots:
                 if (bruno.startsWith(QLatin1String("ERRORE")) || bruno != nessuno ||
                     bruno.contains(QRegularExpression(
                         QStringLiteral("\\bon (bambini|classi|iscritti|pc|insegnanti)\\b(?!_)"))))
-                    preso += QStringLiteral("%1: %2 / %3. ").arg(QLatin1String(l.login), bruno,
-                                                                 nessuno);
+                    preso +=
+                        QStringLiteral("%1: %2 / %3. ").arg(QLatin1String(l.login), bruno, nessuno);
             }
             return preso;
         });
@@ -1133,10 +1136,10 @@ private slots:
             }
             chiudi(nome);
             bool ok = false;
-            come(QStringLiteral("pc_aula2"),
-                 goccia(QStringLiteral("bbbbbbbb-0000-4000-8000-0000000000d9"), SessioneB,
-                        BambinoB),
-                 &ok);
+            come(
+                QStringLiteral("pc_aula2"),
+                goccia(QStringLiteral("bbbbbbbb-0000-4000-8000-0000000000d9"), SessioneB, BambinoB),
+                &ok);
             if (!ok)
                 preso += QStringLiteral("the other class's PC cannot send. ");
             return preso;

@@ -181,25 +181,29 @@ private slots:
         caso("teacher reads own drops", "maestra_a",
              QStringLiteral("SELECT count(*) FROM numerillo.gocce_della_classe('{A}')"), true, "2");
         caso("teacher reads own children", "maestra_a",
-             QStringLiteral("SELECT string_agg(nome, ',') FROM numerillo.bambini_della_classe('{A}')"),
+             QStringLiteral(
+                 "SELECT string_agg(nome, ',') FROM numerillo.bambini_della_classe('{A}')"),
              true, "Anna");
         caso("teacher reads own sessions", "maestra_a",
-             QStringLiteral("SELECT count(*) FROM numerillo.sessioni_del_bambino('{bA}')"), true, "1");
+             QStringLiteral("SELECT count(*) FROM numerillo.sessioni_del_bambino('{bA}')"), true,
+             "1");
         caso("teacher reads own classes", "maestra_a",
-             QStringLiteral("SELECT string_agg(nome, ',') FROM numerillo.classi_mie()"), true, "3A");
+             QStringLiteral("SELECT string_agg(nome, ',') FROM numerillo.classi_mie()"), true,
+             "3A");
         caso("other class's drops invisible", "maestra_a",
-             QStringLiteral("SELECT count(*) FROM numerillo.gocce_della_classe('{B}')"), true,
-             "0");
+             QStringLiteral("SELECT count(*) FROM numerillo.gocce_della_classe('{B}')"), true, "0");
         caso("other class's child invisible", "maestra_a",
              QStringLiteral("SELECT count(*) FROM numerillo.prime_del_bambino('{bB}')"), true, "0");
         caso("teacher's own tables unreadable", "maestra_a",
              QStringLiteral("SELECT count(*) FROM numerillo.gocce"), false);
         caso("other teacher sees his own", "maestro_b",
-             QStringLiteral("SELECT string_agg(g.mezzo, ',') FROM numerillo.gocce_della_classe('{B}') g"), true,
-             "tastiera");
+             QStringLiteral(
+                 "SELECT string_agg(g.mezzo, ',') FROM numerillo.gocce_della_classe('{B}') g"),
+             true, "tastiera");
         caso("teacher exports with COPY", "maestra_a",
-             QStringLiteral("COPY (SELECT mezzo FROM numerillo.gocce_della_classe('{A}') ORDER BY mezzo) "
-                            "TO STDOUT"),
+             QStringLiteral(
+                 "COPY (SELECT mezzo FROM numerillo.gocce_della_classe('{A}') ORDER BY mezzo) "
+                 "TO STDOUT"),
              true, "mouse\ntocco");
         caso("teacher renames own child", "maestra_a",
              QStringLiteral("SELECT numerillo.rinomina_bambino('{bA}', 'Annina')"), true, "true");
@@ -208,8 +212,9 @@ private slots:
         caso("teacher renames own class", "maestra_a",
              QStringLiteral("SELECT numerillo.rinomina_classe('{A}', '3A bis')"), true, "true");
         caso("teacher makes a child in own class", "maestra_a",
-             QStringLiteral("SELECT numerillo.nuovo_bambino('{A}', 'Ciro')\n"
-                            "SELECT count(*) FROM numerillo.bambini_della_classe('{A}') WHERE nome = 'Ciro'"),
+             QStringLiteral(
+                 "SELECT numerillo.nuovo_bambino('{A}', 'Ciro')\n"
+                 "SELECT count(*) FROM numerillo.bambini_della_classe('{A}') WHERE nome = 'Ciro'"),
              true, "1");
         caso("teacher makes a child in other class", "maestra_a",
              QStringLiteral("SELECT numerillo.nuovo_bambino('{B}', 'x')"), false);
