@@ -22,9 +22,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <csignal>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -126,12 +128,25 @@ class TestGuida : public QObject {
         pgbouncer.setStandardErrorFile(QProcess::nullDevice());
         const QString programma = QStandardPaths::findExecutable(
             QStringLiteral("pgbouncer"), {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
+        // The descriptors the guide's systemd drop-in gives the service.
+        QFile limite(
+            adatta(QStringLiteral("/etc/systemd/system/pgbouncer.service.d/descrittori.conf")));
+        limite.open(QIODevice::ReadOnly);
+        const QString descrittori = QString::fromUtf8(limite.readAll())
+                                        .section(QStringLiteral("LimitNOFILE="), 1)
+                                        .section(u'\n', 0, 0)
+                                        .trimmed();
+        // Set last, after runuser's session has set its own.
+        const QStringList limitato{QStringLiteral("prlimit"),
+                                   QStringLiteral("--nofile=%1:%1").arg(descrittori),
+                                   QStringLiteral("--"), programma, ini};
         if (::geteuid() == 0)
             pgbouncer.start(QStringLiteral("runuser"),
-                            {QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"),
-                             programma, ini});
+                            QStringList{QStringLiteral("-u"), QStringLiteral("postgres"),
+                                        QStringLiteral("--")} +
+                                limitato);
         else
-            pgbouncer.start(programma, {ini});
+            pgbouncer.start(limitato.first(), limitato.mid(1));
         for (int i = 0; i < 100; ++i) {
             QThread::msleep(100);
             if (QFile::exists(c("pgbouncer/pgbouncer.pid")))
@@ -367,6 +382,57 @@ private slots:
         QVERIFY(orologio.elapsed() < 8000);
         for (const int s : prese)
             ::close(s);
+    }
+
+    // A flood of client connections that never authenticate, past max_client_conn (PgBouncer
+    // 1.18 has no cap per login): with the guide's descriptors PgBouncer never runs out of
+    // them (with Debian's 1024 it fails its accept() here), it drops the mute ones after
+    // client_login_timeout, and a PC still reads its lists through it.
+    void piennaDiPgbouncer() {
+        if (!poolerAcceso)
+            QSKIP("the guide's set-up failed");
+        rlimit r{};
+        ::getrlimit(RLIMIT_NOFILE, &r);
+        r.rlim_cur = std::min<rlim_t>(r.rlim_max, 8192);
+        ::setrlimit(RLIMIT_NOFILE, &r);
+        if (r.rlim_cur < 2500)
+            QSKIP("too few descriptors here for the flood");
+        std::vector<int> prese;
+        for (int i = 0; i < 2100; ++i) {
+            const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            a.sin_port = htons(quint16(portaPooler));
+            if (s >= 0 && ::connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0)
+                prese.push_back(s);
+            else if (s >= 0)
+                ::close(s);
+        }
+        QVERIFY(prese.size() > 2000);
+        qputenv("PGSYSCONFDIR", c("servizi").toUtf8());
+        const QString pc = conninfoServer(QStringLiteral("service=numerillo_scuola passfile=") +
+                                          passfile("pc.pass", QStringLiteral("aula3")));
+        QElapsedTimer orologio;
+        orologio.start();
+        std::optional<ElenchiPc> elenchi;
+        QString perche;
+        while (!elenchi && orologio.elapsed() < 30000) {
+            QTest::qWait(500);
+            elenchi = scaricaElenchi(pc, &perche);
+        }
+        qInfo("a PC read its lists %lld ms into a flood of %zu mute clients", orologio.elapsed(),
+              prese.size());
+        for (const int s : prese)
+            ::close(s);
+        QVERIFY2(elenchi, qPrintable(perche));
+        QVERIFY(orologio.elapsed() < 20000);
+        QFile log(c("pgbouncer/pgbouncer.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray righe = log.readAll();
+        const qsizetype troppi = righe.indexOf("Too many open files");
+        QVERIFY2(troppi < 0,
+                 (righe.left(600) + "\n...\n" + righe.mid(troppi - 300, 600)).constData());
     }
 
     // What the guide's postgresql.conf lines bound: a connection that never authenticates
