@@ -1107,23 +1107,39 @@ private slots:
             return preso;
         });
 
-        // A PC's login turns its own timeouts off and holds a transaction on its rows: the
-        // technician's reaper ends it, and the other class's PC sends again.
-        QTest::newRow("pc holds a transaction past the reaper") << Attacco([this] {
+        // Anna moved from 3A to 3B this morning. The PC of 3A, whose login turned its own
+        // timeouts off, holds a transaction with a drop of hers (and so her sums' row): the
+        // PC of 3B waits for that row and its batch fails on the lock timeout, batch after
+        // batch. The technician's reaper ends the held session, and 3B's PC sends.
+        QTest::newRow("pc holds a moved child's rows past the reaper") << Attacco([this] {
+            if (tieni(QStringLiteral("tecnico"),
+                      QStringLiteral("UPDATE numerillo.iscritti SET classe = '{B}' "
+                                     "WHERE bambino = '{bA}' AND classe = '{A}'; SELECT 'ok'"))
+                    .isEmpty())
+                return QStringLiteral("the technician could not move her");
             const QString nome = QStringLiteral("tiene");
             QString errore;
             if (!apri(nome, "pc_aula1", &errore))
                 return errore;
             QString preso;
+            const QString altra =
+                goccia(QStringLiteral("bbbbbbbb-0000-4000-8000-0000000000d9"), SessioneA, BambinoA);
+            bool ok = false;
             {
                 QSqlDatabase db = QSqlDatabase::database(nome);
                 QSqlQuery q(db);
                 if (!q.exec(QStringLiteral("SET idle_in_transaction_session_timeout = 0")) ||
                     !db.transaction() ||
-                    !q.exec(sostituisci(QStringLiteral("SELECT numerillo.chiudi_sessione('{sA}', "
-                                                       "{ora})"))))
+                    !q.exec(
+                        sostituisci(goccia(QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000d8"),
+                                           SessioneA, BambinoA))))
                     preso = QStringLiteral("could not hold: ") + q.lastError().text();
-                QTest::qWait(1500);
+                // What the attack does to the other class, with a short wait for the test.
+                const QString attesa =
+                    come(QStringLiteral("pc_aula2"),
+                         QStringLiteral("SET lock_timeout = '1s'\n") + altra, &ok);
+                if (ok || !attesa.contains(QLatin1String("lock timeout")))
+                    preso += QStringLiteral("the held row did not hold 3B's PC: ") + attesa;
                 const QString fermate =
                     tieni(QStringLiteral("tecnico"),
                           QStringLiteral("SELECT count(*) FROM numerillo.ferma_sessioni('1 s') "
@@ -1135,13 +1151,14 @@ private slots:
                     preso += QStringLiteral("the held session still answers. ");
             }
             chiudi(nome);
-            bool ok = false;
-            come(
-                QStringLiteral("pc_aula2"),
-                goccia(QStringLiteral("bbbbbbbb-0000-4000-8000-0000000000d9"), SessioneB, BambinoB),
-                &ok);
+            come(QStringLiteral("pc_aula2"), QStringLiteral("SET lock_timeout = '1s'\n") + altra,
+                 &ok);
             if (!ok)
-                preso += QStringLiteral("the other class's PC cannot send. ");
+                preso += QStringLiteral("3B's PC still cannot send for her. ");
+            tieni(QStringLiteral("tecnico"),
+                  QStringLiteral("UPDATE numerillo.iscritti SET classe = '{A}' "
+                                 "WHERE bambino = '{bA}' AND classe = '{B}';"
+                                 "DELETE FROM numerillo.tolti; SELECT 'ok'"));
             return preso;
         });
 
