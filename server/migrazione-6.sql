@@ -421,16 +421,21 @@ WHERE g.bambino = prime_gocce_del_bambino.bambino AND g.prima
   AND numerillo.bambino_mio(prime_gocce_del_bambino.bambino)
 $$;
 -- A session's length: its end written at closing, else its last drop, else nothing; at
--- most a day (odd rows from before version 6 may hold any times: no overflow, no failure).
+-- most a day. Odd rows from before version 6 may hold any times: a session whose end no
+-- clock gives (`strana`) counts nothing, and nothing overflows or fails.
 CREATE FUNCTION sessioni_del_bambino(bambino uuid)
-    RETURNS TABLE (inizio_ms bigint, durata_ms bigint)
+    RETURNS TABLE (inizio_ms bigint, durata_ms bigint, strana boolean)
     LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp
     AS $$
 SELECT s.inizio_ms,
-       least(86400000, greatest(0,
-           coalesce(s.fine_ms, (SELECT max(g.quando_ms) FROM numerillo.gocce g
-                                WHERE g.sessione = s.id), s.inizio_ms)::numeric
-           - s.inizio_ms))::bigint
+       CASE WHEN s.fine_ms IS NOT NULL AND s.fine_ms NOT BETWEEN s.inizio_ms AND 253402300799999
+            THEN 0
+            ELSE least(86400000, greatest(0,
+                     coalesce(s.fine_ms, (SELECT max(g.quando_ms) FROM numerillo.gocce g
+                                          WHERE g.sessione = s.id), s.inizio_ms)::numeric
+                     - s.inizio_ms))::bigint
+       END,
+       s.fine_ms IS NOT NULL AND s.fine_ms NOT BETWEEN s.inizio_ms AND 253402300799999
 FROM numerillo.sessioni s
 WHERE s.bambino = sessioni_del_bambino.bambino
   AND numerillo.bambino_mio(sessioni_del_bambino.bambino)

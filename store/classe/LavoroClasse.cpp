@@ -197,6 +197,10 @@ void LavoroClasse::leggiBambino(const QString &bambino, int quantiMancati,
                 dati = leggiProgressi(lettura, bambino, quantiMancati);
             else
                 dati.errore = lettura.errore();
+            if (dati.errore.isEmpty() && visibile) {
+                dati.righeStrane = lettura.righeStrane(bambino);
+                dati.errore = lettura.errore();
+            }
             // A child with Ripasso on: the products due today, from his first tries.
             if (dati.errore.isEmpty() && visibile) {
                 if (std::optional<std::vector<Prova>> prove = lettura.proveRipasso(bambino))

@@ -32,6 +32,13 @@ QString oraSensata(const char *colonna) {
     return QStringLiteral("%1 BETWEEN 0 AND 253402300799999").arg(QString::fromLatin1(colonna));
 }
 
+// Whether a session's end is one no clock gives (it then counts nothing).
+QString fineStrana(bool funzioni) {
+    return funzioni ? QStringLiteral("s.strana")
+                    : QStringLiteral("(s.fine_ms IS NOT NULL AND s.fine_ms NOT BETWEEN "
+                                     "s.inizio_ms AND 253402300799999)");
+}
+
 // The source of one child's rows: the owner's function from version 6 on, else the table.
 QString fonte(bool funzioni, const char *funzione, const char *tabella) {
     return funzioni ? QStringLiteral("numerillo.%1(CAST(:bambino AS uuid))")
@@ -163,6 +170,26 @@ std::optional<std::vector<Prova>> LetturaBambino::proveRipasso(const QString &ba
     return prove;
 }
 
+int LetturaBambino::righeStrane(const QString &bambino) const {
+    errore_.clear();
+    const std::optional<bool> funzioni = conFunzioni();
+    if (!funzioni)
+        return 0;
+    QSqlQuery q(QSqlDatabase::database(connessione_, false));
+    if (!esegui(q,
+                QStringLiteral("SELECT (SELECT count(*) FROM %1 t WHERE %2 AND NOT (%3)) + "
+                               "(SELECT count(*) FROM %4 s WHERE %5 AND (NOT (%6) OR %7))")
+                    .arg(fonte(*funzioni, "tabelle_del_bambino", "tabelle_finite"),
+                         perBambino(*funzioni, "t.bambino"), oraSensata("t.quando_ms"),
+                         fonte(*funzioni, "sessioni_del_bambino", "sessioni"),
+                         perBambino(*funzioni, "s.bambino"), oraSensata("s.inizio_ms"),
+                         fineStrana(*funzioni)),
+                bambino, fuso_, errore_) ||
+        !q.next())
+        return 0;
+    return q.value(0).toInt();
+}
+
 QList<Mancato> LetturaBambino::piuMancati(const std::optional<QString> &bambino, int quanti) const {
     errore_.clear();
     if (!bambino || quanti <= 0)
@@ -196,9 +223,10 @@ QList<GiornoGiocato> LetturaBambino::tempoPerGiorno(const std::optional<QString>
     const QString durata =
         *funzioni
             ? QStringLiteral("s.durata_ms")
-            : QStringLiteral("greatest(0, coalesce(s.fine_ms, "
+            : QStringLiteral("CASE WHEN %1 THEN 0 ELSE greatest(0, coalesce(s.fine_ms, "
                              "(SELECT max(g.quando_ms) FROM numerillo.gocce g "
-                             "WHERE g.sessione = s.id), s.inizio_ms)::numeric - s.inizio_ms)");
+                             "WHERE g.sessione = s.id), s.inizio_ms)::numeric - s.inizio_ms) END")
+                  .arg(fineStrana(false));
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
     if (!esegui(q,
                 QStringLiteral("SELECT %1 AS giorno, sum(least(86400000, %2))::bigint, count(*) "

@@ -35,6 +35,10 @@ public:
     // or on a failure.
     std::optional<std::vector<Prova>> proveRipasso(const QString &bambino) const;
 
+    // How many of the child's sessions and finished tables the figures leave out for a time
+    // out of the calendar (0 also on a failure, which errore() then says).
+    int righeStrane(const QString &bambino) const;
+
     QString errore() const override { return errore_; }
 
 private:

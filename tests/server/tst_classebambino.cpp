@@ -486,16 +486,28 @@ private slots:
                 LetturaBambino(connessione, QStringLiteral("Europe/Rome")), carlo, 10);
             QVERIFY2(dati.errore.isEmpty(), qPrintable(dati.errore));
             // The three sessions begun on a real day: one of a minute, one ending past any
-            // clock (counted as a day), one ending before it began (nothing).
+            // clock and one ending before it began (both odd, nothing).
             QCOMPARE(dati.giorni.size(), 1);
             QCOMPARE(dati.giorni.first().sessioni, 3);
-            QCOMPARE(dati.giorni.first().durataMs, qint64(60000 + 86400000));
+            QCOMPARE(dati.giorni.first().durataMs, qint64(60000));
             // The table finished on a real day, and only it.
             QCOMPARE(dati.punteggi.size(), 1);
             QCOMPARE(dati.punteggi.first().quante, 1);
+            // The rows left out are counted: two tables and three sessions.
+            QCOMPARE(LetturaBambino(connessione).righeStrane(carlo), 5);
             QSqlDatabase::database(connessione, false).close();
         }
         QSqlDatabase::removeDatabase(connessione);
+        // The teacher is told, over the figures of the rest.
+        const std::unique_ptr<Classe> f = finestra();
+        QVERIFY(f);
+        QTest::mouseDClick(f->bambini()->cella(1, 3), Qt::LeftButton);
+        QVERIFY(f->vistaBambino());
+        QTRY_VERIFY_WITH_TIMEOUT(f->vistaBambino()->letto(), 30000);
+        QVERIFY(!f->vistaBambino()->stato()->isHidden());
+        QCOMPARE(f->vistaBambino()->stato()->text(),
+                 QStringLiteral("5 righe di Carlo sul server hanno date impossibili e non sono "
+                                "contate: chiedi al tecnico."));
     }
 
     // The child's sheet prints from his view as on the PC.
