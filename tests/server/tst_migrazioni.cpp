@@ -395,6 +395,63 @@ private slots:
                  QStringLiteral("0"));
         QCOMPARE(sql(Differenze, db), QStringLiteral("0"));
     }
+
+    // A server at version 5 that already holds rows no game makes (a session at the smallest
+    // bigint, a tile of 1000001 in the sums) is brought to version 6: they stay, the
+    // teacher's reads through the new functions do not fail on them, the PC reads its lists
+    // as before, and the PC's next odd row is refused.
+    void dallaVersione5ConRigheStrane() {
+        const QString db = QStringLiteral("cinque");
+        QVERIFY(nuovoDatabase(db, 5));
+        QCOMPARE(sql(QStringLiteral(
+                         "INSERT INTO numerillo.classi (id, nome) VALUES "
+                         "('aaaaaaaa-0000-4000-8000-000000000001', '5A');"
+                         "INSERT INTO numerillo.insegnanti (ruolo, classe) VALUES "
+                         "('maestra_m', 'aaaaaaaa-0000-4000-8000-000000000001');"
+                         "INSERT INTO numerillo.pc (ruolo, classe) VALUES "
+                         "('pc_m', 'aaaaaaaa-0000-4000-8000-000000000001');"
+                         "INSERT INTO numerillo.bambini (id, nome) VALUES ('%1', 'Anna');"
+                         "INSERT INTO numerillo.iscritti VALUES "
+                         "('aaaaaaaa-0000-4000-8000-000000000001', '%1');"
+                         "INSERT INTO numerillo.sessioni (id, bambino, inizio_ms, fine_ms) VALUES "
+                         "('%2', '%1', -9223372036854775808, 9223372036854775807);"
+                         "INSERT INTO numerillo.gocce (id, sessione, bambino, quando_ms, tabella, "
+                         "fattore, valore, esatta, mezzo, durata_ms, prima) VALUES "
+                         "(gen_random_uuid(), '%2', '%1', 9223372036854775807, 2, 2, 1000001, "
+                         "true, 'mouse', -5000, true);"
+                         "SELECT 'ok'")
+                         .arg(Bambino, Sessione),
+                     db),
+                 QStringLiteral("ok"));
+        QString uscita;
+        QVERIFY2(
+            server.psqlFile(ServerProva::cartellaSql() + QStringLiteral("/numerillo-server.sql"),
+                            &uscita, QStringLiteral("tecnico"), db),
+            qPrintable(uscita));
+        QCOMPARE(sql(QStringLiteral("SELECT max(versione) FROM numerillo.versione_schema"), db),
+                 QStringLiteral("6"));
+        QCOMPARE(sql(QStringLiteral("SELECT string_agg(durata_ms || ' ' || strana, ',') "
+                                    "FROM numerillo.sessioni_del_bambino('%1')")
+                         .arg(Bambino),
+                     db, QStringLiteral("maestra_m")),
+                 QStringLiteral("0 true"));
+        QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM numerillo.prime_del_bambino('%1')")
+                         .arg(Bambino),
+                     db, QStringLiteral("maestra_m")),
+                 QStringLiteral("1"));
+        QCOMPARE(sql(QStringLiteral("SELECT string_agg(nome_classe || ':' || nome_bambino, ',') "
+                                    "FROM numerillo.elenchi_pc"),
+                     db, QStringLiteral("pc_m")),
+                 QStringLiteral("5A:Anna"));
+        QVERIFY(sql(QStringLiteral("INSERT INTO numerillo.gocce (id, sessione, bambino, "
+                                   "quando_ms, tabella, fattore, valore, esatta, mezzo, "
+                                   "durata_ms, prima) VALUES (gen_random_uuid(), '%1', '%2', "
+                                   "(extract(epoch FROM now()) * 1000)::bigint, 2, 2, 1000001, "
+                                   "true, 'mouse', 500, true)")
+                        .arg(Sessione, Bambino),
+                    db, QStringLiteral("pc_m"))
+                    .contains(QLatin1String("nessun gioco scrive una riga")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMigrazioni)
