@@ -2,7 +2,7 @@
 // played every day for months, filled on the server's own side by its owner, then the
 // figures the class window reads (children by tables, the 110 products, the products
 // missed most) and one child's own view (grid, scores, products missed, days) timed under
-// a teacher's login, row-level security and all.
+// a teacher's login, through the server's own functions.
 //
 //   numerillo_classe_bench [--bambini 30] [--giorni 200] [--gocce 300] [--giri 7]
 #include "Connessione.h"
@@ -219,7 +219,8 @@ int main(int argc, char *argv[]) {
                            "FROM numerillo.prime_per_prodotto p JOIN numerillo.iscritti i "
                            "ON i.bambino = p.bambino WHERE i.classe = '%1'")
                 .arg(Classe);
-        std::printf("%s\n", qPrintable(server.psql(prime, QStringLiteral("maestra"))));
+        // As the owner: the teacher reads through functions, whose plans EXPLAIN does not show.
+        std::printf("%s\n", qPrintable(server.psql(prime, QStringLiteral("tecnico"))));
         // The child's days: the one query of his view that reaches the drops.
         const QString giorniSql =
             QStringLiteral("EXPLAIN (ANALYZE, BUFFERS) SELECT count(*), sum(greatest(0, "
@@ -227,7 +228,7 @@ int main(int argc, char *argv[]) {
                            "WHERE g.sessione = s.id), s.inizio_ms) - s.inizio_ms)) "
                            "FROM numerillo.sessioni s "
                            "WHERE s.bambino = '00000000-0000-4000-8000-000000000001'");
-        std::printf("%s\n", qPrintable(server.psql(giorniSql, QStringLiteral("maestra"))));
+        std::printf("%s\n", qPrintable(server.psql(giorniSql, QStringLiteral("tecnico"))));
     }
     QSqlDatabase::database(QStringLiteral("maestra"), false).close();
     QSqlDatabase::removeDatabase(QStringLiteral("maestra"));

@@ -90,7 +90,8 @@ int pc(const QString &percorso, const QString &conninfo, int gocce, int passoMs,
         Goccia g;
         g.tabella = 1 + fatte % 10;
         g.fattore = fatte % 11;
-        g.valore = g.tabella * (fatte % 4 != 0 ? *g.fattore : *g.fattore + 1);
+        // A wrong tile is another of the table's own, as in the game.
+        g.valore = g.tabella * (fatte % 4 != 0 ? *g.fattore : (*g.fattore + 1) % 11);
         g.esatta = fatte % 4 != 0;
         g.durataMs = 900;
         g.prima = true;

@@ -74,6 +74,12 @@ SELECT max(versione) = 4 AS serve_5 FROM numerillo.versione_schema \gset
 \echo Numerillo: schema del server portato alla versione 5
 \endif
 
+SELECT max(versione) = 5 AS serve_6 FROM numerillo.versione_schema \gset
+\if :serve_6
+\ir migrazione-6.sql
+\echo Numerillo: schema del server portato alla versione 6
+\endif
+
 SELECT max(versione) AS versione FROM numerillo.versione_schema \gset
 \echo Numerillo: schema del server alla versione :versione
 COMMIT;

@@ -46,6 +46,8 @@ expected=(
     "$datadir/numerillo/server/migrazione-3.sql"
     "$datadir/numerillo/server/migrazione-4.sql"
     "$datadir/numerillo/server/migrazione-5.sql"
+    "$datadir/numerillo/server/migrazione-6.sql"
+    "$datadir/numerillo/server/numerillo-superutente.sql"
     "$datadir/metainfo/$id.metainfo.xml"
     "$datadir/icons/hicolor/scalable/apps/$id.svg"
     "$mandir/man6/numerillo.6"

@@ -19,16 +19,35 @@ EsitoEsporta esportaClasse(const QString &connessione, const QString &classe,
     }
     QSqlDatabase db = QSqlDatabase::database(connessione, false);
     QString perche;
-    const std::optional<bool> conRipasso = serverConRipasso(connessione, &perche);
+    // From version 6 on, the class's rows through the owner's functions.
+    const std::optional<bool> funzioni = serverConLetture(connessione, &perche);
+    const std::optional<bool> conRipasso =
+        funzioni ? serverConRipasso(connessione, &perche) : std::nullopt;
     if (!conRipasso) {
         esito.errore = QStringLiteral("Non riesco a leggere il server: %1").arg(perche);
         return esito;
     }
-    const struct {
+    struct File {
         const FileCsv &file;
         QString sql;
         qint64 &righe;
-    } files[] = {
+    };
+    const File perFunzione[] = {
+        {fileGocce(),
+         QStringLiteral("SELECT nome, quando_ms, tabella, fattore, valore, esatta, prima, mezzo, "
+                        "durata_ms, sessione::text, bambino::text "
+                        "FROM numerillo.gocce_della_classe(CAST(:classe AS uuid)) "
+                        "ORDER BY quando_ms, id"),
+         esito.gocce},
+        {fileTabelle(),
+         QStringLiteral("SELECT nome, quando_ms, CASE WHEN NOT ripasso THEN tabella END, "
+                        "tentativi, errori, esatti, decimi, durata_ms, sessione::text, "
+                        "bambino::text, CASE WHEN ripasso THEN 1 ELSE 0 END "
+                        "FROM numerillo.tabelle_della_classe(CAST(:classe AS uuid)) "
+                        "ORDER BY quando_ms, id"),
+         esito.tabelle},
+    };
+    const File perTabella[] = {
         {fileGocce(),
          QStringLiteral("SELECT b.nome, g.quando_ms, g.tabella, g.fattore, g.valore, g.esatta, "
                         "g.prima, g.mezzo, g.durata_ms, g.sessione::text, g.bambino::text "
@@ -67,7 +86,15 @@ EsitoEsporta esportaClasse(const QString &connessione, const QString &classe,
             return esito;
         }
         const auto fine = qScopeGuard([&db] { QSqlQuery(db).exec(QStringLiteral("COMMIT")); });
-        for (const auto &f : files) {
+        // Through a pooler in transaction mode the transaction may run on a server
+        // connection where another client left statements under our names: they go first,
+        // and ours go (each query's end) before the commit.
+        if (QSqlQuery pulizia(db); !pulizia.exec(QStringLiteral("DEALLOCATE ALL"))) {
+            esito.errore = QStringLiteral("Non riesco a leggere il server: %1")
+                               .arg(pulizia.lastError().text());
+            return esito;
+        }
+        for (const auto &f : *funzioni ? perFunzione : perTabella) {
             QSqlQuery q(db);
             q.setForwardOnly(true);
             if (!q.prepare(f.sql)) {

@@ -1,5 +1,7 @@
 #include "GestioneClasse.h"
 
+#include "Connessione.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -87,6 +89,30 @@ EsitoClasse crea(QSqlQuery &q, const QString &sql, Valori valori) {
     return e;
 }
 
+// A server function that changes one row of the teacher's and answers whether it did.
+EsitoClasse cambiaConFunzione(QSqlQuery &q, const QString &sql, Valori valori, const QString &id) {
+    if (!esegui(q, sql, valori) || !q.next())
+        return fallito(q);
+    if (!q.value(0).toBool())
+        return nonTua();
+    EsitoClasse e;
+    e.id = id;
+    return e;
+}
+
+// Whether the server reads and renames through its owner's functions (version 6): its
+// tables are then no teacher's to read or change. On a failure, none and `guasto` says why.
+std::optional<bool> conFunzioni(const QString &connessione, EsitoClasse &guasto) {
+    QString errore;
+    const std::optional<bool> funzioni = serverConLetture(connessione, &errore);
+    if (!funzioni)
+        guasto = esito(Problema::Server,
+                       QStringLiteral("Il server della scuola non risponde: riprova tra poco, o "
+                                      "chiedi al tecnico."),
+                       errore.isEmpty() ? QStringLiteral("nessuna risposta") : errore);
+    return funzioni;
+}
+
 // An update or delete of one row of the teacher's. Row-level security hides another
 // teacher's rows: then no row is touched.
 EsitoClasse cambia(QSqlQuery &q, const QString &sql, Valori valori, const QString &id) {
@@ -99,6 +125,15 @@ EsitoClasse cambia(QSqlQuery &q, const QString &sql, Valori valori, const QStrin
     return e;
 }
 
+// The children of class :classe, as `b`, up to a WHERE clause the caller continues.
+QString bambiniDellaClasse(bool funzioni) {
+    return funzioni ? QStringLiteral("numerillo.bambini_della_classe(CAST(:classe AS uuid)) b "
+                                     "WHERE true")
+                    : QStringLiteral("numerillo.bambini b "
+                                     "JOIN numerillo.iscritti i ON i.bambino = b.id "
+                                     "WHERE i.classe = CAST(:classe AS uuid)");
+}
+
 } // namespace
 
 GestioneClasse::GestioneClasse(QString connessione) : connessione_(std::move(connessione)) {}
@@ -108,10 +143,15 @@ EsitoClasse GestioneClasse::nuovaClasse(const QString &nome) const {
     if (!motivo.isEmpty())
         return esito(Problema::Nome, motivo);
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
+    EsitoClasse guasto;
+    const std::optional<bool> funzioni = conFunzioni(connessione_, guasto);
+    if (!funzioni)
+        return guasto;
     if (auto no =
             preso(q,
-                  QStringLiteral("SELECT count(*) FROM numerillo.classi "
-                                 "WHERE lower(nome) = lower(:nome)"),
+                  QStringLiteral("SELECT count(*) FROM %1 WHERE lower(nome) = lower(:nome)")
+                      .arg(*funzioni ? QStringLiteral("numerillo.classi_mie()")
+                                     : QStringLiteral("numerillo.classi")),
                   {{":nome", pulito}}, QStringLiteral("Hai già una classe «%1».").arg(pulito)))
         return *no;
     return crea(q, QStringLiteral("SELECT numerillo.nuova_classe(CAST(:nome AS text))::text"),
@@ -123,12 +163,14 @@ EsitoClasse GestioneClasse::nuovoBambino(const QString &classe, const QString &n
     if (!motivo.isEmpty())
         return esito(Problema::Nome, motivo);
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
+    EsitoClasse guasto;
+    const std::optional<bool> funzioni = conFunzioni(connessione_, guasto);
+    if (!funzioni)
+        return guasto;
     if (auto no =
             preso(q,
-                  QStringLiteral("SELECT count(*) FROM numerillo.bambini b "
-                                 "JOIN numerillo.iscritti i ON i.bambino = b.id "
-                                 "WHERE i.classe = CAST(:classe AS uuid) "
-                                 "AND lower(b.nome) = lower(:nome)"),
+                  QStringLiteral("SELECT count(*) FROM %1 AND lower(b.nome) = lower(:nome)")
+                      .arg(bambiniDellaClasse(*funzioni)),
                   {{":classe", classe}, {":nome", pulito}},
                   QStringLiteral("C'è già un bambino di nome «%1» in questa classe.").arg(pulito)))
         return *no;
@@ -143,13 +185,24 @@ EsitoClasse GestioneClasse::rinominaClasse(const QString &classe, const QString 
     if (!motivo.isEmpty())
         return esito(Problema::Nome, motivo);
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
+    EsitoClasse guasto;
+    const std::optional<bool> funzioni = conFunzioni(connessione_, guasto);
+    if (!funzioni)
+        return guasto;
     if (auto no = preso(q,
-                        QStringLiteral("SELECT count(*) FROM numerillo.classi "
+                        QStringLiteral("SELECT count(*) FROM %1 "
                                        "WHERE lower(nome) = lower(:nome) "
-                                       "AND id <> CAST(:classe AS uuid)"),
+                                       "AND id <> CAST(:classe AS uuid)")
+                            .arg(*funzioni ? QStringLiteral("numerillo.classi_mie()")
+                                           : QStringLiteral("numerillo.classi")),
                         {{":classe", classe}, {":nome", pulito}},
                         QStringLiteral("Hai già una classe «%1».").arg(pulito)))
         return *no;
+    if (*funzioni)
+        return cambiaConFunzione(q,
+                                 QStringLiteral("SELECT numerillo.rinomina_classe("
+                                                "CAST(:classe AS uuid), CAST(:nome AS text))"),
+                                 {{":classe", classe}, {":nome", pulito}}, classe);
     return cambia(q,
                   QStringLiteral("UPDATE numerillo.classi SET nome = :nome "
                                  "WHERE id = CAST(:classe AS uuid)"),
@@ -162,16 +215,23 @@ EsitoClasse GestioneClasse::rinominaBambino(const QString &classe, const QString
     if (!motivo.isEmpty())
         return esito(Problema::Nome, motivo);
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
+    EsitoClasse guasto;
+    const std::optional<bool> funzioni = conFunzioni(connessione_, guasto);
+    if (!funzioni)
+        return guasto;
     if (auto no =
             preso(q,
-                  QStringLiteral("SELECT count(*) FROM numerillo.bambini b "
-                                 "JOIN numerillo.iscritti i ON i.bambino = b.id "
-                                 "WHERE i.classe = CAST(:classe AS uuid) "
-                                 "AND lower(b.nome) = lower(:nome) "
-                                 "AND b.id <> CAST(:bambino AS uuid)"),
+                  QStringLiteral("SELECT count(*) FROM %1 AND lower(b.nome) = lower(:nome) "
+                                 "AND b.id <> CAST(:bambino AS uuid)")
+                      .arg(bambiniDellaClasse(*funzioni)),
                   {{":classe", classe}, {":bambino", bambino}, {":nome", pulito}},
                   QStringLiteral("C'è già un bambino di nome «%1» in questa classe.").arg(pulito)))
         return *no;
+    if (*funzioni)
+        return cambiaConFunzione(q,
+                                 QStringLiteral("SELECT numerillo.rinomina_bambino("
+                                                "CAST(:bambino AS uuid), CAST(:nome AS text))"),
+                                 {{":bambino", bambino}, {":nome", pulito}}, bambino);
     return cambia(q,
                   QStringLiteral("UPDATE numerillo.bambini SET nome = :nome "
                                  "WHERE id = CAST(:bambino AS uuid)"),

@@ -8,6 +8,7 @@
 
 #include <QDeadlineTimer>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QUuid>
 #include <atomic>
 #include <mutex>
@@ -20,6 +21,34 @@ namespace {
 // How long closing the window waits for a request in flight: a read on a server that
 // answers ends well within it.
 constexpr int AttesaChiusuraMs = 1000;
+
+// Through a pooler in transaction mode (PgBouncer) each statement outside a transaction may
+// run on another of the server's connections, and Qt's driver prepares its statements by
+// name: prepared on one connection, run on another, they are not there. So on a server of
+// version 6 a request is one transaction, which begins by freeing what another client left
+// on its connection under the same names; the request's own statements are freed (their
+// queries end) before the commit. An older server is read as before.
+class UnaTransazione {
+public:
+    explicit UnaTransazione(const QString &nome) : db_(QSqlDatabase::database(nome, false)) {
+        const std::optional<bool> funzioni = serverConLetture(nome);
+        if (!funzioni || !*funzioni || !db_.transaction())
+            return;
+        aperta_ = QSqlQuery(db_).exec(QStringLiteral("DEALLOCATE ALL"));
+        if (!aperta_)
+            db_.rollback();
+    }
+    ~UnaTransazione() {
+        if (aperta_ && !db_.commit())
+            db_.rollback();
+    }
+    UnaTransazione(const UnaTransazione &) = delete;
+    UnaTransazione &operator=(const UnaTransazione &) = delete;
+
+private:
+    QSqlDatabase db_;
+    bool aperta_ = false;
+};
 
 } // namespace
 
@@ -107,6 +136,7 @@ void LavoroClasse::apri(
         bool aperto = c.collega(&errore);
         QList<ClasseServer> classi;
         if (aperto) {
+            const UnaTransazione transazione(c.nome);
             const LetturaClasse lettura(c.nome);
             classi = lettura.classi();
             errore = lettura.errore();
@@ -123,6 +153,7 @@ void LavoroClasse::leggi(const QString &classe, int quantiMancati,
     inFilo([classe, quantiMancati, fatto = std::move(fatto)](Condiviso &c) {
         DatiClasse dati;
         if (c.collega(&dati.errore)) {
+            std::optional<UnaTransazione> transazione(std::in_place, c.nome);
             const LetturaClasse lettura(c.nome);
             dati.nascosta = !lettura.visibile(classe) && lettura.errore().isEmpty();
             const FigureClasse figure = lettura.figure(classe, quantiMancati);
@@ -132,6 +163,7 @@ void LavoroClasse::leggi(const QString &classe, int quantiMancati,
             if (lettura.errore().isEmpty())
                 dati.pcSilenziosi = lettura.pcSilenziosi(classe);
             dati.errore = lettura.errore();
+            transazione.reset();
             if (!dati.errore.isEmpty())
                 c.lascia();
         }
@@ -158,12 +190,17 @@ void LavoroClasse::leggiBambino(const QString &bambino, int quantiMancati,
         DatiProgressi dati;
         bool visibile = true;
         if (c.collega(&dati.errore)) {
+            std::optional<UnaTransazione> transazione(std::in_place, c.nome);
             const LetturaBambino lettura(c.nome);
             visibile = lettura.visibile(bambino);
             if (lettura.errore().isEmpty())
                 dati = leggiProgressi(lettura, bambino, quantiMancati);
             else
                 dati.errore = lettura.errore();
+            if (dati.errore.isEmpty() && visibile) {
+                dati.righeStrane = lettura.righeStrane(bambino);
+                dati.errore = lettura.errore();
+            }
             // A child with Ripasso on: the products due today, from his first tries.
             if (dati.errore.isEmpty() && visibile) {
                 if (std::optional<std::vector<Prova>> prove = lettura.proveRipasso(bambino))
@@ -171,6 +208,7 @@ void LavoroClasse::leggiBambino(const QString &bambino, int quantiMancati,
                 else if (!lettura.errore().isEmpty())
                     dati.errore = lettura.errore();
             }
+            transazione.reset();
             if (!dati.errore.isEmpty())
                 c.lascia();
         }
@@ -183,6 +221,7 @@ void LavoroClasse::cambia(std::function<EsitoClasse(const GestioneClasse &)> cos
         EsitoClasse esito;
         QString errore;
         if (c.collega(&errore)) {
+            const UnaTransazione transazione(c.nome);
             esito = cosa(GestioneClasse(c.nome));
         } else {
             esito.problema = EsitoClasse::Problema::Server;

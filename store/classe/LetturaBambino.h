@@ -1,8 +1,10 @@
 // One child's figures as the school's server keeps them, for the teacher's view of a child:
 // the same figures, in the same types, as the PC reads from its own store. The grid and the
 // products missed come from the sums kept per child (schema 2), the scores and the days
-// from the child's own rows through their indexes; row-level security shows only the
-// teacher's children. Days are the teacher's local days.
+// from the child's own rows through their indexes; the owner's functions (row-level
+// security before version 6) show only the teacher's children. A row whose time no clock
+// could give (kept from before version 6) is left out, never the whole view. Days are the teacher's
+// local days.
 #pragma once
 
 #include "FonteProgressi.h"
@@ -33,12 +35,20 @@ public:
     // or on a failure.
     std::optional<std::vector<Prova>> proveRipasso(const QString &bambino) const;
 
+    // How many of the child's sessions and finished tables the figures leave out for a time
+    // out of the calendar (0 also on a failure, which errore() then says).
+    int righeStrane(const QString &bambino) const;
+
     QString errore() const override { return errore_; }
 
 private:
+    // Whether the server reads through its owner's functions (version 6); none on a failure.
+    std::optional<bool> conFunzioni() const;
+
     QString connessione_;
     QString fuso_;
     mutable QString errore_;
+    mutable std::optional<bool> funzioni_;
 };
 
 } // namespace numerillo

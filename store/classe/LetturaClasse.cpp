@@ -23,10 +23,22 @@ bool esegui(QSqlQuery &q, const QString &sql, const QString &classe, QString &er
 
 LetturaClasse::LetturaClasse(QString connessione) : connessione_(std::move(connessione)) {}
 
+std::optional<bool> LetturaClasse::conFunzioni() const {
+    if (!funzioni_)
+        funzioni_ = serverConLetture(connessione_, &errore_);
+    return funzioni_;
+}
+
 QList<ClasseServer> LetturaClasse::classi() const {
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
     QList<ClasseServer> elenco;
-    if (!esegui(q, QStringLiteral("SELECT id::text, nome FROM numerillo.classi ORDER BY nome, id"),
+    const std::optional<bool> funzioni = conFunzioni();
+    if (!funzioni)
+        return elenco;
+    if (!esegui(q,
+                QStringLiteral("SELECT id::text, nome FROM %1 ORDER BY nome, id")
+                    .arg(*funzioni ? QStringLiteral("numerillo.classi_mie()")
+                                   : QStringLiteral("numerillo.classi")),
                 QString(), errore_))
         return elenco;
     while (q.next())
@@ -36,20 +48,38 @@ QList<ClasseServer> LetturaClasse::classi() const {
 
 bool LetturaClasse::visibile(const QString &classe) const {
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
-    return esegui(q,
-                  QStringLiteral("SELECT count(*) FROM numerillo.classi "
-                                 "WHERE id = CAST(:classe AS uuid)"),
+    const std::optional<bool> funzioni = conFunzioni();
+    return funzioni &&
+           esegui(q,
+                  QStringLiteral("SELECT count(*) FROM %1 WHERE id = CAST(:classe AS uuid)")
+                      .arg(*funzioni ? QStringLiteral("numerillo.classi_mie()")
+                                     : QStringLiteral("numerillo.classi")),
                   classe, errore_) &&
            q.next() && q.value(0).toInt() == 1;
 }
 
 QList<Bambino> LetturaClasse::bambini(const QString &classe) const {
     QList<Bambino> elenco;
+    const std::optional<bool> funzioni = conFunzioni();
+    if (!funzioni)
+        return elenco;
+    QSqlQuery q(QSqlDatabase::database(connessione_, false));
+    if (*funzioni) {
+        if (!esegui(q,
+                    QStringLiteral("SELECT id::text, nome, ripasso "
+                                   "FROM numerillo.bambini_della_classe(CAST(:classe AS uuid)) "
+                                   "ORDER BY lower(nome), nome, id"),
+                    classe, errore_))
+            return elenco;
+        while (q.next())
+            elenco.append(
+                {q.value(0).toString(), q.value(1).toString(), false, q.value(2).toBool()});
+        return elenco;
+    }
     // A server before version 4 has no switch: nobody has Ripasso on there.
     const std::optional<bool> conRipasso = serverConRipasso(connessione_, &errore_);
     if (!conRipasso)
         return elenco;
-    QSqlQuery q(QSqlDatabase::database(connessione_, false));
     if (!esegui(q,
                 QStringLiteral("SELECT b.id::text, b.nome, %1 FROM numerillo.bambini b "
                                "JOIN numerillo.iscritti i ON i.bambino = b.id "
@@ -73,6 +103,9 @@ const char *const PrimeGocce =
     "SELECT p.bambino::text, p.tabella, p.valore, p.prove, p.giuste "
     "FROM numerillo.prime_per_prodotto p JOIN numerillo.iscritti i ON i.bambino = p.bambino "
     "WHERE i.classe = :classe";
+const char *const PrimeGocceFunzione =
+    "SELECT p.bambino::text, p.tabella, p.valore, p.prove, p.giuste "
+    "FROM numerillo.prime_della_classe(CAST(:classe AS uuid)) p";
 
 // Adds one row of PrimeGocce to the child's row (when `riga` is given) and to the grid.
 void aggiungi(const QSqlQuery &q, RigaClasse *riga, Griglia *griglia) {
@@ -108,7 +141,9 @@ FigureClasse LetturaClasse::figure(const QString &classe, int quantiMancati) con
         figure.righe.append({b, {}});
     }
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
-    if (!esegui(q, QString::fromLatin1(PrimeGocce), classe, errore_))
+    if (!esegui(
+            q, QString::fromLatin1(conFunzioni().value_or(false) ? PrimeGocceFunzione : PrimeGocce),
+            classe, errore_))
         return {};
     while (q.next()) {
         const auto dove = posto.constFind(q.value(0).toString());
@@ -152,13 +187,20 @@ Griglia LetturaClasse::griglia(const QString &classe) const {
 QList<Mancato> LetturaClasse::piuMancati(const QString &classe, int quanti) const {
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
     QList<Mancato> elenco;
+    const std::optional<bool> funzioni = conFunzioni();
+    if (!funzioni)
+        return elenco;
     if (!esegui(q,
                 QStringLiteral("SELECT s.tabella, s.fattore, s.valore, sum(s.volte) AS volte "
-                               "FROM numerillo.sbagliate_per_prodotto s "
-                               "JOIN numerillo.iscritti i ON i.bambino = s.bambino "
-                               "WHERE i.classe = :classe "
+                               "FROM %1 "
                                "GROUP BY s.tabella, s.fattore, s.valore HAVING sum(s.volte) > 0 "
-                               "ORDER BY volte DESC, s.tabella, s.fattore, s.valore LIMIT %1")
+                               "ORDER BY volte DESC, s.tabella, s.fattore, s.valore LIMIT %2")
+                    .arg(*funzioni ? QStringLiteral("numerillo.sbagliate_della_classe("
+                                                    "CAST(:classe AS uuid)) s")
+                                   : QStringLiteral("numerillo.sbagliate_per_prodotto s "
+                                                    "JOIN numerillo.iscritti i "
+                                                    "ON i.bambino = s.bambino "
+                                                    "WHERE i.classe = :classe"))
                     .arg(quanti),
                 classe, errore_))
         return elenco;

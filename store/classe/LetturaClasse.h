@@ -1,5 +1,6 @@
 // What a teacher reads of a class on the school's server: the classes the login may see
-// (row-level security does the choosing), a class's children, the grid of children by
+// (the owner's functions do the choosing from version 6 on, row-level security before),
+// a class's children, the grid of children by
 // tables, the class's grid of the 110 products and the products it misses most. Every
 // figure is one aggregate query on the connection the calling thread opened with
 // apriServer; the figures have the same types as the PC's own view.
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace numerillo {
 
@@ -60,8 +62,12 @@ public:
     QString errore() const { return errore_; }
 
 private:
+    // Whether the server reads through its owner's functions (version 6); none on a failure.
+    std::optional<bool> conFunzioni() const;
+
     QString connessione_;
     mutable QString errore_;
+    mutable std::optional<bool> funzioni_;
 };
 
 } // namespace numerillo

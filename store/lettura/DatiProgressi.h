@@ -74,6 +74,9 @@ struct DatiProgressi {
     // For a child with Ripasso on, the products due today (indices as Prodotto::indice);
     // none for any other child. Read by the teacher's view of a child.
     std::optional<QList<int>> dovuti;
+    // Rows on the school's server whose times no clock gives (kept from before it checked
+    // its rows): left out of the figures, and counted here. Always 0 on a PC.
+    int righeStrane = 0;
 };
 
 } // namespace numerillo

@@ -98,4 +98,17 @@ std::optional<bool> serverConRipasso(const QString &nome, QString *errore) {
     return q.value(0).toBool();
 }
 
+std::optional<bool> serverConLetture(const QString &nome, QString *errore) {
+    QSqlQuery q(QSqlDatabase::database(nome, false));
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT pg_catalog.to_regprocedure('numerillo.classi_mie()') "
+                               "IS NOT NULL")) ||
+        !q.next()) {
+        if (errore)
+            *errore = q.lastError().text();
+        return std::nullopt;
+    }
+    return q.value(0).toBool();
+}
+
 } // namespace numerillo

@@ -38,4 +38,9 @@ bool apriServer(const QString &nome, const QString &conninfo, QString *errore = 
 // when the server did not answer (`errore` says why).
 std::optional<bool> serverConRipasso(const QString &nome, QString *errore = nullptr);
 
+// Whether the server of the open connection `nome` gives its teachers' reads through
+// functions of its owner (schema version 6 on): its tables are then no login's to read.
+// None when the server did not answer (`errore` says why).
+std::optional<bool> serverConLetture(const QString &nome, QString *errore = nullptr);
+
 } // namespace numerillo

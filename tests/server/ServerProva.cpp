@@ -139,7 +139,7 @@ bool ServerProva::esegui(const QString &programma, const QStringList &argomenti,
 
 bool ServerProva::avvia() {
     return preparaCartella() && initdb() && certificati() && configura() && avviaCluster() &&
-           impostaSchema();
+           (!opzioni_.schema || impostaSchema());
 }
 
 bool ServerProva::preparaCartella() {
@@ -302,18 +302,11 @@ bool ServerProva::impostaSchema() {
     if (ok)
         psql(QStringLiteral("CREATE DATABASE numerillo OWNER tecnico"), QStringLiteral("postgres"),
              &ok, QStringLiteral("postgres"));
-    // As the README has the superuser do: the cluster's own database is nobody else's, and
-    // no login makes large objects in the school's.
-    if (ok)
-        psql(QStringLiteral("REVOKE CONNECT, TEMPORARY ON DATABASE postgres FROM PUBLIC"),
-             QStringLiteral("postgres"), &ok, QStringLiteral("postgres"));
-    if (ok)
-        psql(QStringLiteral("REVOKE EXECUTE ON FUNCTION pg_catalog.lo_create(oid), "
-                            "pg_catalog.lo_creat(integer), pg_catalog.lo_from_bytea(oid, bytea) "
-                            "FROM PUBLIC"),
-             QStringLiteral("postgres"), &ok, QStringLiteral("numerillo"));
     QString uscita;
-    return ok && psqlFile(cartellaSql() + QStringLiteral("/numerillo-server.sql"), &uscita);
+    // Then, as the guide has the superuser do, what only he may bound.
+    return ok && psqlFile(cartellaSql() + QStringLiteral("/numerillo-server.sql"), &uscita) &&
+           psqlFile(cartellaSql() + QStringLiteral("/numerillo-superutente.sql"), &uscita,
+                    QStringLiteral("postgres"));
 }
 
 bool ServerProva::ferma(bool immediato) {

@@ -24,6 +24,9 @@ public:
         // With tls: the PCs' logins (group numerillo_pc) connect by a certificate the test
         // CA signed, as the README's pg_hba.conf has them, and by nothing else.
         bool certificatiPc = false;
+        // The schema, its technician and database set up; without, the bare cluster alone
+        // (the technician's guide sets it up itself).
+        bool schema = true;
     };
 
     ServerProva();

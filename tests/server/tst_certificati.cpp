@@ -41,8 +41,8 @@ class TestCertificati : public QObject {
         {
             QSqlQuery q(QSqlDatabase::database(nome));
             if (!q.exec(QStringLiteral("INSERT INTO numerillo.bambini (id, nome, creato_ms, "
-                                       "predefinito) VALUES (gen_random_uuid(), 'Pia', 1, "
-                                       "false)")))
+                                       "predefinito) VALUES (gen_random_uuid(), 'Pia', "
+                                       "(extract(epoch FROM now()) * 1000)::bigint, false)")))
                 errore = q.lastError().text();
         }
         QSqlDatabase::database(nome, false).close();

@@ -14,6 +14,7 @@
 #include "GrigliaCelle.h"
 #include "GrigliaClasse.h"
 #include "GrigliaProdotti.h"
+#include "LetturaBambino.h"
 #include "LetturaProgressi.h"
 #include "RigheCsv.h"
 #include "TestoPdf.h"
@@ -510,6 +511,63 @@ private slots:
         QCOMPARE(f->vistaBambino()->figure()->giorni()->count(), 9);
         db = {};
         QSqlDatabase::removeDatabase(connessione);
+    }
+
+    // Rows no game makes, kept on a server from before it checked them (times at the ends of
+    // bigint, an end before the start): the child's view reads the rest, not nothing.
+    void righeStraneGiaSulServer() {
+        const QString carlo = QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000b3");
+        bool ok = false;
+        server.psql(QStringLiteral(
+                        "INSERT INTO numerillo.sessioni (id, bambino, inizio_ms, fine_ms) VALUES "
+                        "('aaaaaaaa-0000-4000-8000-0000000005c1', '%1', -9223372036854775808, "
+                        "NULL), ('aaaaaaaa-0000-4000-8000-0000000005c2', '%1', 1765965600000, "
+                        "9223372036854775807), ('aaaaaaaa-0000-4000-8000-0000000005c3', '%1', "
+                        "1765965600000, -9223372036854775808), "
+                        "('aaaaaaaa-0000-4000-8000-0000000005c4', '%1', 1765965600000, "
+                        "1765965660000);"
+                        "INSERT INTO numerillo.tabelle_finite (id, sessione, bambino, quando_ms, "
+                        "tabella, tentativi, errori, esatti, decimi, durata_ms) VALUES "
+                        "(gen_random_uuid(), 'aaaaaaaa-0000-4000-8000-0000000005c4', '%1', "
+                        "9223372036854775807, 4, 11, 0, 11, 100, 1000), "
+                        "(gen_random_uuid(), 'aaaaaaaa-0000-4000-8000-0000000005c4', '%1', "
+                        "-9223372036854775808, 4, -7, 0, 1000000, 100, 1000), "
+                        "(gen_random_uuid(), 'aaaaaaaa-0000-4000-8000-0000000005c4', '%1', "
+                        "1765965650000, 4, 12, 1, 11, 91, 1000)")
+                        .arg(carlo),
+                    QStringLiteral("tecnico"), &ok);
+        QVERIFY(ok);
+        const QString connessione = QStringLiteral("strane");
+        {
+            QString errore;
+            QVERIFY2(apriServer(connessione, server.conninfo(QStringLiteral("maestra_a")), &errore),
+                     qPrintable(errore));
+            const DatiProgressi dati = leggiProgressi(
+                LetturaBambino(connessione, QStringLiteral("Europe/Rome")), carlo, 10);
+            QVERIFY2(dati.errore.isEmpty(), qPrintable(dati.errore));
+            // The three sessions begun on a real day: one of a minute, one ending past any
+            // clock and one ending before it began (both odd, nothing).
+            QCOMPARE(dati.giorni.size(), 1);
+            QCOMPARE(dati.giorni.first().sessioni, 3);
+            QCOMPARE(dati.giorni.first().durataMs, qint64(60000));
+            // The table finished on a real day, and only it.
+            QCOMPARE(dati.punteggi.size(), 1);
+            QCOMPARE(dati.punteggi.first().quante, 1);
+            // The rows left out are counted: two tables and three sessions.
+            QCOMPARE(LetturaBambino(connessione).righeStrane(carlo), 5);
+            QSqlDatabase::database(connessione, false).close();
+        }
+        QSqlDatabase::removeDatabase(connessione);
+        // The teacher is told, over the figures of the rest.
+        const std::unique_ptr<Classe> f = finestra();
+        QVERIFY(f);
+        QTest::mouseDClick(f->bambini()->cella(1, 3), Qt::LeftButton);
+        QVERIFY(f->vistaBambino());
+        QTRY_VERIFY_WITH_TIMEOUT(f->vistaBambino()->letto(), 30000);
+        QVERIFY(!f->vistaBambino()->stato()->isHidden());
+        QCOMPARE(f->vistaBambino()->stato()->text(),
+                 QStringLiteral("5 righe di Carlo sul server hanno date impossibili e non sono "
+                                "contate: chiedi al tecnico."));
     }
 
     // The child's sheet prints from his view as on the PC.

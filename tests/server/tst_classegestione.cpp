@@ -193,9 +193,10 @@ private slots:
         QCOMPARE(tecnico(QStringLiteral("SELECT count(*) FROM numerillo.gocce")),
                  QStringLiteral("13"));
         // The other teacher still sees his class alone.
-        QCOMPARE(server.psql(QStringLiteral("SELECT string_agg(nome, ',') FROM numerillo.classi"),
-                             QStringLiteral("maestro_b")),
-                 QStringLiteral("3B"));
+        QCOMPARE(
+            server.psql(QStringLiteral("SELECT string_agg(nome, ',') FROM numerillo.classi_mie()"),
+                        QStringLiteral("maestro_b")),
+            QStringLiteral("3B"));
     }
 
     // A teacher with no class yet is told how to make one, and makes it.

@@ -23,13 +23,16 @@ const QString Sessione = QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000c1");
 const QString SessioneAltro = QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000c2");
 const QString GocciaVecchia = QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000d1");
 
-// `n` drops of `bambino` in `sessione`, a spread of right and wrong first tries and later ones.
-QString gocce(int n, const QString &sessione, const QString &bambino, qint64 quando = 1000) {
+// `n` drops of `bambino` in `sessione`, a spread of right and wrong first tries and later ones;
+// a wrong tile is another of the table's own, as in the game.
+QString gocce(int n, const QString &sessione, const QString &bambino,
+              qint64 quando = 1767225600000) {
     return QStringLiteral(
                "INSERT INTO numerillo.gocce (id, sessione, bambino, quando_ms, tabella, fattore, "
                "valore, esatta, mezzo, durata_ms, prima) "
                "SELECT gen_random_uuid(), '%1', '%2', %4 + i, 1 + i %% 10, i %% 11, "
-               "(1 + i %% 10) * (i %% 11) + (i %% 3), i %% 3 = 0, 'mouse', 500, i %% 2 = 0 "
+               "(1 + i %% 10) * ((i %% 11 + i %% 3) %% 11), i %% 3 = 0, 'mouse', 500, "
+               "i %% 2 = 0 "
                "FROM generate_series(1, %3) i;")
         .arg(sessione, bambino)
         .arg(n)
@@ -210,7 +213,7 @@ private slots:
         impostaMentreIlPcInvia(db, ServerProva::cartellaSql() +
                                        QStringLiteral("/numerillo-server.sql"));
         QCOMPARE(sql(QStringLiteral("SELECT max(versione) FROM numerillo.versione_schema"), db),
-                 QStringLiteral("5"));
+                 QStringLiteral("6"));
         QCOMPARE(sql(Differenze, db), QStringLiteral("0"));
 
         // Mappings now hold roles: the name is still what they print; a mapping to a role
@@ -235,7 +238,8 @@ private slots:
                            "tabella, fattore, valore, esatta, mezzo, durata_ms, prima) VALUES "
                            "('%4', '%2', '%3', 7, 3, 4, 12, true, 'tocco', 800, true) "
                            "ON CONFLICT DO NOTHING;"
-                           "SELECT numerillo.chiudi_sessione('%2', 99);")
+                           "SELECT numerillo.chiudi_sessione('%2', "
+                           "(extract(epoch FROM now()) * 1000)::bigint);")
                 .arg(Altro, Sessione, Bambino, GocciaVecchia);
         for (int volta = 0; volta < 2; ++volta) {
             QVERIFY(!sql(diNuovo, db, QStringLiteral("pc_m")).startsWith(u'E'));
@@ -390,6 +394,63 @@ private slots:
         QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM numerillo.bambini"), db),
                  QStringLiteral("0"));
         QCOMPARE(sql(Differenze, db), QStringLiteral("0"));
+    }
+
+    // A server at version 5 that already holds rows no game makes (a session at the smallest
+    // bigint, a tile of 1000001 in the sums) is brought to version 6: they stay, the
+    // teacher's reads through the new functions do not fail on them, the PC reads its lists
+    // as before, and the PC's next odd row is refused.
+    void dallaVersione5ConRigheStrane() {
+        const QString db = QStringLiteral("cinque");
+        QVERIFY(nuovoDatabase(db, 5));
+        QCOMPARE(sql(QStringLiteral(
+                         "INSERT INTO numerillo.classi (id, nome) VALUES "
+                         "('aaaaaaaa-0000-4000-8000-000000000001', '5A');"
+                         "INSERT INTO numerillo.insegnanti (ruolo, classe) VALUES "
+                         "('maestra_m', 'aaaaaaaa-0000-4000-8000-000000000001');"
+                         "INSERT INTO numerillo.pc (ruolo, classe) VALUES "
+                         "('pc_m', 'aaaaaaaa-0000-4000-8000-000000000001');"
+                         "INSERT INTO numerillo.bambini (id, nome) VALUES ('%1', 'Anna');"
+                         "INSERT INTO numerillo.iscritti VALUES "
+                         "('aaaaaaaa-0000-4000-8000-000000000001', '%1');"
+                         "INSERT INTO numerillo.sessioni (id, bambino, inizio_ms, fine_ms) VALUES "
+                         "('%2', '%1', -9223372036854775808, 9223372036854775807);"
+                         "INSERT INTO numerillo.gocce (id, sessione, bambino, quando_ms, tabella, "
+                         "fattore, valore, esatta, mezzo, durata_ms, prima) VALUES "
+                         "(gen_random_uuid(), '%2', '%1', 9223372036854775807, 2, 2, 1000001, "
+                         "true, 'mouse', -5000, true);"
+                         "SELECT 'ok'")
+                         .arg(Bambino, Sessione),
+                     db),
+                 QStringLiteral("ok"));
+        QString uscita;
+        QVERIFY2(
+            server.psqlFile(ServerProva::cartellaSql() + QStringLiteral("/numerillo-server.sql"),
+                            &uscita, QStringLiteral("tecnico"), db),
+            qPrintable(uscita));
+        QCOMPARE(sql(QStringLiteral("SELECT max(versione) FROM numerillo.versione_schema"), db),
+                 QStringLiteral("6"));
+        QCOMPARE(sql(QStringLiteral("SELECT string_agg(durata_ms || ' ' || strana, ',') "
+                                    "FROM numerillo.sessioni_del_bambino('%1')")
+                         .arg(Bambino),
+                     db, QStringLiteral("maestra_m")),
+                 QStringLiteral("0 true"));
+        QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM numerillo.prime_del_bambino('%1')")
+                         .arg(Bambino),
+                     db, QStringLiteral("maestra_m")),
+                 QStringLiteral("1"));
+        QCOMPARE(sql(QStringLiteral("SELECT string_agg(nome_classe || ':' || nome_bambino, ',') "
+                                    "FROM numerillo.elenchi_pc"),
+                     db, QStringLiteral("pc_m")),
+                 QStringLiteral("5A:Anna"));
+        QVERIFY(sql(QStringLiteral("INSERT INTO numerillo.gocce (id, sessione, bambino, "
+                                   "quando_ms, tabella, fattore, valore, esatta, mezzo, "
+                                   "durata_ms, prima) VALUES (gen_random_uuid(), '%1', '%2', "
+                                   "(extract(epoch FROM now()) * 1000)::bigint, 2, 2, 1000001, "
+                                   "true, 'mouse', 500, true)")
+                        .arg(Sessione, Bambino),
+                    db, QStringLiteral("pc_m"))
+                    .contains(QLatin1String("nessun gioco scrive una riga")));
     }
 };
 

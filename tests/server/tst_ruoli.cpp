@@ -6,6 +6,7 @@
 #include "Connessione.h"
 #include "ServerProva.h"
 
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -37,14 +38,16 @@ QString sostituisci(QString sql) {
         .replace(QStringLiteral("{sB}"), SessioneB)
         .replace(QStringLiteral("{gA}"), GocciaA)
         .replace(QStringLiteral("{tA}"), FinitaA)
-        .replace(QStringLiteral("{tB}"), FinitaB);
+        .replace(QStringLiteral("{tB}"), FinitaB)
+        .replace(QStringLiteral("{ora}"),
+                 QStringLiteral("(extract(epoch FROM now()) * 1000)::bigint"));
 }
 
 // A finished table as the PC's outbox sends it.
 QString finita(const QString &id, const QString &sessione, const QString &bambino) {
     return QStringLiteral("INSERT INTO numerillo.tabelle_finite (id, sessione, bambino, "
                           "quando_ms, tabella, tentativi, errori, esatti, decimi, durata_ms) "
-                          "VALUES ('%1', '%2', '%3', 40, 7, 11, 0, 11, 100, 9000) "
+                          "VALUES ('%1', '%2', '%3', 1767225640000, 7, 11, 0, 11, 100, 9000) "
                           "ON CONFLICT DO NOTHING")
         .arg(id, sessione, bambino);
 }
@@ -60,14 +63,14 @@ QString ripasso(const QString &id) {
 QString goccia(const QString &id, const QString &sessione, const QString &bambino) {
     return QStringLiteral("INSERT INTO numerillo.gocce (id, sessione, bambino, quando_ms, "
                           "tabella, fattore, valore, esatta, mezzo, durata_ms, prima) VALUES "
-                          "('%1', '%2', '%3', 20, 2, 2, 4, true, 'mouse', 500, true) "
+                          "('%1', '%2', '%3', 1767225620000, 2, 2, 4, true, 'mouse', 500, true) "
                           "ON CONFLICT DO NOTHING")
         .arg(id, sessione, bambino);
 }
 
 QString sessione(const QString &id, const QString &bambino) {
     return QStringLiteral("INSERT INTO numerillo.sessioni (id, bambino, inizio_ms, fine_ms) "
-                          "VALUES ('%1', '%2', 30, NULL) ON CONFLICT DO NOTHING")
+                          "VALUES ('%1', '%2', 1767225600000, NULL) ON CONFLICT DO NOTHING")
         .arg(id, bambino);
 }
 
@@ -80,22 +83,24 @@ struct Riga {
 // S select, I insert, U update, D delete, T truncate, X execute. No login of the game may
 // lock a table or view (L, in SHARE mode): held, it would stall every class's PCs.
 const Riga Tabella[] = {
-    {"classi", "", "SU"},
-    {"insegnanti", "", "S"},
+    {"classi", "", ""},
+    {"insegnanti", "", ""},
     {"pc", "", ""},
-    {"bambini", "I", "SU"},
-    {"iscritti", "", "S"},
-    {"sessioni", "I", "S"},
-    {"gocce", "I", "S"},
-    {"tabelle_finite", "I", "S"},
-    {"prime_per_prodotto", "", "S"},
-    {"sbagliate_per_prodotto", "", "S"},
+    {"bambini", "I", ""},
+    {"iscritti", "", ""},
+    {"sessioni", "I", ""},
+    {"gocce", "I", ""},
+    {"tabelle_finite", "I", ""},
+    {"prime_per_prodotto", "", ""},
+    {"sbagliate_per_prodotto", "", ""},
+    {"limiti", "", ""},
+    {"quote", "", ""},
     {"versione_schema", "", ""},
     {"cancellati", "", ""},
     {"potatura", "", ""},
     {"sessioni_cancellate", "", ""},
-    {"ripasso_bambini", "", "S"},
-    {"ripassi_finiti", "I", "S"},
+    {"ripasso_bambini", "", ""},
+    {"ripassi_finiti", "I", ""},
     {"tolti", "", ""},
     {"elenchi_pc", "S", ""},
     {"chiudi_sessione('{sA}', 1)", "X", ""},
@@ -118,6 +123,28 @@ const Riga Tabella[] = {
     {"pc_della_classe('{A}')", "", "X"},
     {"finisce_giornata('{bA}', NULL)", "", ""},
     {"segna_tolto()", "", ""},
+    {"elenchi_del_pc()", "X", ""},
+    {"classi_mie()", "", "X"},
+    {"bambini_della_classe('{A}')", "", "X"},
+    {"prime_della_classe('{A}')", "", "X"},
+    {"sbagliate_della_classe('{A}')", "", "X"},
+    {"gocce_della_classe('{A}')", "", "X"},
+    {"tabelle_della_classe('{A}')", "", "X"},
+    {"bambino_mio('{bA}')", "", "X"},
+    {"prime_del_bambino('{bA}')", "", "X"},
+    {"sbagliate_del_bambino('{bA}')", "", "X"},
+    {"tabelle_del_bambino('{bA}')", "", "X"},
+    {"prime_gocce_del_bambino('{bA}')", "", "X"},
+    {"sessioni_del_bambino('{bA}')", "", "X"},
+    {"ripasso_del_bambino('{bA}')", "", "X"},
+    {"rinomina_classe('{A}', 'x')", "", "X"},
+    {"rinomina_bambino('{bA}', 'x')", "", "X"},
+    {"classe_mia('{A}')", "", ""},
+    {"ora_possibile(0)", "", ""},
+    {"giorno_di(0)", "", ""},
+    {"verifica_riga()", "", ""},
+    {"conta_quota()", "", ""},
+    {"ferma_sessioni()", "", ""},
 };
 
 // A column each table has, for an UPDATE that changes nothing.
@@ -130,6 +157,10 @@ QString colonna(const QString &tabella) {
         return QStringLiteral("sessione");
     if (tabella == QLatin1String("insegnanti") || tabella == QLatin1String("pc"))
         return QStringLiteral("classe");
+    if (tabella == QLatin1String("limiti"))
+        return QStringLiteral("dal");
+    if (tabella == QLatin1String("quote"))
+        return QStringLiteral("righe");
     if (tabella == QLatin1String("iscritti") || tabella == QLatin1String("cancellati") ||
         tabella == QLatin1String("tolti") || tabella == QLatin1String("ripasso_bambini") ||
         tabella.endsWith(QLatin1String("per_prodotto")))
@@ -242,9 +273,10 @@ private slots:
         // Each PC sends its own rows; the first also a child of its own, in no class.
         QVERIFY(!tieni(QStringLiteral("pc_aula1"),
                        sessione(SessioneA, BambinoA) + u';' + goccia(GocciaA, SessioneA, BambinoA) +
-                           QStringLiteral(";INSERT INTO numerillo.bambini (id, nome, creato_ms, "
-                                          "predefinito) VALUES ('{bP}', 'Senza nome', 1, true);"
-                                          "SELECT 'ok'"))
+                           QStringLiteral(
+                               ";INSERT INTO numerillo.bambini (id, nome, creato_ms, "
+                               "predefinito) VALUES ('{bP}', 'Senza nome', 1767225600000, true);"
+                               "SELECT 'ok'"))
                      .isEmpty());
         QVERIFY(!tieni(QStringLiteral("pc_aula2"),
                        sessione(SessioneB, BambinoB) + u';' +
@@ -341,7 +373,7 @@ private slots:
         // What the table allows, and how far.
         caso("pc inserts a child of its own", "pc_aula1",
              QStringLiteral("INSERT INTO numerillo.bambini (id, nome, creato_ms, predefinito) "
-                            "VALUES (gen_random_uuid(), 'Nuovo', 5, false)\n"
+                            "VALUES (gen_random_uuid(), 'Nuovo', {ora}, false)\n"
                             "SELECT count(*) FROM numerillo.righe_inviate() "
                             "WHERE tabella = 'bambini' AND righe = 2"),
              true, "1");
@@ -365,11 +397,11 @@ private slots:
              sessione(QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000c4"), BambinoB), false);
 
         // Ripasso: the switch is the teacher's, for the children of her own classes.
-        caso(
-            "teacher turns Ripasso on for her class's child", "maestra_a",
-            QStringLiteral("SELECT numerillo.imposta_ripasso('{bA}', true)\n"
-                           "SELECT count(*) FROM numerillo.ripasso_bambini WHERE bambino = '{bA}'"),
-            true, "1");
+        caso("teacher turns Ripasso on for her class's child", "maestra_a",
+             QStringLiteral(
+                 "SELECT numerillo.imposta_ripasso('{bA}', true)\n"
+                 "SELECT count(*) FROM numerillo.bambini_della_classe('{A}') WHERE ripasso"),
+             true, "1");
         caso("teacher turns Ripasso on for another class's child", "maestro_b",
              QStringLiteral("SELECT numerillo.imposta_ripasso('{bA}', true)"), false);
         caso("teacher writes the switch's table herself", "maestra_a",
@@ -429,13 +461,13 @@ private slots:
              QStringLiteral(
                  "INSERT INTO numerillo.tabelle_finite (id, sessione, bambino, quando_ms, "
                  "tabella, tentativi, errori, esatti, decimi, durata_ms) VALUES "
-                 "(gen_random_uuid(), '{sA}', '{bA}', 40, 3, 11, 0, 11, 100, 3000)"),
+                 "(gen_random_uuid(), '{sA}', '{bA}', {ora}, 3, 11, 0, 11, 100, 3000)"),
              true);
         caso("pc inserts another class's finished table", "pc_aula1",
              QStringLiteral(
                  "INSERT INTO numerillo.tabelle_finite (id, sessione, bambino, quando_ms, "
                  "tabella, tentativi, errori, esatti, decimi, durata_ms) VALUES "
-                 "(gen_random_uuid(), '{sB}', '{bB}', 40, 3, 11, 0, 11, 100, 3000)"),
+                 "(gen_random_uuid(), '{sB}', '{bB}', {ora}, 3, 11, 0, 11, 100, 3000)"),
              false);
         caso("pc names the sender", "pc_aula1",
              QStringLiteral("INSERT INTO numerillo.bambini (id, nome, mittente) VALUES "
@@ -446,13 +478,13 @@ private slots:
                             "(gen_random_uuid(), 'x', now())"),
              false);
         caso("pc ends its session", "pc_aula1",
-             QStringLiteral("SELECT numerillo.chiudi_sessione('{sA}', 50)\n"
+             QStringLiteral("SELECT numerillo.chiudi_sessione('{sA}', {ora})\n"
                             "SELECT righe FROM numerillo.righe_inviate() "
                             "WHERE tabella = 'fine_sessione'"),
              true, "1");
         caso("pc ends another PC's session", "pc_aula2",
-             QStringLiteral("SELECT numerillo.chiudi_sessione('{sA}', 50)\n"
-                            "SELECT numerillo.chiudi_sessione('{sB}', 50)\n"
+             QStringLiteral("SELECT numerillo.chiudi_sessione('{sA}', {ora})\n"
+                            "SELECT numerillo.chiudi_sessione('{sB}', {ora})\n"
                             "SELECT string_agg(tabella || '=' || righe, ',') "
                             "FROM numerillo.righe_inviate()"),
              true, "bambini=0,sessioni=1,fine_sessione=1,gocce=1,tabelle_finite=0");
@@ -469,6 +501,90 @@ private slots:
         caso("pc asks about another class's child", "pc_aula1",
              QStringLiteral("SELECT numerillo.puo_inviare('{bB}', NULL)"), true, "f");
 
+        // Rows no game makes, for a child the PC may send for: refused, so that no figure
+        // of the teacher's lies and no sum grows past the 110 products.
+        const struct {
+            const char *nome;
+            const char *sql;
+        } strane[] = {
+            {"a session in 1971", "INSERT INTO numerillo.sessioni (id, bambino, inizio_ms) "
+                                  "VALUES (gen_random_uuid(), '{bA}', 31536000000)"},
+            {"a session at the smallest bigint",
+             "INSERT INTO numerillo.sessioni (id, bambino, inizio_ms) "
+             "VALUES (gen_random_uuid(), '{bA}', -9223372036854775808)"},
+            {"a session ending before it began",
+             "INSERT INTO numerillo.sessioni (id, bambino, inizio_ms, fine_ms) "
+             "VALUES (gen_random_uuid(), '{bA}', {ora}, {ora} - 5000)"},
+            {"a drop of -5000 ms",
+             "INSERT INTO numerillo.gocce (id, sessione, bambino, quando_ms, tabella, fattore, "
+             "valore, esatta, mezzo, durata_ms, prima) VALUES (gen_random_uuid(), '{sA}', "
+             "'{bA}', {ora}, 2, 2, 4, true, 'mouse', -5000, true)"},
+            {"a right tile of 1000001",
+             "INSERT INTO numerillo.gocce (id, sessione, bambino, quando_ms, tabella, fattore, "
+             "valore, esatta, mezzo, durata_ms, prima) VALUES (gen_random_uuid(), '{sA}', "
+             "'{bA}', {ora}, 2, 2, 1000001, true, 'mouse', 500, true)"},
+            {"a right drop off its slot",
+             "INSERT INTO numerillo.gocce (id, sessione, bambino, quando_ms, tabella, fattore, "
+             "valore, esatta, mezzo, durata_ms, prima) VALUES (gen_random_uuid(), '{sA}', "
+             "'{bA}', {ora}, 2, 3, 4, true, 'mouse', 500, true)"},
+            {"a drop dated 2100",
+             "INSERT INTO numerillo.gocce (id, sessione, bambino, quando_ms, tabella, fattore, "
+             "valore, esatta, mezzo, durata_ms, prima) VALUES (gen_random_uuid(), '{sA}', "
+             "'{bA}', 4102444800000, 2, 2, 4, true, 'mouse', 500, true)"},
+            {"a drop at the largest bigint",
+             "INSERT INTO numerillo.gocce (id, sessione, bambino, quando_ms, tabella, fattore, "
+             "valore, esatta, mezzo, durata_ms, prima) VALUES (gen_random_uuid(), '{sA}', "
+             "'{bA}', 9223372036854775807, 2, 2, 4, true, 'mouse', 500, true)"},
+            {"a finished table of -7 attempts and 1000000 right",
+             "INSERT INTO numerillo.tabelle_finite (id, sessione, bambino, quando_ms, tabella, "
+             "tentativi, errori, esatti, decimi, durata_ms) VALUES (gen_random_uuid(), '{sA}', "
+             "'{bA}', {ora}, 3, -7, 0, 1000000, 100, 3000)"},
+            {"a finished table whose score is not its counts'",
+             "INSERT INTO numerillo.tabelle_finite (id, sessione, bambino, quando_ms, tabella, "
+             "tentativi, errori, esatti, decimi, durata_ms) VALUES (gen_random_uuid(), '{sA}', "
+             "'{bA}', {ora}, 3, 22, 11, 11, 100, 3000)"},
+            {"a child made in 1970",
+             "INSERT INTO numerillo.bambini (id, nome, creato_ms, predefinito) "
+             "VALUES (gen_random_uuid(), 'x', 5, false)"},
+        };
+        for (const auto &strana : strane)
+            caso(qPrintable(QStringLiteral("pc sends %1").arg(QLatin1String(strana.nome))),
+                 "pc_aula1", QString::fromUtf8(strana.sql), false);
+        caso("pc ends its session in 2055", "pc_aula1",
+             QStringLiteral("SELECT numerillo.chiudi_sessione('{sA}', 2700000000000)\n"
+                            "SELECT righe FROM numerillo.righe_inviate() "
+                            "WHERE tabella = 'fine_sessione'"),
+             true, "0");
+
+        // Nothing server-wide for the game's logins: no statistics (the tables' row counts,
+        // who is connected, the locks), no advisory locks (the cluster's shared lock table,
+        // which one login can fill for every other), no notifications in bulk, and temporary
+        // files bounded by a setting only the superuser changes.
+        for (const char *l : {"pc_aula1", "maestra_a", "utente"}) {
+            const QString login = QString::fromLatin1(l);
+            const struct {
+                const char *nome;
+                const char *sql;
+            } globali[] = {
+                {"reads pg_stat_user_tables", "SELECT count(*) FROM pg_stat_user_tables"},
+                {"reads a table's live rows",
+                 "SELECT pg_stat_get_live_tuples('numerillo.gocce'::regclass)"},
+                {"reads pg_stat_activity", "SELECT count(*) FROM pg_stat_activity"},
+                {"reads pg_locks", "SELECT count(*) FROM pg_locks"},
+                {"takes an advisory lock", "SELECT pg_advisory_lock(1)"},
+                {"tries an advisory lock", "SELECT pg_try_advisory_lock(1)"},
+                {"takes a shared transaction advisory lock",
+                 "SELECT pg_advisory_xact_lock_shared(1)"},
+                {"notifies with pg_notify", "SELECT pg_notify('c', 'x')"},
+                {"lifts the temporary files' bound", "SET temp_file_limit = -1"},
+            };
+            for (const auto &g : globali)
+                caso(qPrintable(QStringLiteral("%1 %2").arg(login, QLatin1String(g.nome))), l,
+                     QString::fromLatin1(g.sql), false);
+            caso(qPrintable(QStringLiteral("%1 temporary files bounded").arg(login)), l,
+                 QStringLiteral("SHOW temp_file_limit"), true, "100MB");
+        }
+
         // No login of the game holds the others up: no lock on a table, transactions left
         // open end, lock waits end.
         caso("teacher locks iscritti against every class", "maestra_a",
@@ -477,7 +593,7 @@ private slots:
              QStringLiteral("DELETE FROM numerillo.iscritti"), false);
         caso("teacher takes a child off her class", "maestra_a",
              QStringLiteral("SELECT numerillo.togli_dalla_classe('{A}', '{bA}')\n"
-                            "SELECT count(*) FROM numerillo.iscritti"),
+                            "SELECT count(*) FROM numerillo.bambini_della_classe('{A}')"),
              true, "0");
         caso("teacher takes a child off another's class", "maestro_b",
              QStringLiteral("SELECT numerillo.togli_dalla_classe('{A}', '{bA}')"), false);
@@ -498,15 +614,15 @@ private slots:
         // added later are nobody's until granted.
         caso("pc sends a child with a name past 40 letters", "pc_aula1",
              QStringLiteral("INSERT INTO numerillo.bambini (id, nome, creato_ms, predefinito) "
-                            "VALUES (gen_random_uuid(), repeat('x', 41), 5, false)"),
+                            "VALUES (gen_random_uuid(), repeat('x', 41), {ora}, false)"),
              false);
         caso("pc sends a child with a name of 40 letters", "pc_aula1",
              QStringLiteral("INSERT INTO numerillo.bambini (id, nome, creato_ms, predefinito) "
-                            "VALUES (gen_random_uuid(), repeat('è', 40), 5, false)\n"
+                            "VALUES (gen_random_uuid(), repeat('è', 40), {ora}, false)\n"
                             "SELECT 'ok'"),
              true, "ok");
         caso("teacher renames a child past 40 letters", "maestra_a",
-             QStringLiteral("UPDATE numerillo.bambini SET nome = repeat('x', 41)"), false);
+             QStringLiteral("SELECT numerillo.rinomina_bambino('{bA}', repeat('x', 41))"), false);
         caso("teacher names a class past 40 letters", "maestra_a",
              QStringLiteral("SELECT numerillo.nuova_classe(repeat('x', 41))"), false);
         caso("pc makes a large object", "pc_aula1",
@@ -520,55 +636,74 @@ private slots:
                      l, QStringLiteral("SELECT numerillo.%1()").arg(QLatin1String(f)), false);
 
         caso("teacher reads own classes", "maestra_a",
-             QStringLiteral("SELECT string_agg(nome, ',') FROM numerillo.classi"), true, "3A");
-        caso("teacher reads own mappings", "maestra_a",
-             QStringLiteral("SELECT count(*) FROM numerillo.insegnanti"), true, "1");
+             QStringLiteral("SELECT string_agg(nome, ',') FROM numerillo.classi_mie()"), true,
+             "3A");
         caso("teacher reads own children", "maestra_a",
-             QStringLiteral("SELECT string_agg(nome, ',') FROM numerillo.bambini"), true, "Anna");
-        caso("teacher reads own enrolments", "maestra_a",
-             QStringLiteral("SELECT count(*) FROM numerillo.iscritti"), true, "1");
+             QStringLiteral(
+                 "SELECT string_agg(nome, ',') FROM numerillo.bambini_della_classe('{A}')"),
+             true, "Anna");
+        caso("teacher reads another class's children", "maestra_a",
+             QStringLiteral("SELECT count(*) FROM numerillo.bambini_della_classe('{B}')"), true,
+             "0");
         caso("teacher reads own sessions", "maestra_a",
-             QStringLiteral("SELECT count(*) FROM numerillo.sessioni"), true, "1");
+             QStringLiteral("SELECT count(*) FROM numerillo.sessioni_del_bambino('{bA}')"), true,
+             "1");
+        caso("teacher reads another class's sessions", "maestra_a",
+             QStringLiteral("SELECT count(*) FROM numerillo.sessioni_del_bambino('{bB}')"), true,
+             "0");
         caso("teacher reads own drops", "maestra_a",
-             QStringLiteral("SELECT count(*) FROM numerillo.gocce"), true, "1");
+             QStringLiteral("SELECT count(*) FROM numerillo.gocce_della_classe('{A}')"), true, "1");
+        caso("teacher reads another class's drops", "maestra_a",
+             QStringLiteral("SELECT (SELECT count(*) FROM numerillo.gocce_della_classe('{B}')) + "
+                            "(SELECT count(*) FROM numerillo.prime_gocce_del_bambino('{bB}'))"),
+             true, "0");
         caso("teacher reads own finished tables", "maestra_a",
-             QStringLiteral("SELECT count(*) FROM numerillo.tabelle_finite"), true, "0");
+             QStringLiteral("SELECT count(*) FROM numerillo.tabelle_della_classe('{A}')"), true,
+             "0");
         caso("teacher reads own sums", "maestra_a",
-             QStringLiteral("SELECT sum(prove) FROM numerillo.prime_per_prodotto"), true, "1");
+             QStringLiteral("SELECT sum(prove) FROM numerillo.prime_della_classe('{A}')"), true,
+             "1");
+        caso("teacher reads another class's sums", "maestra_a",
+             QStringLiteral("SELECT count(*) FROM numerillo.prime_della_classe('{B}')"), true, "0");
         caso("teacher reads own wrong sums", "maestra_a",
-             QStringLiteral("SELECT count(*) FROM numerillo.sbagliate_per_prodotto"), true, "0");
+             QStringLiteral("SELECT count(*) FROM numerillo.sbagliate_della_classe('{A}')"), true,
+             "0");
         caso("teacher renames own class", "maestra_a",
-             QStringLiteral("WITH r AS (UPDATE numerillo.classi SET nome = 'x' RETURNING 1) "
-                            "SELECT count(*) FROM r"),
-             true, "1");
+             QStringLiteral("SELECT numerillo.rinomina_classe('{A}', 'x')"), true, "t");
+        caso("teacher renames another class", "maestra_a",
+             QStringLiteral("SELECT numerillo.rinomina_classe('{B}', 'x')"), true, "f");
         caso("teacher renames own child", "maestra_a",
-             QStringLiteral("WITH r AS (UPDATE numerillo.bambini SET nome = 'x' RETURNING 1) "
-                            "SELECT count(*) FROM r"),
-             true, "1");
+             QStringLiteral("SELECT numerillo.rinomina_bambino('{bA}', 'x')"), true, "t");
+        caso("teacher renames another class's child", "maestra_a",
+             QStringLiteral("SELECT numerillo.rinomina_bambino('{bB}', 'x')"), true, "f");
         caso("teacher changes a child's sender", "maestra_a",
              QStringLiteral("UPDATE numerillo.bambini SET mittente = 0"), false);
         caso("teacher makes a class", "maestra_a",
-             QStringLiteral("SELECT numerillo.nuova_classe('4A')\n"
-                            "SELECT string_agg(nome, ',' ORDER BY nome) FROM numerillo.classi"),
+             QStringLiteral(
+                 "SELECT numerillo.nuova_classe('4A')\n"
+                 "SELECT string_agg(nome, ',' ORDER BY nome) FROM numerillo.classi_mie()"),
              true, "3A,4A");
         caso("teacher makes a child in own class", "maestra_a",
              QStringLiteral("SELECT numerillo.nuovo_bambino('{A}', 'Ciro')\n"
-                            "SELECT count(*) FROM numerillo.bambini"),
+                            "SELECT count(*) FROM numerillo.bambini_della_classe('{A}')"),
              true, "2");
         caso("teacher makes a child in another class", "maestra_a",
              QStringLiteral("SELECT numerillo.nuovo_bambino('{B}', 'x')"), false);
         caso("teacher erases own child", "maestra_a",
              QStringLiteral("SELECT numerillo.cancella_bambino('{bA}')\n"
-                            "SELECT count(*) FROM numerillo.gocce"),
+                            "SELECT count(*) FROM numerillo.gocce_della_classe('{A}')"),
              true, "0");
         caso("teacher erases another class's child", "maestra_a",
              QStringLiteral("SELECT numerillo.cancella_bambino('{bB}')"), false);
         caso("teacher erases a PC's child of no class", "maestra_a",
              QStringLiteral("SELECT numerillo.cancella_bambino('{bP}')"), false);
         caso("technician erases a year", "tecnico",
-             QStringLiteral("SELECT numerillo.cancella_prima_di('2999-01-01')\n"
+             QStringLiteral("SELECT numerillo.cancella_prima_di(current_date)\n"
                             "SELECT count(*) FROM numerillo.gocce"),
              true, "0");
+        // A date to come would drop silently what the PCs send until then.
+        caso("technician erases a year not over", "tecnico",
+             QStringLiteral("SELECT numerillo.cancella_prima_di(current_date + 1)"), false);
         caso("technician erases any child", "tecnico",
              QStringLiteral("SELECT numerillo.cancella_bambino('{bB}')"), true, "t");
         caso("technician maps a teacher by name", "tecnico",
@@ -585,9 +720,11 @@ private slots:
 
         // A login made again under a dropped one's name: the old mappings are not its own.
         caso("reused teacher name reads classes", "maestra_riusata",
-             QStringLiteral("SELECT count(*) FROM numerillo.classi"), true, "0");
+             QStringLiteral("SELECT count(*) FROM numerillo.classi_mie()"), true, "0");
         caso("reused teacher name reads children", "maestra_riusata",
-             QStringLiteral("SELECT count(*) FROM numerillo.bambini"), true, "0");
+             QStringLiteral("SELECT (SELECT count(*) FROM numerillo.bambini_della_classe('{A}')) "
+                            "+ (SELECT count(*) FROM numerillo.prime_del_bambino('{bA}'))"),
+             true, "0");
         caso("reused teacher name makes a child", "maestra_riusata",
              QStringLiteral("SELECT numerillo.nuovo_bambino('{A}', 'x')"), false);
         caso("reused teacher name erases a child", "maestra_riusata",
@@ -751,7 +888,8 @@ private slots:
         QCOMPARE(tieni(QStringLiteral("pc_aula1"), elenco), BambinoA + QStringLiteral(" true"));
         QCOMPARE(tieni(QStringLiteral("pc_aula2"), elenco), BambinoB + QStringLiteral(" false"));
         QCOMPARE(tieni(QStringLiteral("maestro_b"),
-                       QStringLiteral("SELECT count(*) FROM numerillo.ripasso_bambini")),
+                       QStringLiteral("SELECT count(*) FROM numerillo.bambini_della_classe('{A}') "
+                                      "WHERE ripasso")),
                  QStringLiteral("0"));
         // Each PC's board, kept; another PC's may not be marked, nor asked about.
         QVERIFY(!tieni(QStringLiteral("pc_aula1"),
@@ -778,10 +916,14 @@ private slots:
             !tieni(QStringLiteral("pc_aula2"), ripasso(FinitaB) + QStringLiteral(";SELECT 'ok'"))
                  .isEmpty());
         // Each teacher reads the marks of her own children only.
-        const QString segnate = QStringLiteral("SELECT string_agg(id::text, ',' ORDER BY id) "
-                                               "FROM numerillo.ripassi_finiti");
-        QCOMPARE(tieni(QStringLiteral("maestra_a"), segnate), FinitaA);
-        QCOMPARE(tieni(QStringLiteral("maestro_b"), segnate), FinitaB);
+        const auto segnate = [](const char *classe) {
+            return QStringLiteral("SELECT coalesce(string_agg(id::text, ',' ORDER BY id), '-') "
+                                  "FROM numerillo.tabelle_della_classe('%1') WHERE ripasso")
+                .arg(QLatin1String(classe));
+        };
+        QCOMPARE(tieni(QStringLiteral("maestra_a"), segnate("{A}")), FinitaA);
+        QCOMPARE(tieni(QStringLiteral("maestro_b"), segnate("{B}")), FinitaB);
+        QCOMPARE(tieni(QStringLiteral("maestra_a"), segnate("{B}")), QStringLiteral("-"));
         QCOMPARE(tieni(QStringLiteral("maestra_a"),
                        QStringLiteral("SELECT numerillo.imposta_ripasso('{bA}', false)")),
                  QStringLiteral("t"));
@@ -869,8 +1011,9 @@ private slots:
             return preso;
         });
 
-        // Anna moved from 3A to 3B two days ago: the PC of 3A may still finish the session
-        // it began before the move, but starts no new one for her; the PCs of 3B may.
+        // Anna moved from 3A to 3B two days ago: the PC of 3A starts no new session for her
+        // and adds nothing to the ones it began before the move, nor ends them (a year
+        // ahead); the PCs of 3B may send for her.
         QTest::newRow("pc writes for a child moved to another class") << Attacco([this] {
             if (tieni(QStringLiteral("tecnico"),
                       QStringLiteral("UPDATE numerillo.iscritti SET classe = '{B}' "
@@ -894,8 +1037,16 @@ private slots:
                 QStringLiteral("pc_aula1"),
                 goccia(QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000db"), SessioneA, BambinoA),
                 &ok);
-            if (!ok)
-                preso += QStringLiteral("her old PC cannot finish the session it began. ");
+            if (ok)
+                preso += QStringLiteral("her old PC writes into her old session two days on. ");
+            const QString fine =
+                come(QStringLiteral("pc_aula1"),
+                     QStringLiteral("SELECT numerillo.chiudi_sessione('{sA}', {ora} + 1)\n"
+                                    "SELECT count(*) FROM numerillo.righe_inviate() "
+                                    "WHERE tabella = 'fine_sessione' AND righe > 0"),
+                     &ok);
+            if (fine != QLatin1String("0"))
+                preso += QStringLiteral("her old PC ends her old session two days on. ");
             come(
                 QStringLiteral("pc_temp"),
                 goccia(QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000dc"), SessioneA, BambinoA),
@@ -911,6 +1062,147 @@ private slots:
                                  "DELETE FROM numerillo.tolti;"
                                  "UPDATE numerillo.sessioni SET arrivato = now() "
                                  "WHERE id = '{sA}'; SELECT 'ok'"));
+            return preso;
+        });
+
+        // A filter of the login's own under what it reads: a plan that counted the rows the
+        // owner's scan removed would tell another class's names (a prefix search of a few
+        // thousand statements lists them all) and counts. The plan of a name of another
+        // class must read as that of a name nobody has.
+        QTest::newRow("pc reads other classes' names from a plan") << Attacco([this] {
+            const auto piano = [this](const char *login, const QString &sql) {
+                bool ok = false;
+                const QString uscita = server.psql(
+                    sostituisci(QStringLiteral("EXPLAIN (ANALYZE, COSTS OFF, TIMING OFF, "
+                                               "SUMMARY OFF) ") +
+                                sql),
+                    QString::fromLatin1(login), &ok);
+                return ok ? uscita : QStringLiteral("ERRORE ") + uscita;
+            };
+            QString preso;
+            const struct {
+                const char *login;
+                const char *sql;
+            } letture[] = {
+                {"pc_aula1", "SELECT * FROM numerillo.elenchi_pc WHERE nome_bambino = '%1'"},
+                {"pc_aula1",
+                 "SELECT * FROM numerillo.elenchi_pc WHERE starts_with(nome_bambino, '%1')"},
+                {"maestra_a",
+                 "SELECT * FROM numerillo.bambini_della_classe('{B}') WHERE nome = '%1'"},
+                {"maestra_a",
+                 "SELECT * FROM numerillo.bambini_della_classe('{A}') WHERE nome = '%1'"},
+            };
+            for (const auto &l : letture) {
+                // The names themselves are in the plan's filter: taken out to compare.
+                const QString bruno = piano(l.login, QString::fromLatin1(l.sql).arg("Bruno"))
+                                          .replace(QLatin1String("Bruno"), QLatin1String("?"));
+                const QString nessuno = piano(l.login, QString::fromLatin1(l.sql).arg("Zzz"))
+                                            .replace(QLatin1String("Zzz"), QLatin1String("?"));
+                if (bruno.startsWith(QLatin1String("ERRORE")) || bruno != nessuno ||
+                    bruno.contains(QRegularExpression(
+                        QStringLiteral("\\bon (bambini|classi|iscritti|pc|insegnanti)\\b(?!_)"))))
+                    preso +=
+                        QStringLiteral("%1: %2 / %3. ").arg(QLatin1String(l.login), bruno, nessuno);
+            }
+            return preso;
+        });
+
+        // Anna moved from 3A to 3B this morning. The PC of 3A, whose login turned its own
+        // timeouts off, holds a transaction with a drop of hers (and so her sums' row): the
+        // PC of 3B waits for that row and its batch fails on the lock timeout, batch after
+        // batch. The technician's reaper ends the held session, and 3B's PC sends.
+        QTest::newRow("pc holds a moved child's rows past the reaper") << Attacco([this] {
+            if (tieni(QStringLiteral("tecnico"),
+                      QStringLiteral("UPDATE numerillo.iscritti SET classe = '{B}' "
+                                     "WHERE bambino = '{bA}' AND classe = '{A}'; SELECT 'ok'"))
+                    .isEmpty())
+                return QStringLiteral("the technician could not move her");
+            const QString nome = QStringLiteral("tiene");
+            QString errore;
+            if (!apri(nome, "pc_aula1", &errore))
+                return errore;
+            QString preso;
+            const QString altra =
+                goccia(QStringLiteral("bbbbbbbb-0000-4000-8000-0000000000d9"), SessioneA, BambinoA);
+            bool ok = false;
+            {
+                QSqlDatabase db = QSqlDatabase::database(nome);
+                QSqlQuery q(db);
+                if (!q.exec(QStringLiteral("SET idle_in_transaction_session_timeout = 0")) ||
+                    !db.transaction() ||
+                    !q.exec(
+                        sostituisci(goccia(QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000d8"),
+                                           SessioneA, BambinoA))))
+                    preso = QStringLiteral("could not hold: ") + q.lastError().text();
+                // What the attack does to the other class, with a short wait for the test.
+                const QString attesa =
+                    come(QStringLiteral("pc_aula2"),
+                         QStringLiteral("SET lock_timeout = '1s'\n") + altra, &ok);
+                if (ok || !attesa.contains(QLatin1String("lock timeout")))
+                    preso += QStringLiteral("the held row did not hold 3B's PC: ") + attesa;
+                const QString fermate =
+                    tieni(QStringLiteral("tecnico"),
+                          QStringLiteral("SELECT count(*) FROM numerillo.ferma_sessioni('1 s') "
+                                         "WHERE login = 'pc_aula1'"));
+                if (fermate != QLatin1String("1"))
+                    preso += QStringLiteral("the reaper ended %1 sessions. ").arg(fermate);
+                QTest::qWait(200);
+                if (q.exec(QStringLiteral("SELECT 1")))
+                    preso += QStringLiteral("the held session still answers. ");
+            }
+            chiudi(nome);
+            come(QStringLiteral("pc_aula2"), QStringLiteral("SET lock_timeout = '1s'\n") + altra,
+                 &ok);
+            if (!ok)
+                preso += QStringLiteral("3B's PC still cannot send for her. ");
+            tieni(QStringLiteral("tecnico"),
+                  QStringLiteral("UPDATE numerillo.iscritti SET classe = '{A}' "
+                                 "WHERE bambino = '{bA}' AND classe = '{B}';"
+                                 "DELETE FROM numerillo.tolti; SELECT 'ok'"));
+            return preso;
+        });
+
+        // One statement of a PC floods a day with drops for its own classless child, or a
+        // teacher makes classes and children without end: refused past the bounds (made
+        // small here; the set-up's are far above any class's day).
+        QTest::newRow("pc floods a day, teacher floods classes") << Attacco([this] {
+            tieni(QStringLiteral("tecnico"),
+                  QStringLiteral("UPDATE numerillo.limiti SET gocce_al_giorno = 100, "
+                                 "classi_per_login = 3, bambini_per_classe = 2; SELECT 'ok'"));
+            QString preso;
+            bool ok = false;
+            const QString gocce = QStringLiteral(
+                "INSERT INTO numerillo.sessioni (id, bambino, inizio_ms) VALUES "
+                "('aaaaaaaa-0000-4000-8000-0000000000cf', '{bP}', {ora});"
+                "INSERT INTO numerillo.gocce (id, sessione, bambino, quando_ms, tabella, "
+                "fattore, valore, esatta, mezzo, durata_ms, prima) "
+                "SELECT gen_random_uuid(), 'aaaaaaaa-0000-4000-8000-0000000000cf', '{bP}', "
+                "{ora}, 2, 2, 4, true, 'mouse', 500, true FROM generate_series(1, %1);"
+                "SELECT 'dentro'");
+            if (come(QStringLiteral("pc_aula1"), gocce.arg(100), &ok) != QLatin1String("dentro"))
+                preso += QStringLiteral("a day's bound refuses 100 drops. ");
+            const QString oltre = come(QStringLiteral("pc_aula1"), gocce.arg(101), &ok);
+            if (ok || !rifiuto(oltre))
+                preso += QStringLiteral("101 drops in a day of 100: ") + oltre;
+            const QString classi = come(QStringLiteral("maestra_a"),
+                                        QStringLiteral("SELECT numerillo.nuova_classe('c1')\n"
+                                                       "SELECT numerillo.nuova_classe('c2')\n"
+                                                       "SELECT numerillo.nuova_classe('c3')"),
+                                        &ok);
+            if (ok || !rifiuto(classi))
+                preso += QStringLiteral("a fourth class of 3: ") + classi;
+            const QString bambini = come(QStringLiteral("maestra_a"),
+                                         QStringLiteral("SELECT numerillo.nuovo_bambino('{A}', "
+                                                        "'b1')\n"
+                                                        "SELECT numerillo.nuovo_bambino('{A}', "
+                                                        "'b2')"),
+                                         &ok);
+            if (ok || !rifiuto(bambini))
+                preso += QStringLiteral("a third child of 2: ") + bambini;
+            tieni(QStringLiteral("tecnico"),
+                  QStringLiteral("UPDATE numerillo.limiti SET gocce_al_giorno = DEFAULT, "
+                                 "classi_per_login = DEFAULT, bambini_per_classe = DEFAULT; "
+                                 "SELECT 'ok'"));
             return preso;
         });
 

@@ -26,7 +26,9 @@ QString sostituisci(QString sql) {
         .replace(QStringLiteral("{bA}"), BambinoA)
         .replace(QStringLiteral("{bB}"), BambinoB)
         .replace(QStringLiteral("{sA}"), SessioneA)
-        .replace(QStringLiteral("{sB}"), SessioneB);
+        .replace(QStringLiteral("{sB}"), SessioneB)
+        .replace(QStringLiteral("{ora}"),
+                 QStringLiteral("(extract(epoch FROM now()) * 1000)::bigint"));
 }
 
 } // namespace
@@ -110,7 +112,7 @@ private slots:
             "INSERT INTO numerillo.gocce (id, sessione, bambino, quando_ms, tabella, fattore, "
             "valore, esatta, mezzo, durata_ms, prima) VALUES "
             "('cccccccc-0000-4000-8000-000000000001', "
-            "'{sA}', '{bA}', 20, 2, 2, 4, true, 'mouse', 500, false) ON CONFLICT DO NOTHING");
+            "'{sA}', '{bA}', {ora}, 2, 2, 4, true, 'mouse', 500, false) ON CONFLICT DO NOTHING");
         const auto caso = [](const char *nome, const char *ruolo, const QString &sql,
                              bool consentito, const char *valore = "") {
             QTest::newRow(nome) << QString::fromLatin1(ruolo) << sostituisci(sql) << consentito
@@ -120,22 +122,22 @@ private slots:
         // A PC adds rows, twice without harm, and reads only its own class lists.
         caso("pc inserts a child", "pc_aula1",
              QStringLiteral("INSERT INTO numerillo.bambini (id, nome, creato_ms) VALUES "
-                            "(gen_random_uuid(), 'Nuovo', 5)"),
+                            "(gen_random_uuid(), 'Nuovo', {ora})"),
              true);
         caso("pc inserts a drop", "pc_aula1", goccia, true);
         caso("pc inserts a drop twice", "pc_aula1", goccia + u'\n' + goccia, true);
         caso("pc inserts a session", "pc_aula1",
              QStringLiteral("INSERT INTO numerillo.sessioni (id, bambino, inizio_ms) VALUES "
-                            "(gen_random_uuid(), '{bA}', 30) ON CONFLICT DO NOTHING"),
+                            "(gen_random_uuid(), '{bA}', {ora}) ON CONFLICT DO NOTHING"),
              true);
         caso("pc inserts a finished table", "pc_aula1",
              QStringLiteral(
                  "INSERT INTO numerillo.tabelle_finite (id, sessione, bambino, "
                  "quando_ms, tabella, tentativi, errori, esatti, decimi, durata_ms) "
-                 "VALUES (gen_random_uuid(), '{sA}', '{bA}', 40, 3, 11, 0, 11, 100, 3000)"),
+                 "VALUES (gen_random_uuid(), '{sA}', '{bA}', {ora}, 3, 11, 0, 11, 100, 3000)"),
              true);
         caso("pc closes a session once", "pc_aula1",
-             QStringLiteral("SELECT numerillo.chiudi_sessione('{sA}', 50)"), true);
+             QStringLiteral("SELECT numerillo.chiudi_sessione('{sA}', {ora})"), true);
         caso("pc reads its class list", "pc_aula1",
              QStringLiteral("SELECT string_agg(nome_classe || ':' || nome_bambino, ',') "
                             "FROM numerillo.elenchi_pc"),
@@ -177,50 +179,52 @@ private slots:
 
         // A teacher reads and exports his own classes, and nothing of the others.
         caso("teacher reads own drops", "maestra_a",
-             QStringLiteral("SELECT count(*) FROM numerillo.gocce"), true, "2");
+             QStringLiteral("SELECT count(*) FROM numerillo.gocce_della_classe('{A}')"), true, "2");
         caso("teacher reads own children", "maestra_a",
-             QStringLiteral("SELECT string_agg(nome, ',') FROM numerillo.bambini"), true, "Anna");
+             QStringLiteral(
+                 "SELECT string_agg(nome, ',') FROM numerillo.bambini_della_classe('{A}')"),
+             true, "Anna");
         caso("teacher reads own sessions", "maestra_a",
-             QStringLiteral("SELECT count(*) FROM numerillo.sessioni"), true, "1");
+             QStringLiteral("SELECT count(*) FROM numerillo.sessioni_del_bambino('{bA}')"), true,
+             "1");
         caso("teacher reads own classes", "maestra_a",
-             QStringLiteral("SELECT string_agg(nome, ',') FROM numerillo.classi"), true, "3A");
+             QStringLiteral("SELECT string_agg(nome, ',') FROM numerillo.classi_mie()"), true,
+             "3A");
         caso("other class's drops invisible", "maestra_a",
-             QStringLiteral("SELECT count(*) FROM numerillo.gocce WHERE bambino = '{bB}'"), true,
-             "0");
+             QStringLiteral("SELECT count(*) FROM numerillo.gocce_della_classe('{B}')"), true, "0");
         caso("other class's child invisible", "maestra_a",
-             QStringLiteral("SELECT count(*) FROM numerillo.bambini WHERE id = '{bB}'"), true, "0");
+             QStringLiteral("SELECT count(*) FROM numerillo.prime_del_bambino('{bB}')"), true, "0");
+        caso("teacher's own tables unreadable", "maestra_a",
+             QStringLiteral("SELECT count(*) FROM numerillo.gocce"), false);
         caso("other teacher sees his own", "maestro_b",
-             QStringLiteral("SELECT string_agg(g.mezzo, ',') FROM numerillo.gocce g"), true,
-             "tastiera");
+             QStringLiteral(
+                 "SELECT string_agg(g.mezzo, ',') FROM numerillo.gocce_della_classe('{B}') g"),
+             true, "tastiera");
         caso("teacher exports with COPY", "maestra_a",
-             QStringLiteral("COPY (SELECT mezzo FROM numerillo.gocce ORDER BY mezzo) TO STDOUT"),
+             QStringLiteral(
+                 "COPY (SELECT mezzo FROM numerillo.gocce_della_classe('{A}') ORDER BY mezzo) "
+                 "TO STDOUT"),
              true, "mouse\ntocco");
         caso("teacher renames own child", "maestra_a",
-             QStringLiteral("WITH r AS (UPDATE numerillo.bambini SET nome = 'Annina' "
-                            "RETURNING 1) SELECT count(*) FROM r"),
-             true, "1");
+             QStringLiteral("SELECT numerillo.rinomina_bambino('{bA}', 'Annina')"), true, "true");
         caso("teacher renames other child", "maestra_a",
-             QStringLiteral("WITH r AS (UPDATE numerillo.bambini SET nome = 'x' WHERE id = '{bB}' "
-                            "RETURNING 1) SELECT count(*) FROM r"),
-             true, "0");
+             QStringLiteral("SELECT numerillo.rinomina_bambino('{bB}', 'x')"), true, "false");
         caso("teacher renames own class", "maestra_a",
-             QStringLiteral("WITH r AS (UPDATE numerillo.classi SET nome = '3A bis' "
-                            "RETURNING 1) SELECT count(*) FROM r"),
-             true, "1");
+             QStringLiteral("SELECT numerillo.rinomina_classe('{A}', '3A bis')"), true, "true");
         caso("teacher makes a child in own class", "maestra_a",
-             QStringLiteral("SELECT numerillo.nuovo_bambino('{A}', 'Ciro')\n"
-                            "SELECT count(*) FROM numerillo.bambini b JOIN numerillo.iscritti i "
-                            "ON i.bambino = b.id AND i.classe = '{A}' WHERE b.nome = 'Ciro'"),
+             QStringLiteral(
+                 "SELECT numerillo.nuovo_bambino('{A}', 'Ciro')\n"
+                 "SELECT count(*) FROM numerillo.bambini_della_classe('{A}') WHERE nome = 'Ciro'"),
              true, "1");
         caso("teacher makes a child in other class", "maestra_a",
              QStringLiteral("SELECT numerillo.nuovo_bambino('{B}', 'x')"), false);
         caso("teacher makes a class of his own", "maestra_a",
              QStringLiteral("SELECT numerillo.nuova_classe('4A')\n"
-                            "SELECT count(*) FROM numerillo.classi WHERE nome = '4A'"),
+                            "SELECT count(*) FROM numerillo.classi_mie() WHERE nome = '4A'"),
              true, "1");
         caso("teacher takes a child off own class", "maestra_a",
              QStringLiteral("SELECT numerillo.togli_dalla_classe('{A}', '{bA}')\n"
-                            "SELECT count(*) FROM numerillo.iscritti WHERE classe = '{A}'"),
+                            "SELECT count(*) FROM numerillo.bambini_della_classe('{A}')"),
              true, "0");
         caso("teacher takes a child off other class", "maestra_a",
              QStringLiteral("SELECT numerillo.togli_dalla_classe('{B}', '{bB}')"), false);
@@ -240,7 +244,7 @@ private slots:
         caso("teacher reads the PC lists", "maestra_a",
              QStringLiteral("SELECT count(*) FROM numerillo.elenchi_pc"), false);
         caso("teacher closes a session", "maestra_a",
-             QStringLiteral("SELECT numerillo.chiudi_sessione('{sA}', 50)"), false);
+             QStringLiteral("SELECT numerillo.chiudi_sessione('{sA}', {ora})"), false);
         caso("teacher alters a table", "maestra_a",
              QStringLiteral("ALTER TABLE numerillo.gocce DISABLE ROW LEVEL SECURITY"), false);
 
@@ -350,11 +354,11 @@ private slots:
         QVERIFY2(server.psqlFile(
                      ServerProva::cartellaSql() + QStringLiteral("/numerillo-server.sql"), &uscita),
                  qPrintable(uscita));
-        QVERIFY2(uscita.contains(QStringLiteral("versione 5")), qPrintable(uscita));
+        QVERIFY2(uscita.contains(QStringLiteral("versione 6")), qPrintable(uscita));
         QCOMPARE(server.psql(QStringLiteral("SELECT string_agg(versione::text, ',' "
                                             "ORDER BY versione) FROM numerillo.versione_schema"),
                              QStringLiteral("tecnico")),
-                 QStringLiteral("1,2,3,4,5"));
+                 QStringLiteral("1,2,3,4,5,6"));
         QCOMPARE(server.psql(QStringLiteral("SELECT count(*) FROM numerillo.gocce"),
                              QStringLiteral("tecnico")),
                  prima);
@@ -374,6 +378,8 @@ private slots:
                            << "vuole lo schema del server alla versione 3";
         QTest::newRow("5") << "/migrazione-5.sql"
                            << "vuole lo schema del server alla versione 4";
+        QTest::newRow("6") << "/migrazione-6.sql"
+                           << "vuole lo schema del server alla versione 5";
     }
     void migrazioneGiaFattaRifiutata() {
         QFETCH(QString, file);
@@ -384,7 +390,7 @@ private slots:
         bool ok = false;
         QCOMPARE(server.psql(QStringLiteral("SELECT count(*) FROM numerillo.versione_schema"),
                              QStringLiteral("tecnico"), &ok),
-                 QStringLiteral("5"));
+                 QStringLiteral("6"));
     }
 
     void impostazioneInUnAltroDatabase() {
@@ -400,7 +406,7 @@ private slots:
             qPrintable(uscita));
         QCOMPARE(server.psql(QStringLiteral("SELECT max(versione) FROM numerillo.versione_schema"),
                              QStringLiteral("tecnico"), &ok, QStringLiteral("altra")),
-                 QStringLiteral("5"));
+                 QStringLiteral("6"));
     }
 };
 

@@ -58,11 +58,13 @@ private slots:
         QVERIFY2(aperto == accettato, qPrintable(errore));
         if (aperto) {
             {
+                // The game's logins read no statistics: the technician looks the session up.
                 QSqlQuery q(QSqlDatabase::database(nome));
-                QVERIFY(q.exec(
-                    QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()")));
+                QVERIFY(q.exec(QStringLiteral("SELECT pg_backend_pid()")));
                 QVERIFY(q.next());
-                QVERIFY(q.value(0).toBool());
+                QCOMPARE(server.psql(QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = %1")
+                                         .arg(q.value(0).toInt())),
+                         QStringLiteral("t"));
             }
             QSqlDatabase::database(nome).close();
             QSqlDatabase::removeDatabase(nome);

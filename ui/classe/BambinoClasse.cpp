@@ -49,6 +49,13 @@ void BambinoClasse::mostra(const DatiProgressi &dati) {
         return;
     }
     stato_->hide();
+    if (dati.righeStrane > 0) {
+        stato_->setText(QStringLiteral("%1 righe di %2 sul server hanno date impossibili e non "
+                                       "sono contate: chiedi al tecnico.")
+                            .arg(dati.righeStrane)
+                            .arg(nome_));
+        stato_->show();
+    }
     figure_->mostra(dati);
     if (dati.dovuti) {
         figure_->segnaRipasso(*dati.dovuti);
