@@ -63,12 +63,18 @@ nomi_file = {p.name for p in sorgenti.rglob("*") if ".git" not in p.parts and "b
 ESTENSIONI = (".sh", ".py", ".cpp", ".h", ".md", ".desktop", ".png", ".sql", ".wav", ".nsi", ".svg", ".qrc")
 
 
+COMANDO_DOPO = {"$", "sudo", "env", "exec", "wine", "time", "&&", "||", "|", ";", "then", "do"}
+
+
 def controlla_codice(guida, codice):
     for riga in codice.split("\n"):
         parole = riga.split()
         # The program's own options, wherever the program is named.
         for i, p in enumerate(parole):
-            if re.fullmatch(r"(?:\S*/)?numerillo(?:\.exe)?", p.strip('"')):
+            # The program as the command: first on its line, after a shell word, or named
+            # by its path; not a database or a login that happens to share its name.
+            comando = i == 0 or parole[i - 1] in COMANDO_DOPO or "/" in p or p.endswith(".exe")
+            if comando and re.fullmatch(r"(?:\S*/)?numerillo(?:\.exe)?", p.strip('"')):
                 for o in parole[i + 1:]:
                     if o.startswith("#"):
                         break
@@ -76,7 +82,9 @@ def controlla_codice(guida, codice):
                         errore(guida, f"'{riga.strip()}': the program has no option {o}")
         for p in parole:
             p = p.strip("\"'`(),;")
-            if re.fullmatch(r"(?:\./)?(?:scripts|bench|tools|tests|data|debian|server)/[\w./-]+", p):
+            # A settings key (server/connessione) is no path of the tree: those name a file.
+            if re.fullmatch(r"(?:\./)?(?:scripts|bench|tools|tests|data|debian)/[\w./-]+", p) or re.fullmatch(
+                    r"server/[\w-]+\.\w+", p):
                 if not (sorgenti / p).exists():
                     errore(guida, f"'{riga.strip()}': the tree has no {p}")
             elif re.fullmatch(r"build[\w-]*/bin/\w+", p):

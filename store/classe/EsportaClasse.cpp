@@ -8,6 +8,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <utility>
+
 namespace numerillo {
 
 EsitoEsporta esportaClasse(const QString &connessione, const QString &classe,
@@ -94,7 +96,10 @@ EsitoEsporta esportaClasse(const QString &connessione, const QString &classe,
                                .arg(pulizia.lastError().text());
             return esito;
         }
+        bool primo = true;
         for (const auto &f : *funzioni ? perFunzione : perTabella) {
+            if (!std::exchange(primo, false) && opzioni.traIFile)
+                opzioni.traIFile();
             QSqlQuery q(db);
             q.setForwardOnly(true);
             if (!q.prepare(f.sql)) {

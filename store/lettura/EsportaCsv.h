@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -46,6 +47,9 @@ struct OpzioniEsporta {
     // Earlier gocce.csv and tabelle.csv in the folder are replaced (the grown-up said so);
     // otherwise the new pair takes the first free names "gocce (2).csv", "tabelle (2).csv".
     bool sostituisci = false;
+    // Called between the reads of the two files: the tests send rows there to see that
+    // both files come from one snapshot. Empty in the program.
+    std::function<void()> traIFile;
 };
 
 // True when `cartella` holds a file of an earlier export under the plain names.

@@ -29,7 +29,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <ctime>
-#include <thread>
 
 using namespace numerillo;
 using namespace numerillo::prova;
@@ -446,10 +445,10 @@ private slots:
     void unaSolaIstantanea() {
         const QString goccia = QStringLiteral("aaaaaaaa-0000-4000-8000-00000000a0ff");
         const QString tabella = QStringLiteral("aaaaaaaa-0000-4000-8000-00000000f0ff");
+        // What a PC sends: a drop and the table it finished, in one commit.
         const QString invio =
             QStringLiteral(
                 "SET ROLE numerillo_tecnico; BEGIN; "
-                "LOCK TABLE numerillo.tabelle_finite IN ACCESS EXCLUSIVE MODE; "
                 "INSERT INTO numerillo.gocce (id, sessione, bambino, quando_ms, tabella, fattore, "
                 "valore, esatta, mezzo, durata_ms, prima) VALUES ('%1', "
                 "'aaaaaaaa-0000-4000-8000-0000000005a1', '%3', 1765965650000, 3, 3, 9, true, "
@@ -458,10 +457,6 @@ private slots:
                 "tentativi, errori, esatti, decimi, durata_ms) VALUES ('%2', "
                 "'aaaaaaaa-0000-4000-8000-0000000005a1', '%3', 1765965651000, 3, 11, 0, 11, 100, "
                 "60000); "
-                "DO $$ BEGIN FOR i IN 1..3000 LOOP "
-                "EXIT WHEN EXISTS (SELECT 1 FROM pg_catalog.pg_locks WHERE relation = "
-                "'numerillo.tabelle_finite'::regclass AND NOT granted); "
-                "PERFORM pg_catalog.pg_sleep(0.01); END LOOP; END $$; "
                 "COMMIT;")
                 .arg(goccia, tabella, Anna);
         const auto togli = qScopeGuard([&] {
@@ -473,26 +468,13 @@ private slots:
         const EsitoEsporta prima = esportaClasse(QStringLiteral("a"), ClasseA,
                                                  cartella.filePath(QStringLiteral("prima")), {});
         QVERIFY2(prima.riuscito, qPrintable(prima.errore));
+        // The PC commits after the drops' file was read and before the tables' file is.
         bool inviato = false;
         QString uscita;
-        std::thread pc([&] { uscita = server.psql(invio, QStringLiteral("tecnico"), &inviato); });
-        auto aspetta = qScopeGuard([&] { pc.join(); });
-        // The export begins once the lock is held.
-        QSqlQuery q(QSqlDatabase::database(QStringLiteral("a")));
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                return q.exec(QStringLiteral(
-                           "SELECT count(*) FROM pg_catalog.pg_locks WHERE relation = "
-                           "'numerillo.tabelle_finite'::regclass AND granted AND "
-                           "mode = 'AccessExclusiveLock'")) &&
-                       q.next() && q.value(0).toInt() == 1;
-            },
-            30000));
-        q.finish();
+        OpzioniEsporta opzioni;
+        opzioni.traIFile = [&] { uscita = server.psql(invio, QStringLiteral("tecnico"), &inviato); };
         const EsitoEsporta esito = esportaClasse(
-            QStringLiteral("a"), ClasseA, cartella.filePath(QStringLiteral("istantanea")), {});
-        pc.join();
-        aspetta.dismiss();
+            QStringLiteral("a"), ClasseA, cartella.filePath(QStringLiteral("istantanea")), opzioni);
         QVERIFY2(inviato, qPrintable(uscita));
         QVERIFY2(esito.riuscito, qPrintable(esito.errore));
         // Sent, and in neither file; in both of the next export.
