@@ -688,14 +688,18 @@ StatoArchivio apriArchivio(const QString &percorso, const QString &connessione,
     // holds the lock shared), and only the file it found damaged: when another copy was
     // first, the path names the new store, which is opened.
     QString dove;
+    bool giaMesso = false;
     {
         BloccoFile blocco(percorsoBlocco(percorso));
         if (blocco.aperto() && !blocco.esclusivo(opzioni.attesaMs))
             return stato(Tipo::Occupato, percorso);
-        if (identitaFile(percorso) != esaminato)
-            return apriUnaVolta(percorso, connessione, opzioni);
-        dove = mettiDaParte(percorso);
+        giaMesso = identitaFile(percorso) != esaminato;
+        if (!giaMesso)
+            dove = mettiDaParte(percorso);
     }
+    // Opened once the lock is let go: the opening takes it shared.
+    if (giaMesso)
+        return apriUnaVolta(percorso, connessione, opzioni);
     if (dove.isEmpty())
         return s;
     s = apriUnaVolta(percorso, connessione, opzioni);

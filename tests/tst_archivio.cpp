@@ -2,6 +2,7 @@
 // schema steps run each in one transaction; every bad file a grown-up can meet is named
 // in Italian with its path, kept as it was (a damaged one set aside, never overwritten),
 // and the game plays on through the real window all the while.
+#include "ArchivioAperto.h"
 #include "ArchivioDiProva.h"
 #include "ProcessoProva.h"
 
@@ -9,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <thread>
 
 using namespace numerillo;
 using namespace numerillo::test;
@@ -71,6 +73,27 @@ private:
         QSqlDatabase::removeDatabase(QStringLiteral("uccisa"));
         return ok;
     }
+    // A table no game reads, whose first page is overwritten: the check on opening finds
+    // the damage, and every drop can still be read.
+    static bool guastaRiempitivo(const QString &p) {
+        Lettura l(p);
+        if (!l.esegui(QStringLiteral("CREATE TABLE riempitivo (b BLOB)")))
+            return false;
+        for (int i = 0; i < 20; ++i)
+            l.esegui(QStringLiteral("INSERT INTO riempitivo VALUES (zeroblob(3000))"));
+        l.esegui(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        const qint64 pagina =
+            l.valore(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = "
+                                    "'riempitivo'"))
+                .toLongLong();
+        const qint64 dimensione = l.valore(QStringLiteral("PRAGMA page_size")).toLongLong();
+        return pagina > 1 && guasta(p, (pagina - 1) * dimensione, int(dimensione));
+    }
+    QStringList messiDaParte() const {
+        return QDir(cartella->path())
+            .entryList({QStringLiteral("progressi.sqlite.danneggiato-*")}, QDir::Files)
+            .filter(QRegularExpression(QStringLiteral("\\d$")));
+    }
     static StatoArchivio apri(const QString &p, const OpzioniArchivio &o = {}) {
         const StatoArchivio s = apriArchivio(p, QStringLiteral("prova"), o);
         QSqlDatabase::removeDatabase(QStringLiteral("prova"));
@@ -95,6 +118,8 @@ private slots:
     void badStore();
     void setAsideNeverReplaces();
     void setAsideCutShort();
+    void setAsideOnlyTheFileFound();
+    void setAsideWaitsForWriters();
     void readersLeaveTheFile_data();
     void readersLeaveTheFile();
 };
@@ -446,6 +471,67 @@ void TestArchivio::setAsideCutShort() {
     QVERIFY(apri(p).pronto());
     QVERIFY(QFileInfo::exists(p));
     QVERIFY(!QFileInfo::exists(p + QStringLiteral(".danneggiato-20261201-080000")));
+}
+
+void TestArchivio::setAsideOnlyTheFileFound() {
+    // A second game found the store damaged while the first was setting it aside: by the
+    // time it has the lock, the path names the healthy store the first began, which it
+    // opens and never sets aside.
+    QCOMPARE(archivioCon(3).size(), 3);
+    QVERIFY(guastaRiempitivo(percorso()));
+    const QString nuovo = cartella->filePath(QStringLiteral("nuovo.sqlite"));
+    {
+        const StatoArchivio s = apriArchivio(nuovo, QStringLiteral("nuovo"));
+        QVERIFY2(s.pronto(), qPrintable(s.messaggio));
+        chiudiArchivio(QStringLiteral("nuovo"));
+    }
+    BloccoFile primo(percorsoBlocco(percorso()));
+    QVERIFY(primo.esclusivo(0)); // the first game setting the store aside
+    OpzioniArchivio o;
+    o.attesaMs = 20000;
+    StatoArchivio secondo;
+    std::thread gioco([&] {
+        secondo = apriArchivio(percorso(), QStringLiteral("secondo"), o);
+        chiudiArchivio(QStringLiteral("secondo"));
+    });
+    // Long enough for the second game to examine the small file and wait for the lock.
+    QThread::msleep(1000);
+    QCOMPARE(spostaSenzaSostituire(percorso(),
+                                   percorso() + QStringLiteral(".danneggiato-20261217-103000")),
+             0);
+    QCOMPARE(spostaSenzaSostituire(nuovo, percorso()), 0);
+    const std::optional<IdentitaFile> sano = identitaFile(percorso());
+    primo.sblocca();
+    gioco.join();
+    QVERIFY2(secondo.pronto(), qPrintable(secondo.messaggio));
+    QVERIFY(secondo.messoDaParte.isEmpty());
+    QCOMPARE(identitaFile(percorso()), sano);
+    QCOMPARE(messiDaParte(),
+             QStringList{QStringLiteral("progressi.sqlite.danneggiato-20261217-103000")});
+}
+
+void TestArchivio::setAsideWaitsForWriters() {
+    // A write under way holds the lock shared: the store is not set aside under it, and is
+    // once the write is done.
+    QCOMPARE(archivioCon(3).size(), 3);
+    QVERIFY(guastaRiempitivo(percorso()));
+    const QByteArray originale = contenuto(percorso());
+    const std::optional<IdentitaFile> danneggiato = identitaFile(percorso());
+    BloccoFile scrittura(percorsoBlocco(percorso()));
+    QVERIFY(scrittura.condiviso(0));
+    OpzioniArchivio o;
+    o.attesaMs = 300;
+    StatoArchivio s = apri(percorso(), o);
+    QCOMPARE(s.tipo, TipoArchivio::Occupato);
+    QVERIFY(s.messoDaParte.isEmpty());
+    QCOMPARE(identitaFile(percorso()), danneggiato);
+    QCOMPARE(contenuto(percorso()), originale);
+    QVERIFY(messiDaParte().isEmpty());
+    scrittura.sblocca();
+    s = apri(percorso(), o);
+    QVERIFY2(s.pronto(), qPrintable(s.messaggio));
+    QVERIFY(!s.messoDaParte.isEmpty());
+    QCOMPARE(contenuto(s.messoDaParte), originale);
 }
 
 QTEST_MAIN(TestArchivio)

@@ -51,9 +51,12 @@ private:
     QString dati() const { return cartella->filePath(QStringLiteral("dati")); }
     QString percorso() const { return dati() + QStringLiteral("/progressi.sqlite"); }
 
-    std::unique_ptr<QProcess> giocatore(const QStringList &argomenti) {
+    std::unique_ptr<QProcess> giocatore(const QStringList &argomenti,
+                                        const QProcessEnvironment &altro = {}) {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString &k : altro.keys())
+            env.insert(k, altro.value(k));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.qpa.*=false"));
         if (comeAmministratore() && argomenti.contains(QStringLiteral("--utente"))) {
@@ -92,6 +95,7 @@ private slots:
     void twoGamesCreateTheStore();
     void setAsideUnderAnotherGame_data();
     void setAsideUnderAnotherGame();
+    void setAsideKilledBetweenRenames();
     void faults_data();
     void faults();
 };
@@ -315,6 +319,73 @@ void TestInterruzioni::setAsideUnderAnotherGame() {
     for (const QString &m : messi)
         QVERIFY2(QFileInfo::exists(dati() + QLatin1Char('/') + m.section(QLatin1Char('-'), 0, 2)),
                  qPrintable(m));
+}
+
+void TestInterruzioni::setAsideKilledBetweenRenames() {
+    // A game killed between the renamings of a damaged store and its WAL: the next game
+    // completes the move, so that the file set aside keeps the commits that were in its WAL
+    // alone and the new store takes no old WAL for its own.
+    const QString uccide = qEnvironmentVariable("NUMERILLO_RINOMINA_UCCIDE");
+    if (uccide.isEmpty())
+        QSKIP("no way here to kill the player at a rename of its choosing");
+    const QStringList prima = gioca({QStringLiteral("3"), QStringLiteral("--attendi")}).gocce;
+    QCOMPARE(prima.size(), 3);
+    // The store as a game left it, its last commit (one drop fewer) in the WAL alone, and
+    // a page of a table no game reads damaged.
+    const QString copia = cartella->filePath(QStringLiteral("copia.sqlite"));
+    qint64 pagina = 0, dimensione = 0;
+    {
+        Lettura l(percorso());
+        QVERIFY(l.esegui(QStringLiteral("CREATE TABLE riempitivo (b BLOB)")));
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(l.esegui(QStringLiteral("INSERT INTO riempitivo VALUES (zeroblob(3000))")));
+        QVERIFY(l.esegui(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+        QVERIFY(l.esegui(QStringLiteral("DELETE FROM gocce WHERE id = '%1'").arg(prima[0])));
+        QVERIFY(QFile::copy(percorso(), copia));
+        QVERIFY(QFile::copy(percorso() + QStringLiteral("-wal"), copia + QStringLiteral("-wal")));
+        pagina = l.valore(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = "
+                                         "'riempitivo'"))
+                     .toLongLong();
+        dimensione = l.valore(QStringLiteral("PRAGMA page_size")).toLongLong();
+    }
+    for (const char *coda : {"", "-wal", "-shm"})
+        QFile::remove(percorso() + QLatin1String(coda));
+    QVERIFY(QFile::copy(copia, percorso()));
+    QVERIFY(QFile::copy(copia + QStringLiteral("-wal"), percorso() + QStringLiteral("-wal")));
+    QVERIFY(pagina > 1);
+    QVERIFY(guasta(percorso(), (pagina - 1) * dimensione, int(dimensione)));
+
+    // Killed right after the first of the renamings.
+    QProcessEnvironment morte;
+    morte.insert(QStringLiteral("LD_PRELOAD"), uccide);
+    morte.insert(QStringLiteral("NUMERILLO_UCCIDI_DOPO_RINOMINE"), QStringLiteral("1"));
+    morte.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
+    auto ucciso = giocatore({QStringLiteral("2"), QStringLiteral("--attendi")}, morte);
+    QVERIFY(ucciso->waitForFinished(60000));
+    QCOMPARE(ucciso->exitStatus(), QProcess::CrashExit);
+    const QStringList dopoUccisione = QDir(dati()).entryList(QDir::Files);
+    QVERIFY2(!dopoUccisione.filter(QStringLiteral(".danneggiato-")).isEmpty(),
+             qPrintable(dopoUccisione.join(' ')));
+
+    const Uscita poi = gioca({QStringLiteral("2"), QStringLiteral("--attendi")});
+    QCOMPARE(poi.gocce.size(), 2);
+    const QStringList messi =
+        QDir(dati())
+            .entryList({QStringLiteral("progressi.sqlite.danneggiato-*")}, QDir::Files)
+            .filter(QRegularExpression(QStringLiteral("\\d$")));
+    QCOMPARE(messi.size(), 1);
+    {
+        Lettura vecchio(dati() + QLatin1Char('/') + messi[0]);
+        QCOMPARE(vecchio.colonna(QStringLiteral("SELECT id FROM gocce ORDER BY rowid")),
+                 prima.mid(1));
+    }
+    Lettura viva(percorso());
+    QCOMPARE(viva.valore(QStringLiteral("PRAGMA integrity_check")).toString(),
+             QStringLiteral("ok"));
+    const QStringList inViva = viva.colonna(QStringLiteral("SELECT id FROM gocce"));
+    for (const QString &id : poi.gocce)
+        QVERIFY(inViva.contains(id));
+    QVERIFY(!inViva.contains(prima[0]));
 }
 
 void TestInterruzioni::faults_data() {
