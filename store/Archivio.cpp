@@ -1,6 +1,7 @@
 #include "Archivio.h"
 
 #include "ArchivioAperto.h"
+#include "Riporto.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -433,8 +434,10 @@ StatoArchivio preparaGestione(QSqlDatabase &db, const QString &percorso,
     return s;
 }
 
+// `bloccoTenuto`: the caller holds the store's lock exclusive (it has just set a store
+// aside), and the opening takes it no more.
 StatoArchivio apriUnaVolta(const QString &percorso, const QString &connessione,
-                           const OpzioniArchivio &opzioni) {
+                           const OpzioniArchivio &opzioni, bool bloccoTenuto = false) {
     const bool lettura = opzioni.accesso == AccessoArchivio::Lettura;
     StatoArchivio s = lettura ? trovaFile(percorso) : preparaFile(percorso);
     if (!s.pronto())
@@ -467,8 +470,10 @@ StatoArchivio apriUnaVolta(const QString &percorso, const QString &connessione,
     {
         // The file is not set aside while it is opened: the one at the path now is the one
         // SQLite opens, and every later write checks that it is still there.
-        BloccoFile blocco(percorsoBlocco(percorso));
-        if (!lettura && blocco.aperto() && !blocco.condiviso(opzioni.attesaMs))
+        std::optional<BloccoFile> blocco;
+        if (!bloccoTenuto)
+            blocco.emplace(percorsoBlocco(percorso));
+        if (!lettura && blocco && blocco->aperto() && !blocco->condiviso(opzioni.attesaMs))
             return stato(Tipo::Occupato, percorso);
         const std::optional<IdentitaFile> identita = identitaFile(percorso);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connessione);
@@ -576,7 +581,8 @@ std::vector<PassoArchivio> passiArchivio() {
             {2, leggiScript(QStringLiteral("migrazione-2.sql"))},
             {3, leggiScript(QStringLiteral("migrazione-3.sql"))},
             {4, leggiScript(QStringLiteral("migrazione-4.sql"))},
-            {5, leggiScript(QStringLiteral("migrazione-5.sql"))}};
+            {5, leggiScript(QStringLiteral("migrazione-5.sql"))},
+            {6, leggiScript(QStringLiteral("migrazione-6.sql"))}};
 }
 
 QString percorsoArchivio() {
@@ -669,12 +675,17 @@ StatoArchivio apriArchivio(const QString &percorso, const QString &connessione) 
 
 StatoArchivio apriArchivio(const QString &percorso, const QString &connessione,
                            const OpzioniArchivio &opzioni) {
-    if (opzioni.accesso == AccessoArchivio::Scrittore)
+    const bool scrittore = opzioni.accesso == AccessoArchivio::Scrittore;
+    if (scrittore)
         completaMessaDaParte(percorso, connessione, opzioni);
     StatoArchivio s = apriUnaVolta(percorso, connessione, opzioni);
+    // What a store set aside before still holds, carried over if it was not yet (a game
+    // killed while carrying it, or a store set aside by an older version).
+    if (scrittore && s.pronto())
+        riportaMessiDaParte(percorso, connessione, false);
     // Only the writer sets a file aside: a reader's renaming would leave a game that is
     // writing it recording into the file set aside.
-    if (s.tipo != Tipo::Danneggiato || opzioni.accesso != AccessoArchivio::Scrittore)
+    if (s.tipo != Tipo::Danneggiato || !scrittore)
         return s;
     // The damage confirmed by a check of the whole file on a fresh connection: an error
     // met once (a file replaced while read, a passing fault) is not enough.
@@ -696,13 +707,23 @@ StatoArchivio apriArchivio(const QString &percorso, const QString &connessione,
         giaMesso = identitaFile(percorso) != esaminato;
         if (!giaMesso)
             dove = mettiDaParte(percorso);
+        // The new store begun and what the file set aside still holds carried into it
+        // before the lock is let go: no other write comes first.
+        if (!dove.isEmpty()) {
+            s = apriUnaVolta(percorso, connessione, opzioni, true);
+            if (s.pronto())
+                riportaMessiDaParte(percorso, connessione, true);
+        }
     }
     // Opened once the lock is let go: the opening takes it shared.
-    if (giaMesso)
-        return apriUnaVolta(percorso, connessione, opzioni);
+    if (giaMesso) {
+        s = apriUnaVolta(percorso, connessione, opzioni);
+        if (s.pronto())
+            riportaMessiDaParte(percorso, connessione, false);
+        return s;
+    }
     if (dove.isEmpty())
         return s;
-    s = apriUnaVolta(percorso, connessione, opzioni);
     s.messoDaParte = dove;
     if (s.pronto())
         s.messaggio = QStringLiteral("L'archivio dei progressi %1 era danneggiato: è stato messo "

@@ -8,7 +8,7 @@
 
 namespace numerillo {
 
-inline constexpr int VersioneArchivio = 5;
+inline constexpr int VersioneArchivio = 6;
 inline constexpr int IdApplicazioneArchivio = 0x4E554D52; // "NUMR"
 
 struct StatoArchivio {

@@ -157,8 +157,8 @@ void TestArchivio::newFile() {
                      QStringLiteral("da_inviare"), QStringLiteral("gocce"), QStringLiteral("invio"),
                      QStringLiteral("prime_per_prodotto"), QStringLiteral("rifiutate"),
                      QStringLiteral("ripassi_finiti"), QStringLiteral("ripasso_bambini"),
-                     QStringLiteral("sbagliate_per_prodotto"), QStringLiteral("sessioni"),
-                     QStringLiteral("tabelle_finite")}));
+                     QStringLiteral("riportati"), QStringLiteral("sbagliate_per_prodotto"),
+                     QStringLiteral("sessioni"), QStringLiteral("tabelle_finite")}));
     QCOMPARE(l.valore(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
 }
 
@@ -460,8 +460,10 @@ void TestArchivio::setAsideCutShort() {
         QCOMPARE(vecchio.colonna(QStringLiteral("SELECT id FROM gocce ORDER BY rowid")),
                  prima.mid(1));
     }
+    // The new store took no old WAL for its own: it holds what the file set aside holds,
+    // carried over.
     Lettura nuovo(p);
-    QCOMPARE(nuovo.valore(QStringLiteral("SELECT count(*) FROM gocce")).toInt(), 0);
+    QCOMPARE(nuovo.colonna(QStringLiteral("SELECT id FROM gocce ORDER BY rowid")), prima.mid(1));
     QCOMPARE(nuovo.valore(QStringLiteral("PRAGMA integrity_check")).toString(),
              QStringLiteral("ok"));
 

@@ -4,7 +4,9 @@
 // record into one file, and two creating it at once both record; a full disk, a read-only folder or
 // file and an unreadable file leave the game playing, say what is wrong, and the rows made
 // meanwhile land once the fault is cleared.
+#include "ArchivioAperto.h"
 #include "ArchivioDiProva.h"
+#include "EsportaCsv.h"
 #include "ProcessoProva.h"
 
 #include <QDeadlineTimer>
@@ -302,19 +304,43 @@ void TestInterruzioni::setAsideUnderAnotherGame() {
         return s.startsWith(QStringLiteral("0 ")) && s.contains(QStringLiteral("messo da parte"));
     }));
 
-    // Every drop A made after the store was set aside is in the live store, with all of
-    // B's; those before are in the file set aside, none lost, none in both.
+    // Every drop A made is in the live store, with all of B's: those before the store was
+    // set aside carried over by B, the others written there by A. The file set aside keeps
+    // those before, as it was.
     Lettura viva(percorso());
     QCOMPARE(viva.valore(QStringLiteral("PRAGMA integrity_check")).toString(),
              QStringLiteral("ok"));
     QStringList inViva = viva.colonna(QStringLiteral("SELECT id FROM gocce ORDER BY rowid"));
-    QStringList attese = ua.gocce.mid(10) + ub.gocce;
+    QStringList attese = ua.gocce + ub.gocce;
     attese.sort();
     inViva.sort();
     QCOMPARE(inViva, attese);
+    QCOMPARE(viva.valore(QStringLiteral("SELECT gocce || '/' || perse FROM riportati")).toString(),
+             QStringLiteral("10/0"));
     Lettura vecchia(messo);
     QCOMPARE(vecchia.colonna(QStringLiteral("SELECT id FROM gocce ORDER BY rowid")),
              ua.gocce.mid(0, 10));
+
+    // A's 30 drops, all in the live store's export, in one session.
+    const QString connessione = QStringLiteral("esporta");
+    OpzioniArchivio lettura;
+    lettura.accesso = AccessoArchivio::Lettura;
+    QVERIFY(apriArchivio(percorso(), connessione, lettura).pronto());
+    OpzioniEsporta virgola;
+    virgola.separatore = QLatin1Char(',');
+    const QString fuori = cartella->filePath(QStringLiteral("esportato"));
+    const EsitoEsporta esito = esportaCsv(connessione, fuori, std::nullopt, virgola);
+    chiudiArchivio(connessione);
+    QVERIFY2(esito.riuscito, qPrintable(esito.errore));
+    QCOMPARE(esito.gocce, 35);
+    QMap<QString, int> perSessione;
+    const QStringList righe = QString::fromUtf8(contenuto(fuori + QStringLiteral("/gocce.csv")))
+                                  .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    for (const QString &r : righe.mid(1))
+        ++perSessione[r.section(QLatin1Char(','), 9, 9)];
+    QList<int> quante = perSessione.values();
+    std::sort(quante.begin(), quante.end());
+    QCOMPARE(quante, (QList<int>{5, 30}));
     // The journals went with the file: none is left at a set-aside name without it.
     for (const QString &m : messi)
         QVERIFY2(QFileInfo::exists(dati() + QLatin1Char('/') + m.section(QLatin1Char('-'), 0, 2)),
