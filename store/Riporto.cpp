@@ -423,8 +423,9 @@ QStringList messiDaParteAccanto(const QString &percorsoArchivio) {
     QStringList messi;
     for (const QString &nome : info.absoluteDir().entryList(
              {info.fileName() + QStringLiteral(".danneggiato-*")}, QDir::Files, QDir::Name)) {
+        // Its journals, and the lock file of a program that opened it as a store.
         if (!nome.endsWith(QLatin1String("-wal")) && !nome.endsWith(QLatin1String("-shm")) &&
-            !nome.endsWith(QLatin1String("-journal")))
+            !nome.endsWith(QLatin1String("-journal")) && !nome.endsWith(QLatin1String(".blocco")))
             messi << nome;
     }
     return messi;
