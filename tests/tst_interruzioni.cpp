@@ -10,10 +10,12 @@
 #include "ProcessoProva.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 using namespace numerillo;
@@ -98,6 +100,7 @@ private slots:
     void setAsideUnderAnotherGame_data();
     void setAsideUnderAnotherGame();
     void setAsideKilledBetweenRenames();
+    void killedWhileCarryingOver();
     void faults_data();
     void faults();
 };
@@ -412,6 +415,110 @@ void TestInterruzioni::setAsideKilledBetweenRenames() {
     for (const QString &id : poi.gocce)
         QVERIFY(inViva.contains(id));
     QVERIFY(!inViva.contains(prima[0]));
+}
+
+void TestInterruzioni::killedWhileCarryingOver() {
+    // A game killed while it carries a store set aside into the new one: the new store holds
+    // either nothing of it or all of it, and the next game carries what is missing.
+    constexpr int Vecchie = 20000;
+    const QStringList prima = gioca({QStringLiteral("1"), QStringLiteral("--attendi")}).gocce;
+    QCOMPARE(prima.size(), 1);
+    const QString modello = cartella->filePath(QStringLiteral("modello.sqlite"));
+    {
+        Lettura l(percorso());
+        QVERIFY(l.esegui(
+            QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                "INSERT INTO gocce SELECT printf('v%05d', i), sessione, bambino, quando_ms + i, "
+                "tabella, fattore, valore, esatta, mezzo, durata_ms, 0 FROM n, gocce WHERE id = "
+                "'%2'")
+                .arg(Vecchie)
+                .arg(prima[0])));
+        QVERIFY(l.esegui(QStringLiteral("CREATE TABLE riempitivo (b BLOB)")));
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(l.esegui(QStringLiteral("INSERT INTO riempitivo VALUES (zeroblob(3000))")));
+        QVERIFY(l.esegui(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+        const qint64 pagina = l.valore(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE "
+                                                      "name = 'riempitivo'"))
+                                  .toLongLong();
+        const qint64 dimensione = l.valore(QStringLiteral("PRAGMA page_size")).toLongLong();
+        QVERIFY(QFile::copy(percorso(), modello));
+        QVERIFY(guasta(modello, (pagina - 1) * dimensione, int(dimensione)));
+    }
+    const auto daCapo = [&] {
+        for (const QString &f : QDir(dati()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(dati() + QLatin1Char('/') + f);
+        return QFile::copy(modello, percorso());
+    };
+    const auto messo = [&] {
+        const QStringList m =
+            QDir(dati())
+                .entryList({QStringLiteral("progressi.sqlite.danneggiato-*")}, QDir::Files)
+                .filter(QRegularExpression(QStringLiteral("\\d$")));
+        return m.isEmpty() ? QString() : dati() + QLatin1Char('/') + m[0];
+    };
+    const auto attendiMesso = [&] {
+        const QDeadlineTimer limite(30000);
+        while (messo().isEmpty() && !limite.hasExpired())
+            QThread::msleep(1);
+        return !messo().isEmpty();
+    };
+
+    // How long carrying takes here, from the file set aside to the game's end.
+    QVERIFY(daCapo());
+    QElapsedTimer tempo;
+    {
+        auto p = giocatore({QStringLiteral("1"), QStringLiteral("--attendi")});
+        QVERIFY(attendiMesso());
+        tempo.start();
+        QVERIFY(p->waitForFinished(60000));
+    }
+    const int durata = std::max<int>(20, int(tempo.elapsed()));
+    {
+        Lettura l(percorso());
+        QCOMPARE(l.valore(QStringLiteral("SELECT gocce FROM riportati")).toInt(), Vecchie + 1);
+    }
+
+    const quint32 seme = QRandomGenerator::global()->generate();
+    qInfo("seed %u, carrying over in about %d ms", seme, durata);
+    QRandomGenerator caso(seme);
+    int nulla = 0, tutto = 0;
+    for (int volta = 0; volta < 12; ++volta) {
+        QVERIFY(daCapo());
+        auto p = giocatore({QStringLiteral("1"), QStringLiteral("--attendi")});
+        QVERIFY(attendiMesso());
+        QTest::qSleep(int(caso.bounded(durata * 3 / 2)));
+        p->kill();
+        QVERIFY(p->waitForFinished(10000));
+        {
+            // Nothing of the old store in the new one, or all of it with its record.
+            Lettura l(percorso());
+            const int vecchie =
+                l.valore(QStringLiteral("SELECT count(*) FROM gocce WHERE id LIKE 'v%'")).toInt();
+            const int registrati =
+                l.valore(QStringLiteral("SELECT count(*) FROM riportati")).toInt();
+            QVERIFY2((vecchie == 0 && registrati == 0) || (vecchie == Vecchie && registrati == 1),
+                     qPrintable(QStringLiteral("kill %1: %2 drops, %3 records")
+                                    .arg(volta)
+                                    .arg(vecchie)
+                                    .arg(registrati)));
+            ++(vecchie == 0 ? nulla : tutto);
+        }
+        const Uscita dopo = gioca({QStringLiteral("2"), QStringLiteral("--attendi")});
+        QCOMPARE(dopo.gocce.size(), 2);
+        Lettura l(percorso());
+        QCOMPARE(l.valore(QStringLiteral("PRAGMA integrity_check")).toString(),
+                 QStringLiteral("ok"));
+        QCOMPARE(l.valore(QStringLiteral("SELECT count(*) FROM gocce WHERE id LIKE 'v%'")).toInt(),
+                 Vecchie);
+        QCOMPARE(l.valore(QStringLiteral("SELECT gocce || '/' || perse FROM riportati")).toString(),
+                 QStringLiteral("%1/0").arg(Vecchie + 1));
+        const QStringList ids = l.colonna(QStringLiteral("SELECT id FROM gocce"));
+        QVERIFY(ids.contains(prima[0]));
+        for (const QString &g : dopo.gocce)
+            QVERIFY(ids.contains(g));
+    }
+    qInfo("killed with nothing carried %d times, with all carried %d times", nulla, tutto);
 }
 
 void TestInterruzioni::faults_data() {
