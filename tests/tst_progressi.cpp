@@ -572,12 +572,18 @@ private slots:
         QTest::addColumn<QString>("detto"); // in the problem line or a set-aside's line
         QTest::addColumn<bool>("storia");   // the history's figures shown (else: not shown)
         QTest::addColumn<bool>("cambia");   // children may be added
+        // Carried over into the new store by the game that set it aside: the history is
+        // there, and the line says how many drops came over.
         QTest::newRow("set aside, drops readable")
             << "leggibile"
-            << "contiene ancora 24 risposte leggibili" << false << true;
+            << "contiene ancora 24 risposte leggibili. 24 risposte sono state riportate "
+               "nell'archivio in uso; nessuna era illeggibile."
+            << true << true;
         QTest::newRow("set aside, header garbled")
             << "intestazione"
-            << "non si riesce a leggerne nessuna risposta" << false << true;
+            << "non si riesce a leggerne nessuna risposta. Nessuna risposta si è potuta "
+               "riportare nell'archivio in uso."
+            << false << true;
         QTest::newRow("children's table damaged in a large file") << "bambini"
                                                                   << "danneggiato" << true << true;
         QTest::newRow("read-only folder") << "sola lettura"
