@@ -511,9 +511,10 @@ const QStringList &giornali() {
 // first: a game killed between the renamings leaves the file at its path with its journals
 // already beside the new name, and the next opening completes the move
 // (completaMessaDaParte). The other way round, a new store begun at the path would take
-// the old WAL for its own. Names taken are never replaced. Called with the store's lock
-// held exclusive.
-QString mettiDaParte(const QString &percorso) {
+// the old WAL for its own. Names taken are never replaced. A renaming refused (on Windows,
+// a file another game holds open) puts back those already made, and `errore` says why.
+// Called with the store's lock held exclusive.
+QString mettiDaParte(const QString &percorso, int &errore) {
     const QString base = percorso + QStringLiteral(".danneggiato-") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString nome = base;
@@ -527,11 +528,23 @@ QString mettiDaParte(const QString &percorso) {
     };
     for (int n = 2; occupato(nome); ++n)
         nome = base + QStringLiteral("-%1").arg(n);
-    for (const QString &g : giornali())
-        if (QFileInfo::exists(percorso + g) && spostaSenzaSostituire(percorso + g, nome + g) != 0)
-            return {};
-    if (spostaSenzaSostituire(percorso, nome) != 0)
-        return {};
+    QStringList spostati;
+    const auto rinuncia = [&](int e) {
+        errore = e;
+        for (const QString &g : spostati)
+            spostaSenzaSostituire(nome + g, percorso + g);
+        return QString();
+    };
+    for (const QString &g : giornali()) {
+        if (!QFileInfo::exists(percorso + g))
+            continue;
+        if (const int e = spostaSenzaSostituire(percorso + g, nome + g))
+            return rinuncia(e);
+        spostati << g;
+    }
+    if (const int e = spostaSenzaSostituire(percorso, nome))
+        return rinuncia(e);
+    errore = 0;
     return nome;
 }
 
@@ -699,6 +712,7 @@ StatoArchivio apriArchivio(const QString &percorso, const QString &connessione,
     // holds the lock shared), and only the file it found damaged: when another copy was
     // first, the path names the new store, which is opened.
     QString dove;
+    int errore = 0;
     bool giaMesso = false;
     {
         BloccoFile blocco(percorsoBlocco(percorso));
@@ -706,7 +720,7 @@ StatoArchivio apriArchivio(const QString &percorso, const QString &connessione,
             return stato(Tipo::Occupato, percorso);
         giaMesso = identitaFile(percorso) != esaminato;
         if (!giaMesso)
-            dove = mettiDaParte(percorso);
+            dove = mettiDaParte(percorso, errore);
         // The new store begun and what the file set aside still holds carried into it
         // before the lock is let go: no other write comes first.
         if (!dove.isEmpty()) {
@@ -720,6 +734,17 @@ StatoArchivio apriArchivio(const QString &percorso, const QString &connessione,
         s = apriUnaVolta(percorso, connessione, opzioni);
         if (s.pronto())
             riportaMessiDaParte(percorso, connessione, false);
+        return s;
+    }
+    if (dove.isEmpty() && errore == EBUSY) {
+        // Windows renames no file another game holds open: set aside once that game has
+        // let it go. Meanwhile this game's rows wait, as for a store locked.
+        s = stato(Tipo::Occupato, percorso);
+        s.messaggio = QStringLiteral("L'archivio dei progressi %1 è danneggiato ed è aperto in "
+                                     "un'altra partita di Numerillo: sarà messo da parte quando "
+                                     "quella partita finisce, e intanto i progressi restano in "
+                                     "memoria.")
+                          .arg(QDir::toNativeSeparators(percorso));
         return s;
     }
     if (dove.isEmpty())

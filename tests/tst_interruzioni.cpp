@@ -99,6 +99,7 @@ private slots:
     void twoGamesCreateTheStore();
     void setAsideUnderAnotherGame_data();
     void setAsideUnderAnotherGame();
+    void setAsideWhileAnotherGameHoldsIt();
     void setAsideKilledBetweenRenames();
     void killedWhileCarryingOver();
     void faults_data();
@@ -348,6 +349,96 @@ void TestInterruzioni::setAsideUnderAnotherGame() {
     for (const QString &m : messi)
         QVERIFY2(QFileInfo::exists(dati() + QLatin1Char('/') + m.section(QLatin1Char('-'), 0, 2)),
                  qPrintable(m));
+}
+
+void TestInterruzioni::setAsideWhileAnotherGameHoldsIt() {
+    // Where a file another program holds open cannot be renamed (Windows): game B finds the
+    // store damaged while game A has it open, and waits, its rows in memory, saying why. A
+    // plays on in the file as it is; once A has ended, B sets the store aside, carries all of
+    // A's drops over and writes its own after them.
+    if (rinominaFileAperti())
+        QSKIP("here a store another game has open is set aside at once "
+              "(setAsideUnderAnotherGame)");
+    auto a = giocatore({QStringLiteral("30"), QStringLiteral("--attendi"),
+                        QStringLiteral("--pausa-dopo"), QStringLiteral("10")});
+    QByteArray uscitaA;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            uscitaA += a->readAllStandardOutput();
+            return uscitaA.contains("pausa\n");
+        },
+        60000));
+    {
+        Lettura l(percorso(), 5000);
+        QVERIFY(l.esegui(QStringLiteral("CREATE TABLE riempitivo (b BLOB)")));
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(l.esegui(QStringLiteral("INSERT INTO riempitivo VALUES (zeroblob(3000))")));
+        QVERIFY(l.esegui(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+        const qint64 pagina = l.valore(QStringLiteral("SELECT rootpage FROM sqlite_master "
+                                                      "WHERE name = 'riempitivo'"))
+                                  .toLongLong();
+        const qint64 dimensione = l.valore(QStringLiteral("PRAGMA page_size")).toLongLong();
+        QVERIFY(pagina > 1);
+        QVERIFY(guasta(percorso(), (pagina - 1) * dimensione, int(dimensione)));
+    }
+    auto b = giocatore({QStringLiteral("5"), QStringLiteral("--aspetta-riga")});
+    QByteArray uscitaB;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            uscitaB += b->readAllStandardOutput();
+            return uscitaB.contains("fatto\n");
+        },
+        60000));
+    const QString attesa = QString::number(int(TipoArchivio::Occupato)) + QLatin1Char(' ');
+    QVERIFY2(std::any_of(leggi(uscitaB).stati.cbegin(), leggi(uscitaB).stati.cend(),
+                         [&](const QString &s) {
+                             return s.startsWith(attesa) &&
+                                    s.contains(QStringLiteral("aperto in un'altra partita")) &&
+                                    s.contains(QDir::toNativeSeparators(percorso()));
+                         }),
+             uscitaB.constData());
+    const auto messi = [&] {
+        return QDir(dati())
+            .entryList({QStringLiteral("progressi.sqlite.danneggiato-*")}, QDir::Files)
+            .filter(QRegularExpression(QStringLiteral("\\d$")));
+    };
+    QVERIFY(messi().isEmpty());
+
+    // A plays on and ends; B then sets the store aside.
+    a->write("\n");
+    QVERIFY(a->waitForFinished(60000));
+    QCOMPARE(a->exitCode(), 0);
+    uscitaA += a->readAllStandardOutput();
+    const Uscita ua = leggi(uscitaA);
+    QCOMPARE(ua.gocce.size(), 30);
+    QVERIFY2(ua.righe.contains(QStringLiteral("in-coda 0")), qPrintable(ua.righe.join('\n')));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            uscitaB += b->readAllStandardOutput();
+            return uscitaB.contains("messo da parte");
+        },
+        30000));
+    b->write("\n");
+    QVERIFY(b->waitForFinished(60000));
+    QCOMPARE(b->exitCode(), 0);
+    uscitaB += b->readAllStandardOutput();
+    const Uscita ub = leggi(uscitaB);
+    QVERIFY2(ub.righe.contains(QStringLiteral("in-coda 0")), qPrintable(ub.righe.join('\n')));
+    QVERIFY2(ub.stati.last().startsWith(QStringLiteral("0 ")), qPrintable(ub.stati.join('\n')));
+
+    QCOMPARE(messi().size(), 1);
+    Lettura viva(percorso());
+    QCOMPARE(viva.valore(QStringLiteral("PRAGMA integrity_check")).toString(),
+             QStringLiteral("ok"));
+    QStringList inViva = viva.colonna(QStringLiteral("SELECT id FROM gocce"));
+    QStringList attese = ua.gocce + ub.gocce;
+    inViva.sort();
+    attese.sort();
+    QCOMPARE(inViva, attese);
+    QCOMPARE(viva.valore(QStringLiteral("SELECT gocce || '/' || perse FROM riportati")).toString(),
+             QStringLiteral("30/0"));
+    Lettura vecchia(dati() + QLatin1Char('/') + messi()[0]);
+    QCOMPARE(vecchia.colonna(QStringLiteral("SELECT id FROM gocce ORDER BY rowid")), ua.gocce);
 }
 
 void TestInterruzioni::setAsideKilledBetweenRenames() {
