@@ -10,7 +10,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <thread>
 
 using namespace numerillo;
 using namespace numerillo::test;
@@ -662,19 +661,22 @@ void TestArchivio::setAsideOnlyTheFileFound() {
     OpzioniArchivio o;
     o.attesaMs = 20000;
     StatoArchivio secondo;
-    std::thread gioco([&] {
+    // A thread of Qt's own, as the recorder's writer is.
+    const std::unique_ptr<QThread> gioco(QThread::create([&] {
         secondo = apriArchivio(percorso(), QStringLiteral("secondo"), o);
         chiudiArchivio(QStringLiteral("secondo"));
-    });
+    }));
+    gioco->start();
     // Long enough for the second game to examine the small file and wait for the lock.
     QThread::msleep(1000);
-    QCOMPARE(spostaSenzaSostituire(percorso(),
-                                   percorso() + QStringLiteral(".danneggiato-20261217-103000")),
-             0);
-    QCOMPARE(spostaSenzaSostituire(nuovo, percorso()), 0);
+    const int messo = spostaSenzaSostituire(
+        percorso(), percorso() + QStringLiteral(".danneggiato-20261217-103000"));
+    const int iniziato = messo == 0 ? spostaSenzaSostituire(nuovo, percorso()) : -1;
     const std::optional<IdentitaFile> sano = identitaFile(percorso());
     primo.sblocca();
-    gioco.join();
+    gioco->wait(); // before any check: a failed one returns
+    QCOMPARE(messo, 0);
+    QCOMPARE(iniziato, 0);
     QVERIFY2(secondo.pronto(), qPrintable(secondo.messaggio));
     QVERIFY(secondo.messoDaParte.isEmpty());
     QCOMPARE(identitaFile(percorso()), sano);
