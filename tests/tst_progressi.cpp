@@ -818,8 +818,20 @@ private slots:
         const QString prima = finestra_->griglia()->cella(3, 4)->accessibleName();
         QCOMPARE(prima, QStringLiteral("3 X 4: 67% giuste su 3"));
         QVERIFY(danneggiaRiempitivo(percorso_));
-        QVERIFY(!messoDaParteDalGioco(percorso_).isEmpty());
+        const StatoArchivio gioco = apriArchivio(percorso_, QStringLiteral("gioco"));
+        chiudiArchivio(QStringLiteral("gioco"));
         QComboBox *scelta = finestra_->sceltaBambino();
+        if (!rinominaFileAperti()) {
+            // Windows renames no file the view holds open: the game waits to set it aside,
+            // and the view goes on showing the store, still the live one.
+            QCOMPARE(gioco.tipo, StatoArchivio::Tipo::Occupato);
+            QVERIFY(gioco.messoDaParte.isEmpty());
+            scelta->setCurrentIndex((scelta->currentIndex() + 1) % scelta->count());
+            QVERIFY(finestra_->problema()->text() != testoArchivioSpostato());
+            QVERIFY(finestra_->figure()->isVisible());
+            return;
+        }
+        QVERIFY(!gioco.messoDaParte.isEmpty());
         scelta->setCurrentIndex((scelta->currentIndex() + 1) % scelta->count());
         QCOMPARE(finestra_->problema()->text(), testoArchivioSpostato());
         QVERIFY(finestra_->problema()->isVisible());
