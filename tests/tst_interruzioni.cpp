@@ -390,7 +390,8 @@ void TestInterruzioni::setAsideWhileAnotherGameHoldsIt() {
         },
         60000));
     const QString attesa = QString::number(int(TipoArchivio::Occupato)) + QLatin1Char(' ');
-    QVERIFY2(std::any_of(leggi(uscitaB).stati.cbegin(), leggi(uscitaB).stati.cend(),
+    const QStringList statiB = leggi(uscitaB).stati;
+    QVERIFY2(std::any_of(statiB.cbegin(), statiB.cend(),
                          [&](const QString &s) {
                              return s.startsWith(attesa) &&
                                     s.contains(QStringLiteral("aperto in un'altra partita")) &&
