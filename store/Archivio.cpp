@@ -737,12 +737,13 @@ StatoArchivio apriArchivio(const QString &percorso, const QString &connessione,
         return s;
     }
     if (dove.isEmpty() && errore == EBUSY) {
-        // Windows renames no file another game holds open: set aside once that game has
-        // let it go. Meanwhile this game's rows wait, as for a store locked.
+        // Windows renames no file another game (or the grown-up's view) holds open: set
+        // aside once it has let it go. Meanwhile this game's rows wait, as for a store
+        // locked.
         s = stato(Tipo::Occupato, percorso);
         s.messaggio = QStringLiteral("L'archivio dei progressi %1 è danneggiato ed è aperto in "
-                                     "un'altra partita di Numerillo: sarà messo da parte quando "
-                                     "quella partita finisce, e intanto i progressi restano in "
+                                     "un'altra finestra di Numerillo: sarà messo da parte quando "
+                                     "quella si chiude, e intanto i progressi restano in "
                                      "memoria.")
                           .arg(QDir::toNativeSeparators(percorso));
         return s;

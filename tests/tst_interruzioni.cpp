@@ -394,7 +394,7 @@ void TestInterruzioni::setAsideWhileAnotherGameHoldsIt() {
     QVERIFY2(std::any_of(statiB.cbegin(), statiB.cend(),
                          [&](const QString &s) {
                              return s.startsWith(attesa) &&
-                                    s.contains(QStringLiteral("aperto in un'altra partita")) &&
+                                    s.contains(QStringLiteral("aperto in un'altra finestra")) &&
                                     s.contains(QDir::toNativeSeparators(percorso()));
                          }),
              uscitaB.constData());

@@ -170,7 +170,10 @@ QString testoMessoDaParte(const ArchivioMessoDaParte &m) {
                              .arg(*m.gocce);
     QString riportate;
     if (m.riportato) {
-        const qint64 n = m.riportato->gocce, perse = m.riportato->perse;
+        const qint64 n = m.riportato->gocce;
+        // Drops counted here and not carried (a table's pages damaged behind a sound
+        // index) are unreadable too.
+        const qint64 perse = std::max(m.riportato->perse, m.gocce ? *m.gocce - n : 0);
         if (n == 0 && !m.gocce)
             riportate = QStringLiteral(" Nessuna risposta si è potuta riportare nell'archivio in "
                                        "uso.");
