@@ -695,7 +695,7 @@ StatoArchivio apriArchivio(const QString &percorso, const QString &connessione,
     // What a store set aside before still holds, carried over if it was not yet (a game
     // killed while carrying it, or a store set aside by an older version).
     if (scrittore && s.pronto())
-        riportaMessiDaParte(percorso, connessione, false);
+        riportaMessiDaParte(percorso, connessione, false, opzioni.interrompi);
     // Only the writer sets a file aside: a reader's renaming would leave a game that is
     // writing it recording into the file set aside.
     if (s.tipo != Tipo::Danneggiato || !scrittore)
@@ -726,14 +726,14 @@ StatoArchivio apriArchivio(const QString &percorso, const QString &connessione,
         if (!dove.isEmpty()) {
             s = apriUnaVolta(percorso, connessione, opzioni, true);
             if (s.pronto())
-                riportaMessiDaParte(percorso, connessione, true);
+                riportaMessiDaParte(percorso, connessione, true, opzioni.interrompi);
         }
     }
     // Opened once the lock is let go: the opening takes it shared.
     if (giaMesso) {
         s = apriUnaVolta(percorso, connessione, opzioni);
         if (s.pronto())
-            riportaMessiDaParte(percorso, connessione, false);
+            riportaMessiDaParte(percorso, connessione, false, opzioni.interrompi);
         return s;
     }
     if (dove.isEmpty() && errore == EBUSY) {

@@ -102,7 +102,7 @@ std::optional<qint64> oltreIlDanno(const QSqlDatabase &db, const QString &tabell
 // rowid), in order, going on past each damaged page. Returns how many rows the damage hid,
 // told by the rowids around it.
 qint64 leggiTabella(const QSqlDatabase &db, const QString &tabella, const QStringList &nomi,
-                    const std::function<void(const QSqlQuery &)> &riga) {
+                    const std::function<bool(const QSqlQuery &)> &riga) {
     const QString sql = QStringLiteral("SELECT rowid, %2 FROM %1 NOT INDEXED WHERE rowid > ? "
                                        "ORDER BY rowid")
                             .arg(tabella, nomi.join(QStringLiteral(", ")));
@@ -119,7 +119,8 @@ qint64 leggiTabella(const QSqlDatabase &db, const QString &tabella, const QStrin
         if (q.exec()) {
             while (q.next()) {
                 dopo = q.value(0).toLongLong();
-                riga(q);
+                if (!riga(q))
+                    return nascoste;
                 letta = true;
             }
             if (!q.lastError().isValid())
@@ -150,20 +151,20 @@ qint64 leggiTabella(const QSqlDatabase &db, const QString &tabella, const QStrin
 
 // A table without rowids, read in one pass as far as it goes.
 void leggiSenzaRowid(const QSqlDatabase &db, const QString &tabella, const QStringList &nomi,
-                     const std::function<void(const QSqlQuery &)> &riga) {
+                     const std::function<bool(const QSqlQuery &)> &riga) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(
             QStringLiteral("SELECT 0, %2 FROM %1").arg(tabella, nomi.join(QStringLiteral(", ")))))
         return;
-    while (q.next())
-        riga(q);
+    while (q.next() && riga(q)) {
+    }
 }
 
 class Copia {
 public:
-    Copia(QSqlDatabase viva, QSqlDatabase vecchia)
-        : viva_(std::move(viva)), vecchia_(std::move(vecchia)) {}
+    Copia(QSqlDatabase viva, QSqlDatabase vecchia, const std::function<bool()> &interrompi)
+        : viva_(std::move(viva)), vecchia_(std::move(vecchia)), interrompi_(interrompi) {}
 
     // The copy, inside the live store's transaction. False on a failure that is not a row's
     // own (the live store's): the transaction is then rolled back.
@@ -219,6 +220,8 @@ private:
             sessione.prepare(QStringLiteral("INSERT OR IGNORE INTO sessioni (id, bambino, "
                                             "inizio_ms) VALUES (?, ?, ?)"));
         const int colBambino = int(nomi.indexOf(QStringLiteral("bambino")));
+        const int colSessione = int(nomi.indexOf(QStringLiteral("sessione")));
+        const int colQuando = int(nomi.indexOf(QStringLiteral("quando_ms")));
         const int colId = int(nomi.indexOf(QStringLiteral("id")));
         const int colTabella = int(nomi.indexOf(QStringLiteral("tabella")));
         const bool bambini = tabella == QLatin1String("bambini");
@@ -227,8 +230,10 @@ private:
         const int colPredefinito = int(nomi.indexOf(QStringLiteral("predefinito")));
         bool guasto = false;
         const auto riga = [&](const QSqlQuery &letta) {
-            if (guasto)
-                return;
+            if (interrompi_ && ++righe_ % 256 == 0 && interrompi_()) {
+                guasto = true;
+                return false;
+            }
             QVariantList valori;
             for (int i = 0; i < nomi.size(); ++i)
                 valori << letta.value(i + 1);
@@ -237,7 +242,7 @@ private:
                 valori[colId].toString() != predefinito_) {
                 // The old store's default child is the live store's: one "Senza nome".
                 mappa_.insert(valori[colId].toString(), predefinito_);
-                return;
+                return true;
             }
             if (colBambino >= 0)
                 valori[colBambino] = mappato(valori[colBambino].toString());
@@ -247,12 +252,11 @@ private:
                 valori[colId] = mappato(valori[colId].toString());
             if (sessioni && colId >= 0)
                 sessioniLette_.insert(valori[colId].toString());
-            if (conSessione && !sessioniLette_.contains(
-                                   valori[nomi.indexOf(QStringLiteral("sessione"))].toString())) {
-                sessioniLette_.insert(valori[nomi.indexOf(QStringLiteral("sessione"))].toString());
-                sessione.addBindValue(valori[nomi.indexOf(QStringLiteral("sessione"))]);
+            if (conSessione && !sessioniLette_.contains(valori[colSessione].toString())) {
+                sessioniLette_.insert(valori[colSessione].toString());
+                sessione.addBindValue(valori[colSessione]);
                 sessione.addBindValue(valori[colBambino]);
-                sessione.addBindValue(valori[nomi.indexOf(QStringLiteral("quando_ms"))]);
+                sessione.addBindValue(valori[colQuando]);
                 sessione.exec(); // refused with its child unknown: the row is, below
             }
             for (const QVariant &v : valori)
@@ -262,6 +266,7 @@ private:
                 guasto = true; // not the row's own fault (a full disk, I/O)
             if (gocce)
                 ++(ok ? r.gocce : r.perse);
+            return !guasto;
         };
         if (conRowid) {
             const qint64 nascoste = leggiTabella(vecchia_, tabella, nomi, riga);
@@ -275,7 +280,10 @@ private:
 
     qint64 contaLeggibili(const QString &tabella) {
         qint64 n = 0;
-        leggiTabella(vecchia_, tabella, {QStringLiteral("rowid")}, [&](const QSqlQuery &) { ++n; });
+        leggiTabella(vecchia_, tabella, {QStringLiteral("rowid")}, [&](const QSqlQuery &) {
+            ++n;
+            return true;
+        });
         return n;
     }
 
@@ -315,6 +323,7 @@ private:
                 if (r.value(1).toString() == QLatin1String("bambini"))
                     id = mappato(id);
                 segnate.append({r.value(1).toString(), id});
+                return true;
             });
         if (nascoste > 0 || colonne(vecchia_, QStringLiteral("da_inviare")).isEmpty()) {
             for (const char *t : {"bambini", "sessioni", "gocce", "tabelle_finite"})
@@ -348,7 +357,9 @@ private:
     QString predefinito_;
     bool inviava_ = false;
     QHash<QString, QString> mappa_; // old child's id -> the live store's
-    QSet<QString> sessioniLette_;   // sessions read from the old store, or begun for its rows
+    const std::function<bool()> &interrompi_;
+    qint64 righe_ = 0;
+    QSet<QString> sessioniLette_; // sessions read from the old store, or begun for its rows
 };
 
 bool giaRiportato(const QSqlDatabase &viva, const QString &nome) {
@@ -370,7 +381,8 @@ bool iniziaScrittura(const QSqlDatabase &viva) {
 }
 
 // The set-aside file `messo` carried into `viva`, unless recorded there already.
-void riportaUno(const QSqlDatabase &viva, const QString &messo) {
+void riportaUno(const QSqlDatabase &viva, const QString &messo,
+                const std::function<bool()> &interrompi) {
     const QString nome = QFileInfo(messo).fileName();
     const QString connessione =
         QStringLiteral("numerillo-riporto-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -393,12 +405,15 @@ void riportaUno(const QSqlDatabase &viva, const QString &messo) {
                                         : QStringLiteral("QSQLITE_OPEN_READONLY;"
                                                          "QSQLITE_BUSY_TIMEOUT=500"));
         const bool aperta = vecchia.open();
+        // Years of play in one transaction: a cache that holds it, rather than pages
+        // spilled into the WAL again and again.
+        QSqlQuery(viva).exec(QStringLiteral("PRAGMA cache_size = -65536"));
         if (iniziaScrittura(viva)) {
             bool ok = !giaRiportato(viva, nome);
             if (ok) {
                 Riporto r;
                 // A file nothing can be read from is recorded too: it is not tried again.
-                ok = !aperta || Copia(viva, vecchia).esegui(r);
+                ok = !aperta || Copia(viva, vecchia, interrompi).esegui(r);
                 QSqlQuery q(viva);
                 q.prepare(QStringLiteral("INSERT INTO riportati (file, gocce, perse, quando_ms) "
                                          "VALUES (?, ?, ?, ?)"));
@@ -411,6 +426,7 @@ void riportaUno(const QSqlDatabase &viva, const QString &messo) {
             if (!ok || !QSqlQuery(viva).exec(QStringLiteral("COMMIT")))
                 QSqlQuery(viva).exec(QStringLiteral("ROLLBACK"));
         }
+        QSqlQuery(viva).exec(QStringLiteral("PRAGMA cache_size = -2000")); // SQLite's own
         vecchia.close();
     }
     QSqlDatabase::removeDatabase(connessione);
@@ -432,7 +448,7 @@ QStringList messiDaParteAccanto(const QString &percorsoArchivio) {
 }
 
 void riportaMessiDaParte(const QString &percorsoArchivio, const QString &connessione,
-                         bool bloccoTenuto) {
+                         bool bloccoTenuto, const std::function<bool()> &interrompi) {
     const QSqlDatabase viva = QSqlDatabase::database(connessione, false);
     const QDir dir = QFileInfo(percorsoArchivio).absoluteDir();
     for (const QString &nome : messiDaParteAccanto(percorsoArchivio)) {
@@ -444,7 +460,9 @@ void riportaMessiDaParte(const QString &percorsoArchivio, const QString &conness
             if (!guardia->bloccato() || !guardia->alSuoPosto())
                 return;
         }
-        riportaUno(viva, dir.filePath(nome));
+        if (interrompi && interrompi())
+            return;
+        riportaUno(viva, dir.filePath(nome), interrompi);
     }
 }
 

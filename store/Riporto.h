@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 
 namespace numerillo {
@@ -26,8 +27,9 @@ QStringList messiDaParteAccanto(const QString &percorsoArchivio);
 // `connessione`, has not recorded yet. `bloccoTenuto`: the caller holds the store's lock
 // (exclusive, while setting a store aside); otherwise each carrying holds it shared and
 // first checks that the connection's file is still at its path, as every write does.
+// `interrompi`, asked every few hundred rows: true gives the carrying up, rolled back.
 void riportaMessiDaParte(const QString &percorsoArchivio, const QString &connessione,
-                         bool bloccoTenuto);
+                         bool bloccoTenuto, const std::function<bool()> &interrompi = {});
 
 // What was carried over from the store set aside at `messo` into the live store open as
 // `connessione`; nothing when it was not (yet), or the live store cannot say.

@@ -7,6 +7,7 @@
 #include "ProcessoProva.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -119,6 +120,7 @@ private slots:
     void setAsideCutShort();
     void carriedOver_data();
     void carriedOver();
+    void carryingOverGivenUpOnQuitting();
     void setAsideOnlyTheFileFound();
     void setAsideWaitsForWriters();
     void readersLeaveTheFile_data();
@@ -642,6 +644,44 @@ void TestArchivio::carriedOver() {
              caso == QLatin1String("pagina")    ? gocce.size()
              : caso == QLatin1String("accanto") ? 302
                                                 : 300);
+}
+
+void TestArchivio::carryingOverGivenUpOnQuitting() {
+    // A game quitting while it carries a large store over gives the carrying up, rolled
+    // back whole, and the next opening does it.
+    constexpr int Vecchie = 100000;
+    const QStringList prima = archivioCon(1);
+    QCOMPARE(prima.size(), 1);
+    {
+        Lettura l(percorso());
+        QVERIFY(l.esegui(
+            QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                "INSERT INTO gocce SELECT printf('v%06d', i), sessione, bambino, quando_ms + i, "
+                "tabella, fattore, valore, esatta, mezzo, durata_ms, 0 FROM n, gocce WHERE id = "
+                "'%2'")
+                .arg(Vecchie)
+                .arg(prima[0])));
+    }
+    QVERIFY(guastaRiempitivo(percorso()));
+    {
+        Registratore r(percorso());
+        r.avvia();
+        const QDeadlineTimer limite(30000);
+        while (messiDaParte().isEmpty() && !limite.hasExpired())
+            QThread::msleep(1);
+        QVERIFY(!messiDaParte().isEmpty());
+        r.chiudi();
+    }
+    {
+        Lettura l(percorso());
+        QCOMPARE(l.valore(QStringLiteral("SELECT count(*) FROM riportati")).toInt(), 0);
+        QCOMPARE(l.valore(QStringLiteral("SELECT count(*) FROM gocce")).toInt(), 0);
+    }
+    QVERIFY(apri(percorso()).pronto());
+    Lettura l(percorso());
+    QCOMPARE(l.valore(QStringLiteral("SELECT gocce || '/' || perse FROM riportati")).toString(),
+             QStringLiteral("%1/0").arg(Vecchie + 1));
 }
 
 void TestArchivio::setAsideOnlyTheFileFound() {
