@@ -1,6 +1,7 @@
 #include "Archivio.h"
 
 #include "ArchivioAperto.h"
+#include "Riporto.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -449,8 +450,10 @@ StatoArchivio preparaGestione(QSqlDatabase &db, const QString &percorso,
     return s;
 }
 
+// `bloccoTenuto`: the caller holds the store's lock exclusive (it has just set a store
+// aside), and the opening takes it no more.
 StatoArchivio apriUnaVolta(const QString &percorso, const QString &connessione,
-                           const OpzioniArchivio &opzioni) {
+                           const OpzioniArchivio &opzioni, bool bloccoTenuto = false) {
     const bool lettura = opzioni.accesso == AccessoArchivio::Lettura;
     StatoArchivio s = lettura ? trovaFile(percorso) : preparaFile(percorso);
     if (!s.pronto())
@@ -483,8 +486,10 @@ StatoArchivio apriUnaVolta(const QString &percorso, const QString &connessione,
     {
         // The file is not set aside while it is opened: the one at the path now is the one
         // SQLite opens, and every later write checks that it is still there.
-        BloccoFile blocco(percorsoBlocco(percorso));
-        if (!lettura && blocco.aperto() && !blocco.condiviso(opzioni.attesaMs))
+        std::optional<BloccoFile> blocco;
+        if (!bloccoTenuto)
+            blocco.emplace(percorsoBlocco(percorso));
+        if (!lettura && blocco && blocco->aperto() && !blocco->condiviso(opzioni.attesaMs))
             return stato(Tipo::Occupato, percorso);
         const std::optional<IdentitaFile> identita = identitaFile(percorso);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connessione);
@@ -522,9 +527,10 @@ const QStringList &giornali() {
 // first: a game killed between the renamings leaves the file at its path with its journals
 // already beside the new name, and the next opening completes the move
 // (completaMessaDaParte). The other way round, a new store begun at the path would take
-// the old WAL for its own. Names taken are never replaced. Called with the store's lock
-// held exclusive.
-QString mettiDaParte(const QString &percorso) {
+// the old WAL for its own. Names taken are never replaced. A renaming refused (on Windows,
+// a file another game holds open) puts back those already made, and `errore` says why.
+// Called with the store's lock held exclusive.
+QString mettiDaParte(const QString &percorso, int &errore) {
     const QString base = percorso + QStringLiteral(".danneggiato-") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString nome = base;
@@ -538,11 +544,23 @@ QString mettiDaParte(const QString &percorso) {
     };
     for (int n = 2; occupato(nome); ++n)
         nome = base + QStringLiteral("-%1").arg(n);
-    for (const QString &g : giornali())
-        if (QFileInfo::exists(percorso + g) && spostaSenzaSostituire(percorso + g, nome + g) != 0)
-            return {};
-    if (spostaSenzaSostituire(percorso, nome) != 0)
-        return {};
+    QStringList spostati;
+    const auto rinuncia = [&](int e) {
+        errore = e;
+        for (const QString &g : spostati)
+            spostaSenzaSostituire(nome + g, percorso + g);
+        return QString();
+    };
+    for (const QString &g : giornali()) {
+        if (!QFileInfo::exists(percorso + g))
+            continue;
+        if (const int e = spostaSenzaSostituire(percorso + g, nome + g))
+            return rinuncia(e);
+        spostati << g;
+    }
+    if (const int e = spostaSenzaSostituire(percorso, nome))
+        return rinuncia(e);
+    errore = 0;
     return nome;
 }
 
@@ -592,7 +610,8 @@ std::vector<PassoArchivio> passiArchivio() {
             {2, leggiScript(QStringLiteral("migrazione-2.sql"))},
             {3, leggiScript(QStringLiteral("migrazione-3.sql"))},
             {4, leggiScript(QStringLiteral("migrazione-4.sql"))},
-            {5, leggiScript(QStringLiteral("migrazione-5.sql"))}};
+            {5, leggiScript(QStringLiteral("migrazione-5.sql"))},
+            {6, leggiScript(QStringLiteral("migrazione-6.sql"))}};
 }
 
 QString percorsoArchivio() {
@@ -685,12 +704,17 @@ StatoArchivio apriArchivio(const QString &percorso, const QString &connessione) 
 
 StatoArchivio apriArchivio(const QString &percorso, const QString &connessione,
                            const OpzioniArchivio &opzioni) {
-    if (opzioni.accesso == AccessoArchivio::Scrittore)
+    const bool scrittore = opzioni.accesso == AccessoArchivio::Scrittore;
+    if (scrittore)
         completaMessaDaParte(percorso, connessione, opzioni);
     StatoArchivio s = apriUnaVolta(percorso, connessione, opzioni);
+    // What a store set aside before still holds, carried over if it was not yet (a game
+    // killed while carrying it, or a store set aside by an older version).
+    if (scrittore && s.pronto())
+        riportaMessiDaParte(percorso, connessione, false, opzioni.interrompi);
     // Only the writer sets a file aside: a reader's renaming would leave a game that is
     // writing it recording into the file set aside.
-    if (s.tipo != Tipo::Danneggiato || opzioni.accesso != AccessoArchivio::Scrittore)
+    if (s.tipo != Tipo::Danneggiato || !scrittore)
         return s;
     // The damage confirmed by a check of the whole file on a fresh connection: an error
     // met once (a file replaced while read, a passing fault) is not enough.
@@ -704,17 +728,44 @@ StatoArchivio apriArchivio(const QString &percorso, const QString &connessione,
     // holds the lock shared), and only the file it found damaged: when another copy was
     // first, the path names the new store, which is opened.
     QString dove;
+    int errore = 0;
+    bool giaMesso = false;
     {
         BloccoFile blocco(percorsoBlocco(percorso));
         if (blocco.aperto() && !blocco.esclusivo(opzioni.attesaMs))
             return stato(Tipo::Occupato, percorso);
-        if (identitaFile(percorso) != esaminato)
-            return apriUnaVolta(percorso, connessione, opzioni);
-        dove = mettiDaParte(percorso);
+        giaMesso = identitaFile(percorso) != esaminato;
+        if (!giaMesso)
+            dove = mettiDaParte(percorso, errore);
+        // The new store begun and what the file set aside still holds carried into it
+        // before the lock is let go: no other write comes first.
+        if (!dove.isEmpty()) {
+            s = apriUnaVolta(percorso, connessione, opzioni, true);
+            if (s.pronto())
+                riportaMessiDaParte(percorso, connessione, true, opzioni.interrompi);
+        }
+    }
+    // Opened once the lock is let go: the opening takes it shared.
+    if (giaMesso) {
+        s = apriUnaVolta(percorso, connessione, opzioni);
+        if (s.pronto())
+            riportaMessiDaParte(percorso, connessione, false, opzioni.interrompi);
+        return s;
+    }
+    if (dove.isEmpty() && errore == EBUSY) {
+        // Windows renames no file another game (or the grown-up's view) holds open: set
+        // aside once it has let it go. Meanwhile this game's rows wait, as for a store
+        // locked.
+        s = stato(Tipo::Occupato, percorso);
+        s.messaggio = QStringLiteral("L'archivio dei progressi %1 è danneggiato ed è aperto in "
+                                     "un'altra finestra di Numerillo: sarà messo da parte quando "
+                                     "quella si chiude, e intanto i progressi restano in "
+                                     "memoria.")
+                          .arg(QDir::toNativeSeparators(percorso));
+        return s;
     }
     if (dove.isEmpty())
         return s;
-    s = apriUnaVolta(percorso, connessione, opzioni);
     s.messoDaParte = dove;
     if (s.pronto())
         s.messaggio = QStringLiteral("L'archivio dei progressi %1 era danneggiato: è stato messo "

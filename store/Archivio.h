@@ -4,11 +4,12 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <vector>
 
 namespace numerillo {
 
-inline constexpr int VersioneArchivio = 5;
+inline constexpr int VersioneArchivio = 6;
 inline constexpr int IdApplicazioneArchivio = 0x4E554D52; // "NUMR"
 
 struct StatoArchivio {
@@ -67,6 +68,10 @@ struct OpzioniArchivio {
     qint64 verificaFinoA = qint64(32) << 20;
     QString giornale; // "wal" or "delete"; empty: as the folder's filesystem allows
     std::vector<PassoArchivio> passi = passiArchivio();
+    // Asked now and then while a store set aside is carried over (minutes for years of
+    // play): true gives it up, rolled back whole, for the next opening to do (a game
+    // quitting).
+    std::function<bool()> interrompi;
 };
 
 // progressi.sqlite in the user's data folder.

@@ -139,6 +139,12 @@ private:
                 // Damage reported: the whole file is checked, whatever its size.
                 if (danno)
                     opzioni.verificaFinoA = std::numeric_limits<qint64>::max();
+                // A store set aside is carried over until the game quits: then the next
+                // start does it.
+                opzioni.interrompi = [this] {
+                    const QMutexLocker blocco(&mutex_);
+                    return ferma_;
+                };
                 aperto = apriArchivio(percorso_, nome, opzioni);
                 danno = false;
                 if (aperto.pronto()) {

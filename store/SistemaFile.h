@@ -24,7 +24,8 @@ std::optional<IdentitaFile> identitaFile(const QString &percorso);
 
 // Moves `da` to `a` only if nothing is at `a`, in one step: two programs placing a file
 // under the same name at once never replace each other's. 0, or the system's error
-// (EEXIST when the name is taken).
+// (EEXIST when the name is taken; EBUSY on Windows for a file open elsewhere without
+// leave to rename it).
 int spostaSenzaSostituire(const QString &da, const QString &a);
 
 // Moves `da` to `a` in one step, replacing what is at `a` (a person chose to replace it).

@@ -2,10 +2,12 @@
 // schema steps run each in one transaction; every bad file a grown-up can meet is named
 // in Italian with its path, kept as it was (a damaged one set aside, never overwritten),
 // and the game plays on through the real window all the while.
+#include "ArchivioAperto.h"
 #include "ArchivioDiProva.h"
 #include "ProcessoProva.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -71,6 +73,27 @@ private:
         QSqlDatabase::removeDatabase(QStringLiteral("uccisa"));
         return ok;
     }
+    // A table no game reads, whose first page is overwritten: the check on opening finds
+    // the damage, and every drop can still be read.
+    static bool guastaRiempitivo(const QString &p) {
+        Lettura l(p);
+        if (!l.esegui(QStringLiteral("CREATE TABLE riempitivo (b BLOB)")))
+            return false;
+        for (int i = 0; i < 20; ++i)
+            l.esegui(QStringLiteral("INSERT INTO riempitivo VALUES (zeroblob(3000))"));
+        l.esegui(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        const qint64 pagina =
+            l.valore(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = "
+                                    "'riempitivo'"))
+                .toLongLong();
+        const qint64 dimensione = l.valore(QStringLiteral("PRAGMA page_size")).toLongLong();
+        return pagina > 1 && guasta(p, (pagina - 1) * dimensione, int(dimensione));
+    }
+    QStringList messiDaParte() const {
+        return QDir(cartella->path())
+            .entryList({QStringLiteral("progressi.sqlite.danneggiato-*")}, QDir::Files)
+            .filter(QRegularExpression(QStringLiteral("\\d$")));
+    }
     static StatoArchivio apri(const QString &p, const OpzioniArchivio &o = {}) {
         const StatoArchivio s = apriArchivio(p, QStringLiteral("prova"), o);
         QSqlDatabase::removeDatabase(QStringLiteral("prova"));
@@ -95,6 +118,11 @@ private slots:
     void badStore();
     void setAsideNeverReplaces();
     void setAsideCutShort();
+    void carriedOver_data();
+    void carriedOver();
+    void carryingOverGivenUpOnQuitting();
+    void setAsideOnlyTheFileFound();
+    void setAsideWaitsForWriters();
     void readersLeaveTheFile_data();
     void readersLeaveTheFile();
 };
@@ -132,8 +160,8 @@ void TestArchivio::newFile() {
                      QStringLiteral("da_inviare"), QStringLiteral("gocce"), QStringLiteral("invio"),
                      QStringLiteral("prime_per_prodotto"), QStringLiteral("rifiutate"),
                      QStringLiteral("ripassi_finiti"), QStringLiteral("ripasso_bambini"),
-                     QStringLiteral("sbagliate_per_prodotto"), QStringLiteral("sessioni"),
-                     QStringLiteral("tabelle_finite")}));
+                     QStringLiteral("riportati"), QStringLiteral("sbagliate_per_prodotto"),
+                     QStringLiteral("sessioni"), QStringLiteral("tabelle_finite")}));
     QCOMPARE(l.valore(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
 }
 
@@ -435,8 +463,10 @@ void TestArchivio::setAsideCutShort() {
         QCOMPARE(vecchio.colonna(QStringLiteral("SELECT id FROM gocce ORDER BY rowid")),
                  prima.mid(1));
     }
+    // The new store took no old WAL for its own: it holds what the file set aside holds,
+    // carried over.
     Lettura nuovo(p);
-    QCOMPARE(nuovo.valore(QStringLiteral("SELECT count(*) FROM gocce")).toInt(), 0);
+    QCOMPARE(nuovo.colonna(QStringLiteral("SELECT id FROM gocce ORDER BY rowid")), prima.mid(1));
     QCOMPARE(nuovo.valore(QStringLiteral("PRAGMA integrity_check")).toString(),
              QStringLiteral("ok"));
 
@@ -446,6 +476,276 @@ void TestArchivio::setAsideCutShort() {
     QVERIFY(apri(p).pronto());
     QVERIFY(QFileInfo::exists(p));
     QVERIFY(!QFileInfo::exists(p + QStringLiteral(".danneggiato-20261201-080000")));
+}
+
+namespace {
+
+// Every row of the store's own tables, as text, table by table.
+QMap<QString, QStringList> righeDi(Lettura &l) {
+    QMap<QString, QStringList> tutte;
+    for (const char *t : {"bambini", "bambini_di_classe", "sessioni", "gocce", "tabelle_finite",
+                          "ripassi_finiti", "ripasso_bambini", "invio", "rifiutate"}) {
+        QStringList righe;
+        for (const QVariantList &r : l.righe(QStringLiteral("SELECT * FROM %1").arg(t))) {
+            QStringList campi;
+            for (const QVariant &v : r)
+                campi << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+            righe << campi.join(QLatin1Char('|'));
+        }
+        righe.sort();
+        tutte.insert(QLatin1String(t), righe);
+    }
+    return tutte;
+}
+
+} // namespace
+
+void TestArchivio::carriedOver_data() {
+    QTest::addColumn<QString>("caso");
+    // A page no game reads damaged: every row comes over.
+    QTest::newRow("filler page damaged") << "riempitivo";
+    // A page of the drops themselves: those on it are counted as unreadable, those after
+    // it still come over.
+    QTest::newRow("a page of drops damaged") << "pagina";
+    // A store an older version set aside, beside a live store with a history of its own:
+    // the old default child's rows go to the live one's "Senza nome".
+    QTest::newRow("set aside before, into a store in use") << "accanto";
+}
+
+void TestArchivio::carriedOver() {
+    // What a store set aside still holds is carried into the live store: each row under its
+    // own id, the outbox's marks as they were (what the school's server has is not sent
+    // again), and the file set aside left as it is.
+    QFETCH(QString, caso);
+    const QString vecchio = caso == QLatin1String("accanto")
+                                ? percorso() + QStringLiteral(".danneggiato-20250101-080000")
+                                : percorso();
+    QString vivo; // the live store's own default child, when it had one first
+    if (caso == QLatin1String("accanto")) {
+        QCOMPARE(archivioCon(2).size(), 2);
+        Lettura l(percorso());
+        vivo = l.valore(QStringLiteral("SELECT id FROM bambini WHERE predefinito = 1")).toString();
+        QVERIFY(!vivo.isEmpty());
+    }
+    {
+        const StatoArchivio s = apriArchivio(vecchio, QStringLiteral("storia"));
+        QVERIFY2(s.pronto(), qPrintable(s.messaggio));
+        chiudiArchivio(QStringLiteral("storia"));
+    }
+    QMap<QString, QStringList> prima;
+    {
+        Lettura l(vecchio);
+        for (const char *sql :
+             {"INSERT INTO bambini VALUES ('d', 'Senza nome', 1, 1), ('anna', 'Anna', 2, 0), "
+              "('luca', 'Luca', 3, 0)",
+              "INSERT INTO bambini_di_classe VALUES ('luca')",
+              "INSERT INTO sessioni VALUES ('s1', 'anna', 10, 20), ('s2', 'luca', 30, NULL), "
+              "('s3', 'd', 40, 50)",
+              "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299) "
+              "INSERT INTO gocce SELECT printf('g%03d', i), 's' || (1 + i % 3), CASE i % 3 WHEN "
+              "0 THEN 'anna' WHEN 1 THEN 'luca' ELSE 'd' END, 100 + i, 1 + i % 10, i % 11, "
+              "(1 + i % 10) * (i % 11), i % 2, 'mouse', 500, i % 3 = 0 FROM n",
+              "INSERT INTO tabelle_finite VALUES ('t1', 's1', 'anna', 1000, 3, 10, 2, 8, 80, "
+              "9000), ('t2', 's3', 'd', 2000, 4, 10, 0, 10, 100, 8000)",
+              "INSERT INTO ripassi_finiti VALUES ('t2')",
+              "INSERT INTO ripasso_bambini VALUES ('anna')",
+              // A school PC: the server has everything but the last ten drops, the end of a
+              // session and a board.
+              "INSERT INTO invio (id, da_ms, scarto, ripasso) VALUES (1, 5, 0, 1)",
+              "INSERT INTO da_inviare (tabella, id) SELECT 'gocce', id FROM gocce WHERE id >= "
+              "'g290' ORDER BY id",
+              "INSERT INTO da_inviare (tabella, id) VALUES ('fine_sessione', 's3'), "
+              "('tabelle_finite', 't2')",
+              "INSERT INTO rifiutate VALUES ('gocce', 'g005', '23505 doppia', 77)"})
+            QVERIFY2(l.esegui(QLatin1String(sql)), qPrintable(l.errore()));
+        prima = righeDi(l);
+        QVERIFY(l.esegui(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+    }
+    QCOMPARE(prima.value(QStringLiteral("gocce")).size(), 300);
+    if (caso == QLatin1String("riempitivo")) {
+        QVERIFY(guastaRiempitivo(vecchio));
+    } else if (caso == QLatin1String("pagina")) {
+        Lettura l(vecchio);
+        const QStringList foglie =
+            l.colonna(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'gocce' AND pagetype "
+                                     "= 'leaf' ORDER BY pageno"));
+        QVERIFY2(foglie.size() >= 3, qPrintable(l.errore()));
+        const qint64 dimensione = l.valore(QStringLiteral("PRAGMA page_size")).toLongLong();
+        QVERIFY(guasta(vecchio, (foglie[foglie.size() / 2].toLongLong() - 1) * dimensione,
+                       int(dimensione)));
+    }
+
+    const StatoArchivio s = apri(percorso());
+    QVERIFY2(s.pronto(), qPrintable(s.messaggio));
+    const QString messo = caso == QLatin1String("accanto") ? vecchio : s.messoDaParte;
+    QVERIFY(!messo.isEmpty());
+    const QByteArray messoPrima = contenuto(messo);
+    Lettura viva(percorso());
+    QCOMPARE(viva.valore(QStringLiteral("PRAGMA integrity_check")).toString(),
+             QStringLiteral("ok"));
+    QMap<QString, QStringList> dopo = righeDi(viva);
+    const QStringList gocce = dopo.value(QStringLiteral("gocce"));
+    const QVariantList riportato =
+        viva.righe(QStringLiteral("SELECT file, gocce, perse FROM riportati")).at(0);
+    QCOMPARE(riportato.value(0).toString(), QFileInfo(messo).fileName());
+    if (caso == QLatin1String("pagina")) {
+        // The drops on the damaged page are missing, those before and after it are there.
+        QVERIFY2(gocce.size() > 150 && gocce.size() < 300,
+                 qPrintable(QString::number(gocce.size())));
+        for (const QString &g : gocce)
+            QVERIFY(prima.value(QStringLiteral("gocce")).contains(g));
+        QCOMPARE(riportato.value(1).toLongLong(), gocce.size());
+        QCOMPARE(riportato.value(2).toLongLong(), 300 - gocce.size());
+        const QStringList ids = viva.colonna(QStringLiteral("SELECT id FROM gocce"));
+        QVERIFY(ids.contains(QStringLiteral("g000")) && ids.contains(QStringLiteral("g299")));
+        dopo.remove(QStringLiteral("gocce"));
+        prima.remove(QStringLiteral("gocce"));
+    } else {
+        QCOMPARE(riportato.value(1).toLongLong(), 300);
+        QCOMPARE(riportato.value(2).toLongLong(), 0);
+    }
+    if (caso == QLatin1String("accanto")) {
+        // The live store's own rows stay; the old default child's are the live one's.
+        QCOMPARE(viva.valore(QStringLiteral("SELECT count(*) FROM bambini WHERE predefinito = 1"))
+                     .toInt(),
+                 1);
+        QCOMPARE(
+            viva.valore(QStringLiteral("SELECT count(*) FROM gocce WHERE bambino = '%1'").arg(vivo))
+                .toInt(),
+            100 + 2);
+        QCOMPARE(
+            viva.valore(QStringLiteral("SELECT count(*) FROM gocce WHERE bambino = 'd'")).toInt(),
+            0);
+    } else {
+        QCOMPARE(dopo, prima);
+    }
+    // The sums per product follow the drops carried.
+    QCOMPARE(viva.valore(QStringLiteral("SELECT sum(prove) FROM prime_per_prodotto")).toInt(),
+             viva.valore(QStringLiteral("SELECT count(*) FROM gocce WHERE prima = 1")).toInt());
+    // Only what the server lacked waits to be sent.
+    QStringList attese;
+    for (int i = 290; i < 300; ++i)
+        attese << QStringLiteral("gocce g%1").arg(i);
+    attese << QStringLiteral("fine_sessione s3") << QStringLiteral("tabelle_finite t2");
+    QStringList marcate = viva.colonna(QStringLiteral("SELECT tabella || ' ' || id FROM "
+                                                      "da_inviare ORDER BY ordine"));
+    if (caso == QLatin1String("accanto")) {
+        // The live store began sending only with the old one's settings: its own two drops
+        // were never marked, and are not now.
+        marcate.sort();
+        attese.sort();
+    }
+    QCOMPARE(marcate, attese);
+    // The file set aside stays as it was; a second opening carries nothing twice.
+    QCOMPARE(contenuto(messo), messoPrima);
+    QVERIFY(apri(percorso()).pronto());
+    QCOMPARE(viva.valore(QStringLiteral("SELECT count(*) FROM riportati")).toInt(), 1);
+    QCOMPARE(viva.colonna(QStringLiteral("SELECT id FROM gocce")).size(),
+             caso == QLatin1String("pagina")    ? gocce.size()
+             : caso == QLatin1String("accanto") ? 302
+                                                : 300);
+}
+
+void TestArchivio::carryingOverGivenUpOnQuitting() {
+    // A game quitting while it carries a large store over gives the carrying up, rolled
+    // back whole, and the next opening does it.
+    constexpr int Vecchie = 100000;
+    const QStringList prima = archivioCon(1);
+    QCOMPARE(prima.size(), 1);
+    {
+        Lettura l(percorso());
+        QVERIFY(l.esegui(
+            QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                "INSERT INTO gocce SELECT printf('v%06d', i), sessione, bambino, quando_ms + i, "
+                "tabella, fattore, valore, esatta, mezzo, durata_ms, 0 FROM n, gocce WHERE id = "
+                "'%2'")
+                .arg(Vecchie)
+                .arg(prima[0])));
+    }
+    QVERIFY(guastaRiempitivo(percorso()));
+    {
+        Registratore r(percorso());
+        r.avvia();
+        const QDeadlineTimer limite(30000);
+        while (messiDaParte().isEmpty() && !limite.hasExpired())
+            QThread::msleep(1);
+        QVERIFY(!messiDaParte().isEmpty());
+        r.chiudi();
+    }
+    {
+        Lettura l(percorso());
+        QCOMPARE(l.valore(QStringLiteral("SELECT count(*) FROM riportati")).toInt(), 0);
+        QCOMPARE(l.valore(QStringLiteral("SELECT count(*) FROM gocce")).toInt(), 0);
+    }
+    QVERIFY(apri(percorso()).pronto());
+    Lettura l(percorso());
+    QCOMPARE(l.valore(QStringLiteral("SELECT gocce || '/' || perse FROM riportati")).toString(),
+             QStringLiteral("%1/0").arg(Vecchie + 1));
+}
+
+void TestArchivio::setAsideOnlyTheFileFound() {
+    // A second game found the store damaged while the first was setting it aside: by the
+    // time it has the lock, the path names the healthy store the first began, which it
+    // opens and never sets aside.
+    QCOMPARE(archivioCon(3).size(), 3);
+    QVERIFY(guastaRiempitivo(percorso()));
+    const QString nuovo = cartella->filePath(QStringLiteral("nuovo.sqlite"));
+    {
+        const StatoArchivio s = apriArchivio(nuovo, QStringLiteral("nuovo"));
+        QVERIFY2(s.pronto(), qPrintable(s.messaggio));
+        chiudiArchivio(QStringLiteral("nuovo"));
+    }
+    BloccoFile primo(percorsoBlocco(percorso()));
+    QVERIFY(primo.esclusivo(0)); // the first game setting the store aside
+    OpzioniArchivio o;
+    o.attesaMs = 20000;
+    StatoArchivio secondo;
+    // A thread of Qt's own, as the recorder's writer is.
+    const std::unique_ptr<QThread> gioco(QThread::create([&] {
+        secondo = apriArchivio(percorso(), QStringLiteral("secondo"), o);
+        chiudiArchivio(QStringLiteral("secondo"));
+    }));
+    gioco->start();
+    // Long enough for the second game to examine the small file and wait for the lock.
+    QThread::msleep(1000);
+    const int messo = spostaSenzaSostituire(
+        percorso(), percorso() + QStringLiteral(".danneggiato-20261217-103000"));
+    const int iniziato = messo == 0 ? spostaSenzaSostituire(nuovo, percorso()) : -1;
+    const std::optional<IdentitaFile> sano = identitaFile(percorso());
+    primo.sblocca();
+    gioco->wait(); // before any check: a failed one returns
+    QCOMPARE(messo, 0);
+    QCOMPARE(iniziato, 0);
+    QVERIFY2(secondo.pronto(), qPrintable(secondo.messaggio));
+    QVERIFY(secondo.messoDaParte.isEmpty());
+    QCOMPARE(identitaFile(percorso()), sano);
+    QCOMPARE(messiDaParte(),
+             QStringList{QStringLiteral("progressi.sqlite.danneggiato-20261217-103000")});
+}
+
+void TestArchivio::setAsideWaitsForWriters() {
+    // A write under way holds the lock shared: the store is not set aside under it, and is
+    // once the write is done.
+    QCOMPARE(archivioCon(3).size(), 3);
+    QVERIFY(guastaRiempitivo(percorso()));
+    const QByteArray originale = contenuto(percorso());
+    const std::optional<IdentitaFile> danneggiato = identitaFile(percorso());
+    BloccoFile scrittura(percorsoBlocco(percorso()));
+    QVERIFY(scrittura.condiviso(0));
+    OpzioniArchivio o;
+    o.attesaMs = 300;
+    StatoArchivio s = apri(percorso(), o);
+    QCOMPARE(s.tipo, TipoArchivio::Occupato);
+    QVERIFY(s.messoDaParte.isEmpty());
+    QCOMPARE(identitaFile(percorso()), danneggiato);
+    QCOMPARE(contenuto(percorso()), originale);
+    QVERIFY(messiDaParte().isEmpty());
+    scrittura.sblocca();
+    s = apri(percorso(), o);
+    QVERIFY2(s.pronto(), qPrintable(s.messaggio));
+    QVERIFY(!s.messoDaParte.isEmpty());
+    QCOMPARE(contenuto(s.messoDaParte), originale);
 }
 
 QTEST_MAIN(TestArchivio)

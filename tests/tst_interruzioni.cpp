@@ -4,14 +4,18 @@
 // record into one file, and two creating it at once both record; a full disk, a read-only folder or
 // file and an unreadable file leave the game playing, say what is wrong, and the rows made
 // meanwhile land once the fault is cleared.
+#include "ArchivioAperto.h"
 #include "ArchivioDiProva.h"
+#include "EsportaCsv.h"
 #include "ProcessoProva.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 using namespace numerillo;
@@ -51,9 +55,12 @@ private:
     QString dati() const { return cartella->filePath(QStringLiteral("dati")); }
     QString percorso() const { return dati() + QStringLiteral("/progressi.sqlite"); }
 
-    std::unique_ptr<QProcess> giocatore(const QStringList &argomenti) {
+    std::unique_ptr<QProcess> giocatore(const QStringList &argomenti,
+                                        const QProcessEnvironment &altro = {}) {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString &k : altro.keys())
+            env.insert(k, altro.value(k));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.qpa.*=false"));
         if (comeAmministratore() && argomenti.contains(QStringLiteral("--utente"))) {
@@ -92,6 +99,9 @@ private slots:
     void twoGamesCreateTheStore();
     void setAsideUnderAnotherGame_data();
     void setAsideUnderAnotherGame();
+    void setAsideWhileAnotherGameHoldsIt();
+    void setAsideKilledBetweenRenames();
+    void killedWhileCarryingOver();
     void faults_data();
     void faults();
 };
@@ -298,23 +308,309 @@ void TestInterruzioni::setAsideUnderAnotherGame() {
         return s.startsWith(QStringLiteral("0 ")) && s.contains(QStringLiteral("messo da parte"));
     }));
 
-    // Every drop A made after the store was set aside is in the live store, with all of
-    // B's; those before are in the file set aside, none lost, none in both.
+    // Every drop A made is in the live store, with all of B's: those before the store was
+    // set aside carried over by B, the others written there by A. The file set aside keeps
+    // those before, as it was.
     Lettura viva(percorso());
     QCOMPARE(viva.valore(QStringLiteral("PRAGMA integrity_check")).toString(),
              QStringLiteral("ok"));
     QStringList inViva = viva.colonna(QStringLiteral("SELECT id FROM gocce ORDER BY rowid"));
-    QStringList attese = ua.gocce.mid(10) + ub.gocce;
+    QStringList attese = ua.gocce + ub.gocce;
     attese.sort();
     inViva.sort();
     QCOMPARE(inViva, attese);
+    QCOMPARE(viva.valore(QStringLiteral("SELECT gocce || '/' || perse FROM riportati")).toString(),
+             QStringLiteral("10/0"));
     Lettura vecchia(messo);
     QCOMPARE(vecchia.colonna(QStringLiteral("SELECT id FROM gocce ORDER BY rowid")),
              ua.gocce.mid(0, 10));
+
+    // A's 30 drops, all in the live store's export, in one session.
+    const QString connessione = QStringLiteral("esporta");
+    OpzioniArchivio lettura;
+    lettura.accesso = AccessoArchivio::Lettura;
+    QVERIFY(apriArchivio(percorso(), connessione, lettura).pronto());
+    OpzioniEsporta virgola;
+    virgola.separatore = QLatin1Char(',');
+    const QString fuori = cartella->filePath(QStringLiteral("esportato"));
+    const EsitoEsporta esito = esportaCsv(connessione, fuori, std::nullopt, virgola);
+    chiudiArchivio(connessione);
+    QVERIFY2(esito.riuscito, qPrintable(esito.errore));
+    QCOMPARE(esito.gocce, 35);
+    QMap<QString, int> perSessione;
+    const QStringList righe = QString::fromUtf8(contenuto(fuori + QStringLiteral("/gocce.csv")))
+                                  .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    for (const QString &r : righe.mid(1))
+        ++perSessione[r.section(QLatin1Char(','), 9, 9)];
+    QList<int> quante = perSessione.values();
+    std::sort(quante.begin(), quante.end());
+    QCOMPARE(quante, (QList<int>{5, 30}));
     // The journals went with the file: none is left at a set-aside name without it.
     for (const QString &m : messi)
         QVERIFY2(QFileInfo::exists(dati() + QLatin1Char('/') + m.section(QLatin1Char('-'), 0, 2)),
                  qPrintable(m));
+}
+
+void TestInterruzioni::setAsideWhileAnotherGameHoldsIt() {
+    // Where a file another program holds open cannot be renamed (Windows): game B finds the
+    // store damaged while game A has it open, and waits, its rows in memory, saying why. A
+    // plays on in the file as it is; once A has ended, B sets the store aside, carries all of
+    // A's drops over and writes its own after them.
+    if (rinominaFileAperti())
+        QSKIP("here a store another game has open is set aside at once "
+              "(setAsideUnderAnotherGame)");
+    auto a = giocatore({QStringLiteral("30"), QStringLiteral("--attendi"),
+                        QStringLiteral("--pausa-dopo"), QStringLiteral("10")});
+    QByteArray uscitaA;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            uscitaA += a->readAllStandardOutput();
+            return uscitaA.contains("pausa\n");
+        },
+        60000));
+    {
+        Lettura l(percorso(), 5000);
+        QVERIFY(l.esegui(QStringLiteral("CREATE TABLE riempitivo (b BLOB)")));
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(l.esegui(QStringLiteral("INSERT INTO riempitivo VALUES (zeroblob(3000))")));
+        QVERIFY(l.esegui(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+        const qint64 pagina = l.valore(QStringLiteral("SELECT rootpage FROM sqlite_master "
+                                                      "WHERE name = 'riempitivo'"))
+                                  .toLongLong();
+        const qint64 dimensione = l.valore(QStringLiteral("PRAGMA page_size")).toLongLong();
+        QVERIFY(pagina > 1);
+        QVERIFY(guasta(percorso(), (pagina - 1) * dimensione, int(dimensione)));
+    }
+    auto b = giocatore({QStringLiteral("5"), QStringLiteral("--aspetta-riga")});
+    QByteArray uscitaB;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            uscitaB += b->readAllStandardOutput();
+            return uscitaB.contains("fatto\n");
+        },
+        60000));
+    const QString attesa = QString::number(int(TipoArchivio::Occupato)) + QLatin1Char(' ');
+    const QStringList statiB = leggi(uscitaB).stati;
+    QVERIFY2(std::any_of(statiB.cbegin(), statiB.cend(),
+                         [&](const QString &s) {
+                             return s.startsWith(attesa) &&
+                                    s.contains(QStringLiteral("aperto in un'altra finestra")) &&
+                                    s.contains(QDir::toNativeSeparators(percorso()));
+                         }),
+             uscitaB.constData());
+    const auto messi = [&] {
+        return QDir(dati())
+            .entryList({QStringLiteral("progressi.sqlite.danneggiato-*")}, QDir::Files)
+            .filter(QRegularExpression(QStringLiteral("\\d$")));
+    };
+    QVERIFY(messi().isEmpty());
+
+    // A plays on and ends; B then sets the store aside.
+    a->write("\n");
+    QVERIFY(a->waitForFinished(60000));
+    QCOMPARE(a->exitCode(), 0);
+    uscitaA += a->readAllStandardOutput();
+    const Uscita ua = leggi(uscitaA);
+    QCOMPARE(ua.gocce.size(), 30);
+    QVERIFY2(ua.righe.contains(QStringLiteral("in-coda 0")), qPrintable(ua.righe.join('\n')));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            uscitaB += b->readAllStandardOutput();
+            return uscitaB.contains("messo da parte");
+        },
+        30000));
+    b->write("\n");
+    QVERIFY(b->waitForFinished(60000));
+    QCOMPARE(b->exitCode(), 0);
+    uscitaB += b->readAllStandardOutput();
+    const Uscita ub = leggi(uscitaB);
+    QVERIFY2(ub.righe.contains(QStringLiteral("in-coda 0")), qPrintable(ub.righe.join('\n')));
+    QVERIFY2(ub.stati.last().startsWith(QStringLiteral("0 ")), qPrintable(ub.stati.join('\n')));
+
+    QCOMPARE(messi().size(), 1);
+    Lettura viva(percorso());
+    QCOMPARE(viva.valore(QStringLiteral("PRAGMA integrity_check")).toString(),
+             QStringLiteral("ok"));
+    QStringList inViva = viva.colonna(QStringLiteral("SELECT id FROM gocce"));
+    QStringList attese = ua.gocce + ub.gocce;
+    inViva.sort();
+    attese.sort();
+    QCOMPARE(inViva, attese);
+    QCOMPARE(viva.valore(QStringLiteral("SELECT gocce || '/' || perse FROM riportati")).toString(),
+             QStringLiteral("30/0"));
+    Lettura vecchia(dati() + QLatin1Char('/') + messi()[0]);
+    QCOMPARE(vecchia.colonna(QStringLiteral("SELECT id FROM gocce ORDER BY rowid")), ua.gocce);
+}
+
+void TestInterruzioni::setAsideKilledBetweenRenames() {
+    // A game killed between the renamings of a damaged store and its WAL: the next game
+    // completes the move, so that the file set aside keeps the commits that were in its WAL
+    // alone and the new store takes no old WAL for its own.
+    const QString uccide = qEnvironmentVariable("NUMERILLO_RINOMINA_UCCIDE");
+    if (uccide.isEmpty())
+        QSKIP("no way here to kill the player at a rename of its choosing");
+    const QStringList prima = gioca({QStringLiteral("3"), QStringLiteral("--attendi")}).gocce;
+    QCOMPARE(prima.size(), 3);
+    // The store as a game left it, its last commit (one drop fewer) in the WAL alone, and
+    // a page of a table no game reads damaged.
+    const QString copia = cartella->filePath(QStringLiteral("copia.sqlite"));
+    qint64 pagina = 0, dimensione = 0;
+    {
+        Lettura l(percorso());
+        QVERIFY(l.esegui(QStringLiteral("CREATE TABLE riempitivo (b BLOB)")));
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(l.esegui(QStringLiteral("INSERT INTO riempitivo VALUES (zeroblob(3000))")));
+        QVERIFY(l.esegui(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+        QVERIFY(l.esegui(QStringLiteral("DELETE FROM gocce WHERE id = '%1'").arg(prima[0])));
+        QVERIFY(QFile::copy(percorso(), copia));
+        QVERIFY(QFile::copy(percorso() + QStringLiteral("-wal"), copia + QStringLiteral("-wal")));
+        pagina = l.valore(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = "
+                                         "'riempitivo'"))
+                     .toLongLong();
+        dimensione = l.valore(QStringLiteral("PRAGMA page_size")).toLongLong();
+    }
+    for (const char *coda : {"", "-wal", "-shm"})
+        QFile::remove(percorso() + QLatin1String(coda));
+    QVERIFY(QFile::copy(copia, percorso()));
+    QVERIFY(QFile::copy(copia + QStringLiteral("-wal"), percorso() + QStringLiteral("-wal")));
+    QVERIFY(pagina > 1);
+    QVERIFY(guasta(percorso(), (pagina - 1) * dimensione, int(dimensione)));
+
+    // Killed right after the first of the renamings.
+    QProcessEnvironment morte;
+    morte.insert(QStringLiteral("LD_PRELOAD"), uccide);
+    morte.insert(QStringLiteral("NUMERILLO_UCCIDI_DOPO_RINOMINE"), QStringLiteral("1"));
+    morte.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
+    auto ucciso = giocatore({QStringLiteral("2"), QStringLiteral("--attendi")}, morte);
+    QVERIFY(ucciso->waitForFinished(60000));
+    QCOMPARE(ucciso->exitStatus(), QProcess::CrashExit);
+    const QStringList dopoUccisione = QDir(dati()).entryList(QDir::Files);
+    QVERIFY2(!dopoUccisione.filter(QStringLiteral(".danneggiato-")).isEmpty(),
+             qPrintable(dopoUccisione.join(' ')));
+
+    const Uscita poi = gioca({QStringLiteral("2"), QStringLiteral("--attendi")});
+    QCOMPARE(poi.gocce.size(), 2);
+    const QStringList messi =
+        QDir(dati())
+            .entryList({QStringLiteral("progressi.sqlite.danneggiato-*")}, QDir::Files)
+            .filter(QRegularExpression(QStringLiteral("\\d$")));
+    QCOMPARE(messi.size(), 1);
+    {
+        Lettura vecchio(dati() + QLatin1Char('/') + messi[0]);
+        QCOMPARE(vecchio.colonna(QStringLiteral("SELECT id FROM gocce ORDER BY rowid")),
+                 prima.mid(1));
+    }
+    Lettura viva(percorso());
+    QCOMPARE(viva.valore(QStringLiteral("PRAGMA integrity_check")).toString(),
+             QStringLiteral("ok"));
+    const QStringList inViva = viva.colonna(QStringLiteral("SELECT id FROM gocce"));
+    for (const QString &id : poi.gocce)
+        QVERIFY(inViva.contains(id));
+    QVERIFY(!inViva.contains(prima[0]));
+}
+
+void TestInterruzioni::killedWhileCarryingOver() {
+    // A game killed while it carries a store set aside into the new one: the new store holds
+    // either nothing of it or all of it, and the next game carries what is missing.
+    constexpr int Vecchie = 20000;
+    const QStringList prima = gioca({QStringLiteral("1"), QStringLiteral("--attendi")}).gocce;
+    QCOMPARE(prima.size(), 1);
+    const QString modello = cartella->filePath(QStringLiteral("modello.sqlite"));
+    {
+        Lettura l(percorso());
+        QVERIFY(l.esegui(
+            QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                "INSERT INTO gocce SELECT printf('v%05d', i), sessione, bambino, quando_ms + i, "
+                "tabella, fattore, valore, esatta, mezzo, durata_ms, 0 FROM n, gocce WHERE id = "
+                "'%2'")
+                .arg(Vecchie)
+                .arg(prima[0])));
+        QVERIFY(l.esegui(QStringLiteral("CREATE TABLE riempitivo (b BLOB)")));
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(l.esegui(QStringLiteral("INSERT INTO riempitivo VALUES (zeroblob(3000))")));
+        QVERIFY(l.esegui(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+        const qint64 pagina = l.valore(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE "
+                                                      "name = 'riempitivo'"))
+                                  .toLongLong();
+        const qint64 dimensione = l.valore(QStringLiteral("PRAGMA page_size")).toLongLong();
+        QVERIFY(QFile::copy(percorso(), modello));
+        QVERIFY(guasta(modello, (pagina - 1) * dimensione, int(dimensione)));
+    }
+    const auto daCapo = [&] {
+        for (const QString &f : QDir(dati()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(dati() + QLatin1Char('/') + f);
+        return QFile::copy(modello, percorso());
+    };
+    const auto messo = [&] {
+        const QStringList m =
+            QDir(dati())
+                .entryList({QStringLiteral("progressi.sqlite.danneggiato-*")}, QDir::Files)
+                .filter(QRegularExpression(QStringLiteral("\\d$")));
+        return m.isEmpty() ? QString() : dati() + QLatin1Char('/') + m[0];
+    };
+    const auto attendiMesso = [&] {
+        const QDeadlineTimer limite(30000);
+        while (messo().isEmpty() && !limite.hasExpired())
+            QThread::msleep(1);
+        return !messo().isEmpty();
+    };
+
+    // How long carrying takes here, from the file set aside to the game's end.
+    QVERIFY(daCapo());
+    QElapsedTimer tempo;
+    {
+        auto p = giocatore({QStringLiteral("1"), QStringLiteral("--attendi")});
+        QVERIFY(attendiMesso());
+        tempo.start();
+        QVERIFY(p->waitForFinished(60000));
+    }
+    const int durata = std::max<int>(20, int(tempo.elapsed()));
+    {
+        Lettura l(percorso());
+        QCOMPARE(l.valore(QStringLiteral("SELECT gocce FROM riportati")).toInt(), Vecchie + 1);
+    }
+
+    const quint32 seme = QRandomGenerator::global()->generate();
+    qInfo("seed %u, carrying over in about %d ms", seme, durata);
+    QRandomGenerator caso(seme);
+    int nulla = 0, tutto = 0;
+    for (int volta = 0; volta < 12; ++volta) {
+        QVERIFY(daCapo());
+        auto p = giocatore({QStringLiteral("1"), QStringLiteral("--attendi")});
+        QVERIFY(attendiMesso());
+        QTest::qSleep(int(caso.bounded(durata * 3 / 2)));
+        p->kill();
+        QVERIFY(p->waitForFinished(10000));
+        {
+            // Nothing of the old store in the new one, or all of it with its record.
+            Lettura l(percorso());
+            const int vecchie =
+                l.valore(QStringLiteral("SELECT count(*) FROM gocce WHERE id LIKE 'v%'")).toInt();
+            const int registrati =
+                l.valore(QStringLiteral("SELECT count(*) FROM riportati")).toInt();
+            QVERIFY2((vecchie == 0 && registrati == 0) || (vecchie == Vecchie && registrati == 1),
+                     qPrintable(QStringLiteral("kill %1: %2 drops, %3 records")
+                                    .arg(volta)
+                                    .arg(vecchie)
+                                    .arg(registrati)));
+            ++(vecchie == 0 ? nulla : tutto);
+        }
+        const Uscita dopo = gioca({QStringLiteral("2"), QStringLiteral("--attendi")});
+        QCOMPARE(dopo.gocce.size(), 2);
+        Lettura l(percorso());
+        QCOMPARE(l.valore(QStringLiteral("PRAGMA integrity_check")).toString(),
+                 QStringLiteral("ok"));
+        QCOMPARE(l.valore(QStringLiteral("SELECT count(*) FROM gocce WHERE id LIKE 'v%'")).toInt(),
+                 Vecchie);
+        QCOMPARE(l.valore(QStringLiteral("SELECT gocce || '/' || perse FROM riportati")).toString(),
+                 QStringLiteral("%1/0").arg(Vecchie + 1));
+        const QStringList ids = l.colonna(QStringLiteral("SELECT id FROM gocce"));
+        QVERIFY(ids.contains(prima[0]));
+        for (const QString &g : dopo.gocce)
+            QVERIFY(ids.contains(g));
+    }
+    qInfo("killed with nothing carried %d times, with all carried %d times", nulla, tutto);
 }
 
 void TestInterruzioni::faults_data() {

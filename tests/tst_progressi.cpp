@@ -10,6 +10,7 @@
 #include "DisegnoProgressi.h"
 #include "ElencoBambini.h"
 #include "FakeProgressi.h"
+#include "GestioneBambini.h"
 #include "GraficoPunteggi.h"
 #include "GrigliaProdotti.h"
 #include "ProcessoProva.h"
@@ -90,6 +91,54 @@ bool danneggiaRiempitivo(const QString &percorso) {
         l.esegui(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     }
     return pagina > 1 && guasta(percorso, (pagina - 1) * dimensione, int(dimensione));
+}
+
+// A store set aside beside `percorso` as a game names it, holding the hand-made history
+// (24 drops) as `come` says: "intero" whole in the file, "wal" only in its WAL (never
+// folded into the file), "indici" with the root page of each index of the drops
+// overwritten (the table itself reads well).
+QString messoAccanto(const QString &percorso, const QString &come) {
+    const QString messo = percorso + QStringLiteral(".danneggiato-20261217-103000");
+    const QString fonte = percorso + QStringLiteral(".fonte");
+    for (const char *coda : {"", "-wal", "-shm"}) {
+        QFile::remove(messo + QLatin1String(coda));
+        QFile::remove(fonte + QLatin1String(coda));
+    }
+    const QString nome = QStringLiteral("messo-accanto");
+    if (!apriArchivio(fonte, nome).pronto())
+        return {};
+    bool ok = true;
+    if (come == QLatin1String("wal"))
+        ok = QSqlQuery(QSqlDatabase::database(nome))
+                 .exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+    ok = ok && scriviStoria(nome);
+    // Copied while the connection is open, as a game killed then leaves it: with "wal"
+    // the drops are in the WAL alone.
+    if (come == QLatin1String("wal"))
+        ok = ok && QFileInfo(fonte + QStringLiteral("-wal")).size() > 0 &&
+             QFile::copy(fonte, messo) &&
+             QFile::copy(fonte + QStringLiteral("-wal"), messo + QStringLiteral("-wal"));
+    chiudiArchivio(nome);
+    if (!ok || (come != QLatin1String("wal") && !QFile::copy(fonte, messo)))
+        return {};
+    if (come == QLatin1String("indici")) {
+        qint64 dimensione = 0;
+        QList<qint64> pagine;
+        {
+            Lettura l(messo);
+            dimensione = l.valore(QStringLiteral("PRAGMA page_size")).toLongLong();
+            for (const QString &r :
+                 l.colonna(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = "
+                                          "'index' AND tbl_name = 'gocce'")))
+                pagine << r.toLongLong();
+        }
+        if (pagine.size() < 2)
+            return {};
+        for (const qint64 pagina : pagine)
+            if (!guasta(messo, (pagina - 1) * dimensione, int(dimensione)))
+                return {};
+    }
+    return messo;
 }
 
 // The game's opening, which sets a damaged store aside and begins a new one.
@@ -595,12 +644,18 @@ private slots:
         QTest::addColumn<QString>("detto"); // in the problem line or a set-aside's line
         QTest::addColumn<bool>("storia");   // the history's figures shown (else: not shown)
         QTest::addColumn<bool>("cambia");   // children may be added
+        // Carried over into the new store by the game that set it aside: the history is
+        // there, and the line says how many drops came over.
         QTest::newRow("set aside, drops readable")
             << "leggibile"
-            << "contiene ancora 24 risposte leggibili" << false << true;
+            << "contiene ancora 24 risposte leggibili. 24 risposte sono state riportate "
+               "nell'archivio in uso; nessuna era illeggibile."
+            << true << true;
         QTest::newRow("set aside, header garbled")
             << "intestazione"
-            << "non si riesce a leggerne nessuna risposta" << false << true;
+            << "non si riesce a leggerne nessuna risposta. Nessuna risposta si è potuta "
+               "riportare nell'archivio in uso."
+            << false << true;
         QTest::newRow("children's table damaged in a large file") << "bambini"
                                                                   << "danneggiato" << true << true;
         QTest::newRow("read-only folder") << "sola lettura"
@@ -783,6 +838,100 @@ private slots:
                          fileAccanto);
         }
         chiudiArchivio(connessione);
+    }
+
+    // A store set aside is named, with the drops it still holds, whatever the file at the
+    // path: one the view cannot use as well, and however the set-aside file holds them
+    // (its last commits in its WAL, the indexes of its drops damaged).
+    void messoDaParteDetto_data() {
+        QTest::addColumn<QString>("vivo"); // what is at the path
+        QTest::addColumn<QString>("come"); // how the set-aside file holds its drops
+        QTest::newRow("a folder at the path") << "cartella"
+                                              << "intero";
+        QTest::newRow("a newer version at the path") << "versione"
+                                                     << "intero";
+        QTest::newRow("another program's file at the path") << "estraneo"
+                                                            << "intero";
+        QTest::newRow("drops in its WAL") << "sano"
+                                          << "wal";
+        QTest::newRow("its drops' indexes damaged") << "sano"
+                                                    << "indici";
+    }
+    void messoDaParteDetto() {
+        QFETCH(QString, vivo);
+        QFETCH(QString, come);
+        const QString cartella = dir_.filePath(QStringLiteral("detto-") + QTest::currentDataTag());
+        QVERIFY(QDir().mkpath(cartella));
+        const QString p = cartella + QStringLiteral("/progressi.sqlite");
+        if (vivo == QLatin1String("cartella")) {
+            QVERIFY(QDir().mkpath(p));
+        } else {
+            const QString nome = QStringLiteral("vivo");
+            QVERIFY(apriArchivio(p, nome).pronto());
+            if (vivo == QLatin1String("versione"))
+                QVERIFY(QSqlQuery(QSqlDatabase::database(nome))
+                            .exec(QStringLiteral("PRAGMA user_version = 99")));
+            if (vivo == QLatin1String("estraneo"))
+                QVERIFY(QSqlQuery(QSqlDatabase::database(nome))
+                            .exec(QStringLiteral("PRAGMA application_id = 7")));
+            chiudiArchivio(nome);
+        }
+        const QString messo = messoAccanto(p, come);
+        QVERIFY(!messo.isEmpty());
+
+        const QString connessione = QStringLiteral("detto");
+        const AperturaVista a = apriPerVista(p, connessione);
+        QCOMPARE(a.stato.pronto(), vivo == QLatin1String("sano"));
+        {
+            Progressi finestra(
+                a.stato, connessione, percorsoElenco(p), &fake_->servizi, nullptr,
+                ModoProgressi{a.solaLettura, a.perche, false, false, nullptr, nullptr});
+            finestra.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+            QCOMPARE(finestra.righeMessiDaParte().size(), 1);
+            const QLabel *riga = finestra.righeMessiDaParte()[0];
+            QVERIFY(riga->isVisible());
+            QVERIFY2(riga->text().contains(QDir::toNativeSeparators(messo)) &&
+                         riga->text().contains(QStringLiteral("contiene ancora 24 risposte "
+                                                              "leggibili")),
+                     qPrintable(riga->text()));
+            QVERIFY(finestra.pulsantiMessiDaParte()[0]->isEnabled());
+        }
+        chiudiArchivio(connessione);
+    }
+
+    // A view left open while a game sets its store aside shows and exports nothing of the
+    // file set aside: it says why, and the grown-up reopens it.
+    void vistaApertaSulMessoDaParte() {
+        const QString prima = finestra_->griglia()->cella(3, 4)->accessibleName();
+        QCOMPARE(prima, QStringLiteral("3 X 4: 67% giuste su 3"));
+        QVERIFY(danneggiaRiempitivo(percorso_));
+        const StatoArchivio gioco = apriArchivio(percorso_, QStringLiteral("gioco"));
+        chiudiArchivio(QStringLiteral("gioco"));
+        QComboBox *scelta = finestra_->sceltaBambino();
+        if (!rinominaFileAperti()) {
+            // Windows renames no file the view holds open: the game waits to set it aside,
+            // and the view goes on showing the store, still the live one.
+            QCOMPARE(gioco.tipo, StatoArchivio::Tipo::Occupato);
+            QVERIFY(gioco.messoDaParte.isEmpty());
+            scelta->setCurrentIndex((scelta->currentIndex() + 1) % scelta->count());
+            QVERIFY(finestra_->problema()->text() != testoArchivioSpostato());
+            QVERIFY(finestra_->figure()->isVisible());
+            return;
+        }
+        QVERIFY(!gioco.messoDaParte.isEmpty());
+        scelta->setCurrentIndex((scelta->currentIndex() + 1) % scelta->count());
+        QCOMPARE(finestra_->problema()->text(), testoArchivioSpostato());
+        QVERIFY(finestra_->problema()->isVisible());
+        QVERIFY(!finestra_->figure()->isVisible());
+        fake_->dialoghi.cartella = dir_.filePath(QStringLiteral("csv-spostato"));
+        QTest::mouseClick(finestra_->pulsanteEsporta(), Qt::LeftButton);
+        QCOMPARE(fake_->avviso.testi, QStringList{testoArchivioSpostato()});
+        QVERIFY(fake_->dialoghi.informazioni.isEmpty());
+        QVERIFY(!QFileInfo::exists(fake_->dialoghi.cartella + QStringLiteral("/gocce.csv")));
+        // The next tests' stores begin beside no file set aside.
+        for (const QString &f : QDir(dir_.path()).entryList({QStringLiteral("*.danneggiato-*")}))
+            QFile::remove(dir_.filePath(f));
     }
 
     void righeRifiutate_data() {

@@ -11,7 +11,7 @@ set(numerillo_windows_tests
 set(numerillo_windows_libs
     tst_archivio numerillo_store
     tst_registratore numerillo_store_lettura
-    tst_interruzioni numerillo_store
+    tst_interruzioni numerillo_store_lettura
     tst_esportacsv numerillo_store_lettura
     tst_letturaprogressi numerillo_store_lettura
     tst_bambiniearchivio numerillo_store_lettura

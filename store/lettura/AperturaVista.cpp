@@ -121,7 +121,8 @@ AperturaVista apriPerVista(const QString &percorso, const QString &connessione) 
     return a;
 }
 
-QList<ArchivioMessoDaParte> archiviMessiDaParte(const QString &percorsoArchivio) {
+QList<ArchivioMessoDaParte> archiviMessiDaParte(const QString &percorsoArchivio,
+                                                const QString &connessioneViva) {
     const QFileInfo info(percorsoArchivio);
     const QDir dir = info.absoluteDir();
     const QString radice = info.fileName() + QStringLiteral(".danneggiato-");
@@ -140,6 +141,8 @@ QList<ArchivioMessoDaParte> archiviMessiDaParte(const QString &percorsoArchivio)
         if (!m.quando.isValid())
             m.quando = f.lastModified();
         contaGocce(m);
+        if (!connessioneViva.isEmpty())
+            m.riportato = riportato(connessioneViva, m.percorso);
         messi.append(m);
     }
     std::sort(messi.begin(), messi.end(), [](const auto &a, const auto &b) {
@@ -165,9 +168,28 @@ QString testoMessoDaParte(const ArchivioMessoDaParte &m) {
                        ? QStringLiteral("contiene ancora %1 risposte leggibili.").arg(*m.gocce)
                        : QStringLiteral("se ne leggono ancora %1 risposte, il resto è rovinato.")
                              .arg(*m.gocce);
+    QString riportate;
+    if (m.riportato) {
+        const qint64 n = m.riportato->gocce;
+        // Drops counted here and not carried (a table's pages damaged behind a sound
+        // index) are unreadable too.
+        const qint64 perse = std::max(m.riportato->perse, m.gocce ? *m.gocce - n : 0);
+        if (n == 0 && !m.gocce)
+            riportate = QStringLiteral(" Nessuna risposta si è potuta riportare nell'archivio in "
+                                       "uso.");
+        else
+            riportate =
+                (n == 1 ? QStringLiteral(" 1 risposta è stata riportata nell'archivio in uso; ")
+                        : QStringLiteral(" %1 risposte sono state riportate nell'archivio in "
+                                         "uso; ")
+                              .arg(n)) +
+                (perse == 0   ? QStringLiteral("nessuna era illeggibile.")
+                 : perse == 1 ? QStringLiteral("1 non si è potuta leggere.")
+                              : QStringLiteral("%1 non si sono potute leggere.").arg(perse));
+    }
     return QStringLiteral("%1 l'archivio dei progressi era danneggiato ed è stato messo da parte "
-                          "come %2: %3")
-        .arg(quando, QDir::toNativeSeparators(m.percorso), contiene);
+                          "come %2: %3%4")
+        .arg(quando, QDir::toNativeSeparators(m.percorso), contiene, riportate);
 }
 
 AperturaVista apriMessoDaParte(const QString &percorso, const QString &connessione) {

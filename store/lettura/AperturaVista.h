@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Archivio.h"
+#include "Riporto.h"
 #include "SistemaFile.h"
 
 #include <QDateTime>
@@ -35,15 +36,19 @@ AperturaVista apriPerVista(const QString &percorso, const QString &connessione);
 struct ArchivioMessoDaParte {
     QString percorso;
     QDateTime quando;
-    std::optional<qint64> gocce; // the drops SQLite can read; nothing when none can be read
-    bool tutte = true;           // false: the count stopped at a damaged page
+    std::optional<qint64> gocce;      // the drops SQLite can read; nothing when none can be read
+    bool tutte = true;                // false: the count stopped at a damaged page
+    std::optional<Riporto> riportato; // what a game carried from it into the live store
 };
 
-// The stores set aside beside the one at `percorsoArchivio`, the newest first.
-QList<ArchivioMessoDaParte> archiviMessiDaParte(const QString &percorsoArchivio);
+// The stores set aside beside the one at `percorsoArchivio`, the newest first; with what
+// was carried from each into the live store, when it is open as `connessioneViva`.
+QList<ArchivioMessoDaParte> archiviMessiDaParte(const QString &percorsoArchivio,
+                                                const QString &connessioneViva = {});
 
 // "Il 18 dicembre 2026 alle 5:30 un archivio danneggiato è stato messo da parte come PATH:
-// contiene ancora 1234 risposte leggibili."
+// contiene ancora 1234 risposte leggibili. 1234 risposte sono state riportate nell'archivio
+// in uso; nessuna era illeggibile."
 QString testoMessoDaParte(const ArchivioMessoDaParte &m);
 
 // A set-aside store opened for reading: the file and its journals copied into a private

@@ -2,7 +2,8 @@
 // replaces nothing is MoveFileEx without MOVEFILE_REPLACE_EXISTING, and the lock is a
 // byte-range lock (LockFileEx) on the whole lock file, which processes and handles of one
 // process honour alike. SQLite opens the store without FILE_SHARE_DELETE: a store that
-// another game holds open cannot be renamed, and the set-aside waits for the next start.
+// another game holds open cannot be renamed (EBUSY), and the setting aside waits until that
+// game has let it go.
 #include "SistemaFile.h"
 
 #include <QDir>
@@ -29,9 +30,11 @@ int errnoDa(DWORD errore) {
     case ERROR_PATH_NOT_FOUND:
         return ENOENT;
     case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
         return EACCES;
+    // Open elsewhere without leave to rename it: the store's setting aside waits for it.
+    case ERROR_SHARING_VIOLATION:
+        return EBUSY;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         return ENOSPC;

@@ -146,7 +146,9 @@ bool Progressi::leggibile(QString &errore) const {
 }
 
 void Progressi::elencaMessiDaParte(const QString &percorso, QVBoxLayout *colonna) {
-    for (const ArchivioMessoDaParte &m : archiviMessiDaParte(percorso)) {
+    // What a game carried from each into this store is said with it.
+    for (const ArchivioMessoDaParte &m :
+         archiviMessiDaParte(percorso, pronto_ ? connessione_ : QString())) {
         auto *riga = new QHBoxLayout;
         auto *testo = new QLabel(testoMessoDaParte(m), this);
         testo->setProperty("ruolo", QStringLiteral("stato"));
