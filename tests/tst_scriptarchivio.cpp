@@ -39,7 +39,8 @@ QStringList schema(const QString &percorso) {
 }
 
 // The schema a new store had when each script was run a line-ending semicolon at a time
-// and each trigger was written on one line.
+// and each trigger was written on one line (versions 1 to 5), with version 6's record of
+// the stores carried over.
 const char *const SchemaAUnaRiga = R"(
 index|gocce_prime|gocce|CREATE INDEX gocce_prime ON gocce(bambino,prima,tabella,valore,esatta)
 index|gocce_ripasso|gocce|CREATE INDEX gocce_ripasso ON gocce(bambino,quando_ms,tabella,valore,esatta,prima)WHERE prima = 1
@@ -52,6 +53,7 @@ index|sqlite_autoindex_gocce_1|gocce|
 index|sqlite_autoindex_rifiutate_1|rifiutate|
 index|sqlite_autoindex_ripassi_finiti_1|ripassi_finiti|
 index|sqlite_autoindex_ripasso_bambini_1|ripasso_bambini|
+index|sqlite_autoindex_riportati_1|riportati|
 index|sqlite_autoindex_sessioni_1|sessioni|
 index|sqlite_autoindex_tabelle_finite_1|tabelle_finite|
 index|tabelle_finite_bambino|tabelle_finite|CREATE INDEX tabelle_finite_bambino ON tabelle_finite(bambino,quando_ms)
@@ -64,6 +66,7 @@ table|prime_per_prodotto|prime_per_prodotto|CREATE TABLE prime_per_prodotto(bamb
 table|rifiutate|rifiutate|CREATE TABLE rifiutate(tabella TEXT NOT NULL,id TEXT NOT NULL,motivo TEXT NOT NULL,quando_ms INTEGER NOT NULL,PRIMARY KEY(tabella,id))
 table|ripassi_finiti|ripassi_finiti|CREATE TABLE ripassi_finiti(id TEXT PRIMARY KEY REFERENCES tabelle_finite(id)ON DELETE CASCADE)
 table|ripasso_bambini|ripasso_bambini|CREATE TABLE ripasso_bambini(bambino TEXT PRIMARY KEY REFERENCES bambini(id)ON DELETE CASCADE)
+table|riportati|riportati|CREATE TABLE riportati(file TEXT PRIMARY KEY,gocce INTEGER NOT NULL,perse INTEGER NOT NULL,quando_ms INTEGER NOT NULL)
 table|sbagliate_per_prodotto|sbagliate_per_prodotto|CREATE TABLE sbagliate_per_prodotto(bambino TEXT NOT NULL REFERENCES bambini(id)ON DELETE CASCADE,tabella INTEGER NOT NULL,fattore INTEGER NOT NULL,valore INTEGER NOT NULL,volte INTEGER NOT NULL,PRIMARY KEY(bambino,tabella,fattore,valore))WITHOUT ROWID
 table|sessioni|sessioni|CREATE TABLE sessioni(id TEXT PRIMARY KEY,bambino TEXT NOT NULL REFERENCES bambini(id)ON DELETE CASCADE,inizio_ms INTEGER NOT NULL,fine_ms INTEGER)
 table|tabelle_finite|tabelle_finite|CREATE TABLE tabelle_finite(id TEXT PRIMARY KEY,sessione TEXT NOT NULL REFERENCES sessioni(id)ON DELETE CASCADE,bambino TEXT NOT NULL REFERENCES bambini(id)ON DELETE CASCADE,quando_ms INTEGER NOT NULL,tabella INTEGER NOT NULL CHECK(tabella BETWEEN 1 AND 10),tentativi INTEGER NOT NULL,errori INTEGER NOT NULL,esatti INTEGER NOT NULL,decimi INTEGER NOT NULL CHECK(decimi BETWEEN 0 AND 100),durata_ms INTEGER NOT NULL)
@@ -76,7 +79,7 @@ trigger|da_inviare_fine_sessione|sessioni|CREATE TRIGGER da_inviare_fine_session
 trigger|da_inviare_gocce|gocce|CREATE TRIGGER da_inviare_gocce AFTER INSERT ON gocce WHEN EXISTS(SELECT 1 FROM invio)BEGIN INSERT OR IGNORE INTO da_inviare(tabella,id)VALUES('gocce',NEW.id);END
 trigger|da_inviare_sessioni|sessioni|CREATE TRIGGER da_inviare_sessioni AFTER INSERT ON sessioni WHEN EXISTS(SELECT 1 FROM invio)BEGIN INSERT OR IGNORE INTO da_inviare(tabella,id)VALUES('sessioni',NEW.id);END
 trigger|da_inviare_tabelle_finite|tabelle_finite|CREATE TRIGGER da_inviare_tabelle_finite AFTER INSERT ON tabelle_finite WHEN EXISTS(SELECT 1 FROM invio)BEGIN INSERT OR IGNORE INTO da_inviare(tabella,id)VALUES('tabelle_finite',NEW.id);END
-user_version|5
+user_version|6
 application_id|1314213202
 )";
 
