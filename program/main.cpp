@@ -15,11 +15,13 @@
 #include "Registratore.h"
 #include "RigaDiComando.h"
 #include "RipassoBambini.h"
+#include "ScalaFinestra.h"
 #include "SceltaPiattaforma.h"
 #include "ScuolaPc.h"
 #include "SuonoDifferito.h"
 #include "Tabelle.h"
 #include "TraduzioniQt.h"
+#include "UsaScala.h"
 #include "sound/MediaBackend.h"
 
 #include <QApplication>
@@ -62,6 +64,18 @@ int esporta(int argc, char *argv[], const numerillo::RigaDiComando &riga) {
     if (riga.separatore)
         opzioni.separatore = *riga.separatore;
     return numerillo::esportaDaRigaDiComando(riga.cartella, out, err, opzioni);
+}
+
+// Where the main window with its side panel open would not fit on the screen's free area
+// at the system's scale, the game draws all its windows at the largest scale that fits;
+// a screen the display check refuses keeps the system's, for its message.
+void sceltaScala(const numerillo::ScreenService &schermo) {
+    if (!numerillo::risoluzioneSufficiente(numerillo::RisoluzioneMinima, schermo))
+        return;
+    const double scala = numerillo::scalaScelta(schermo, numerillo::pixelFinestraAperta());
+    if (scala < schermo.scala())
+        numerillo::usaScala(scala);
+    numerillo::diagnostica("scale", QString::number(scala));
 }
 
 } // namespace
@@ -122,6 +136,7 @@ int avvia(int argc, char *argv[]) {
         caratteri = std::async(std::launch::async, [] { return QFontDatabase::families().size(); });
 
     numerillo::QtScreenService schermo;
+    sceltaScala(schermo);
     numerillo::QtMessageBoxService messaggi;
     numerillo::QtCommandService comandi;
     numerillo::QtMailService posta;
