@@ -1,22 +1,46 @@
 #include "Cornice.h"
 
+#include "AdattaSchermo.h"
 #include "StileProgressi.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace numerillo {
 
+namespace {
+
+// The window's whole content in a scroll area: on a screen smaller than the window's
+// figures need, it scrolls, and every control stays in reach of the mouse, a finger (the
+// scroll bars) and Tab (the area follows the focus).
+QVBoxLayout *colonnaScorrevole(QWidget *finestra) {
+    auto *fuori = new QVBoxLayout(finestra);
+    fuori->setContentsMargins(0, 0, 0, 0);
+    auto *scorri = new QScrollArea(finestra);
+    scorri->setObjectName(QStringLiteral("scorriFinestra"));
+    scorri->setFrameShape(QFrame::NoFrame);
+    scorri->setFocusPolicy(Qt::NoFocus);
+    scorri->setWidgetResizable(true);
+    auto *dentro = new QWidget;
+    scorri->setWidget(dentro);
+    fuori->addWidget(scorri);
+    return new QVBoxLayout(dentro);
+}
+
+} // namespace
+
 Cornice::Cornice(QWidget *finestra, const QString &nome, const QSize &misura, Testata testata)
-    : finestra_(finestra), colonna_(new QVBoxLayout(finestra)), riga_(new QHBoxLayout),
+    : finestra_(finestra), colonna_(colonnaScorrevole(finestra)), riga_(new QHBoxLayout),
       testata_(new QLabel(finestra)) {
     finestra->setObjectName(nome);
     finestra->setAttribute(Qt::WA_StyledBackground);
     finestra->setStyleSheet(stileProgressi(nome));
     finestra->resize(misura);
+    adattaAlloSchermo(finestra);
     colonna_->setContentsMargins(18, 14, 18, 14);
     colonna_->setSpacing(10);
     testata_->setProperty("ruolo", QStringLiteral("testata"));

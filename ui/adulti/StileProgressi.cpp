@@ -25,7 +25,7 @@ QListWidget {
     font-family: Arial; font-size: 15px; background: #FFFDF6;
     border: 1px solid #C8B890; border-radius: 6px;
 }
-QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }
+QScrollArea, QScrollArea > #qt_scrollarea_viewport > QWidget { background: transparent; border: none; }
 )");
     return QStringLiteral("#%1 { background: #FFF8E8; }").arg(finestra) + Comune;
 }
