@@ -7,6 +7,7 @@
 #include "GrigliaClasse.h"
 #include "GrigliaProdotti.h"
 #include "StampaClasse.h"
+#include "StileProgressi.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -76,6 +77,7 @@ Classe::Classe(const QString &conninfo, ServiziProgressi *servizi, QWidget *geni
     ripasso_->setCheckable(true);
     ripasso_->setToolTip(QStringLiteral("Il pulsante della tabellina a caso propone la "
                                         "tabellina che il bambino ricorda meno"));
+    larghezzaAncheAcceso(ripasso_);
     pulsanti->addWidget(aggiungi_);
     pulsanti->addWidget(rinominaBambino_);
     pulsanti->addWidget(togli_);
