@@ -3,6 +3,7 @@
 #include "AdattaSchermo.h"
 #include "StileProgressi.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,6 +29,11 @@ QVBoxLayout *colonnaScorrevole(QWidget *finestra) {
     auto *dentro = new QWidget;
     scorri->setWidget(dentro);
     fuori->addWidget(scorri);
+    // However the focus comes (Tab, a mnemonic, a click on a label), what has it is shown.
+    QObject::connect(qApp, &QApplication::focusChanged, scorri, [scorri](QWidget *, QWidget *ora) {
+        if (ora && scorri->widget()->isAncestorOf(ora))
+            scorri->ensureWidgetVisible(ora);
+    });
     return new QVBoxLayout(dentro);
 }
 
