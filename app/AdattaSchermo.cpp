@@ -1,7 +1,9 @@
 #include "AdattaSchermo.h"
 
 #include <QEvent>
+#include <QScrollArea>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -36,8 +38,26 @@ private:
         // A window the program placed itself (a dialog over its parent) keeps its place
         // as far as it can; any other is centred.
         const bool centra = !finestra->testAttribute(Qt::WA_Moved);
-        const QRect r = rettangoloNelloSchermo(finestra->geometry(), cornice,
-                                               schermo->availableGeometry(), centra);
+        const QRect libero = schermo->availableGeometry();
+        QRect voluta = finestra->geometry();
+        QRect r = rettangoloNelloSchermo(voluta, cornice, libero, centra);
+        const auto *area = finestra->findChild<QScrollArea *>(QLatin1String(AreaFinestra),
+                                                              Qt::FindDirectChildrenOnly);
+        if (area && area->widget()) {
+            // What the content needs beyond the area's room, and a scroll bar's breadth
+            // beside it on the axis that will still scroll.
+            const QSize serve = area->widget()->minimumSizeHint();
+            voluta.setSize(voluta.size() +
+                           QSize(std::max(0, serve.width() - area->width()),
+                                 std::max(0, serve.height() - area->height())));
+            const int barra = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+            r = rettangoloNelloSchermo(voluta, cornice, libero, centra);
+            if (r.height() < voluta.height())
+                voluta.setWidth(voluta.width() + barra);
+            if (r.width() < voluta.width())
+                voluta.setHeight(voluta.height() + barra);
+            r = rettangoloNelloSchermo(voluta, cornice, libero, centra);
+        }
         if (r.size() != finestra->size())
             finestra->resize(r.size().expandedTo(finestra->minimumSize()));
         // A window's position is its frame's.

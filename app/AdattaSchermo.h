@@ -15,7 +15,11 @@ namespace numerillo {
 // far as it must to lie inside.
 QRect rettangoloNelloSchermo(QRect finestra, QMargins cornice, QRect libero, bool centra);
 
-// Installs the fitting on a top-level window (a plain window, a dialog).
+// Installs the fitting on a top-level window (a plain window, a dialog). A window whose
+// content lies in a scroll area of its own, named `AreaFinestra`, is first made as large
+// as that content asks (as far as the free area allows), so that it scrolls only where
+// the screen is too small.
 void adattaAlloSchermo(QWidget *finestra);
+inline constexpr char AreaFinestra[] = "scorriFinestra";
 
 } // namespace numerillo

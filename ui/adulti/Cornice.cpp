@@ -22,7 +22,7 @@ QVBoxLayout *colonnaScorrevole(QWidget *finestra) {
     auto *fuori = new QVBoxLayout(finestra);
     fuori->setContentsMargins(0, 0, 0, 0);
     auto *scorri = new QScrollArea(finestra);
-    scorri->setObjectName(QStringLiteral("scorriFinestra"));
+    scorri->setObjectName(QLatin1String(AreaFinestra));
     scorri->setFrameShape(QFrame::NoFrame);
     scorri->setFocusPolicy(Qt::NoFocus);
     scorri->setWidgetResizable(true);
