@@ -1,5 +1,7 @@
 #include "QtProspettoServices.h"
 
+#include "AdattaSchermo.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -18,6 +20,7 @@ QString QtDialogoSalvaService::chiediPercorso(QWidget *genitore, const QString &
     dialogo.setAcceptMode(QFileDialog::AcceptSave); // asks before replacing a file
     dialogo.setDefaultSuffix(QStringLiteral("txt"));
     dialogo.selectFile(proposta);
+    adattaAlloSchermo(&dialogo);
     if (dialogo.exec() != QDialog::Accepted)
         return {};
     return dialogo.selectedFiles().value(0);
@@ -25,6 +28,7 @@ QString QtDialogoSalvaService::chiediPercorso(QWidget *genitore, const QString &
 
 bool QtDialogoStampaService::preparaStampante(QWidget *genitore, QPrinter &stampante) {
     QPrintDialog dialogo(&stampante, genitore);
+    adattaAlloSchermo(&dialogo);
     return dialogo.exec() == QDialog::Accepted;
 }
 

@@ -1,5 +1,6 @@
 #include "ServiziProgressi.h"
 
+#include "AdattaSchermo.h"
 #include "QtProspettoServices.h"
 #include "TestoNome.h"
 
@@ -42,7 +43,13 @@ public:
     }
 
     QString chiediCartella(QWidget *genitore, const QString &titolo) override {
-        return QFileDialog::getExistingDirectory(genitore, titolo);
+        QFileDialog dialogo(genitore, titolo);
+        dialogo.setFileMode(QFileDialog::Directory);
+        dialogo.setOption(QFileDialog::ShowDirsOnly);
+        adattaAlloSchermo(&dialogo);
+        if (dialogo.exec() != QDialog::Accepted)
+            return {};
+        return dialogo.selectedFiles().value(0);
     }
 };
 
