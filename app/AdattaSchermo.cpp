@@ -1,8 +1,8 @@
 #include "AdattaSchermo.h"
 
 #include <QEvent>
-#include <QScrollArea>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QWidget>
 #include <QWindow>
@@ -47,9 +47,8 @@ private:
             // What the content needs beyond the area's room, and a scroll bar's breadth
             // beside it on the axis that will still scroll.
             const QSize serve = area->widget()->minimumSizeHint();
-            voluta.setSize(voluta.size() +
-                           QSize(std::max(0, serve.width() - area->width()),
-                                 std::max(0, serve.height() - area->height())));
+            voluta.setSize(voluta.size() + QSize(std::max(0, serve.width() - area->width()),
+                                                 std::max(0, serve.height() - area->height())));
             const int barra = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
             r = rettangoloNelloSchermo(voluta, cornice, libero, centra);
             if (r.height() < voluta.height())
@@ -82,8 +81,8 @@ QRect rettangoloNelloSchermo(QRect finestra, QMargins cornice, QRect libero, boo
         angolo = finestra.topLeft() - QPoint(cornice.left(), cornice.top());
         angolo.setX(std::max(libero.left(),
                              std::min(angolo.x(), libero.left() + libero.width() - fuori.width())));
-        angolo.setY(std::max(libero.top(),
-                             std::min(angolo.y(), libero.top() + libero.height() - fuori.height())));
+        angolo.setY(std::max(
+            libero.top(), std::min(angolo.y(), libero.top() + libero.height() - fuori.height())));
     }
     return {angolo + QPoint(cornice.left(), cornice.top()), misura};
 }

@@ -48,17 +48,17 @@ void TestAdattaSchermo::rettangolo_data() {
     QTest::addColumn<bool>("centra");
     QTest::addColumn<QRect>("atteso");
     const QRect portatile(0, 0, 1366, 728); // 1366x768 less a 40-pixel taskbar
-    QTest::newRow("fits, centred") << QRect(0, 0, 800, 600) << QMargins() << portatile << true
-                                   << QRect(283, 64, 800, 600);
+    QTest::newRow("fits, centred")
+        << QRect(0, 0, 800, 600) << QMargins() << portatile << true << QRect(283, 64, 800, 600);
     QTest::newRow("Progressi on 1366x768")
         << QRect(0, 0, 1200, 960) << QMargins() << portatile << true << QRect(83, 0, 1200, 728);
     QTest::newRow("with a title bar") << QRect(0, 0, 1200, 960) << QMargins(1, 30, 1, 1)
                                       << portatile << true << QRect(83, 30, 1200, 697);
-    QTest::newRow("taskbar at the top") << QRect(0, 0, 1240, 960) << QMargins()
-                                        << QRect(0, 48, 1280, 672) << true
-                                        << QRect(20, 48, 1240, 672);
-    QTest::newRow("placed, fits: kept") << QRect(100, 50, 400, 300) << QMargins() << portatile
-                                        << false << QRect(100, 50, 400, 300);
+    QTest::newRow("taskbar at the top")
+        << QRect(0, 0, 1240, 960) << QMargins() << QRect(0, 48, 1280, 672) << true
+        << QRect(20, 48, 1240, 672);
+    QTest::newRow("placed, fits: kept")
+        << QRect(100, 50, 400, 300) << QMargins() << portatile << false << QRect(100, 50, 400, 300);
     QTest::newRow("placed, off the right: moved in")
         << QRect(1200, 50, 400, 300) << QMargins() << portatile << false
         << QRect(966, 50, 400, 300);
@@ -136,10 +136,9 @@ void TestAdattaSchermo::progressiIntera() {
                 const QRect r(f->mapTo(scorri->viewport(), fuoco.topLeft()),
                               fuoco.size().boundedTo(scorri->viewport()->size()));
                 const bool inVista = scorri->viewport()->rect().contains(r);
-                QVERIFY2(inVista,
-                         qPrintable(f->objectName() + QLatin1Char(' ') +
-                                    f->metaObject()->className() + QLatin1Char(' ') +
-                                    f->accessibleName()));
+                QVERIFY2(inVista, qPrintable(f->objectName() + QLatin1Char(' ') +
+                                             f->metaObject()->className() + QLatin1Char(' ') +
+                                             f->accessibleName()));
             }
             QTest::keyClick(f, Qt::Key_Tab);
         }

@@ -109,44 +109,44 @@ void TestStartup::screens_data() {
     QTest::addColumn<bool>("passa");
     QTest::addColumn<double>("scelta");
     // Common screens: the free area less a taskbar of 40 or 48 logical pixels.
-    QTest::newRow("1366x768 100%") << QSize(1366, 768) << 1.0 << QRect(0, 0, 1366, 728) << true
-                                   << 1.0;
+    QTest::newRow("1366x768 100%")
+        << QSize(1366, 768) << 1.0 << QRect(0, 0, 1366, 728) << true << 1.0;
     QTest::newRow("1920x1080 150%, 48 px taskbar")
         << QSize(1280, 720) << 1.5 << QRect(0, 0, 1280, 672) << true << 1.5;
     QTest::newRow("1920x1080 150%, 40 px taskbar")
         << QSize(1280, 720) << 1.5 << QRect(0, 0, 1280, 680) << true << 1.5;
     QTest::newRow("1920x1080 150%, taskbar on the left")
         << QSize(1280, 720) << 1.5 << QRect(62, 0, 1218, 720) << true << 1.5;
-    QTest::newRow("1920x1080 175%") << QSize(1097, 617) << 1.75 << QRect(0, 0, 1097, 569) << true
-                                    << 1.48;
-    QTest::newRow("1920x1080 125%") << QSize(1536, 864) << 1.25 << QRect(0, 0, 1536, 816) << true
-                                    << 1.25;
-    QTest::newRow("1280x800 125%") << QSize(1024, 640) << 1.25 << QRect(0, 0, 1024, 592) << true
-                                   << 1.10;
-    QTest::newRow("1280x800 100%") << QSize(1280, 800) << 1.0 << QRect(0, 0, 1280, 752) << true
-                                   << 1.0;
-    QTest::newRow("1280x1024 100%") << QSize(1280, 1024) << 1.0 << QRect(0, 0, 1280, 984) << true
-                                    << 1.0;
-    QTest::newRow("1366x768 125%") << QSize(1093, 614) << 1.25 << QRect(0, 0, 1093, 574) << true
-                                   << 1.06;
-    QTest::newRow("1600x900 125%") << QSize(1280, 720) << 1.25 << QRect(0, 0, 1280, 680) << true
-                                   << 1.25;
-    QTest::newRow("2560x1440 150%") << QSize(1707, 960) << 1.5 << QRect(0, 0, 1707, 912) << true
-                                    << 1.5;
-    QTest::newRow("3840x2160 200%") << QSize(1920, 1080) << 2.0 << QRect(0, 0, 1920, 1032)
-                                    << true << 2.0;
-    QTest::newRow("1024x768 100%") << QSize(1024, 768) << 1.0 << QRect(0, 0, 1024, 728) << true
-                                   << 1.0;
+    QTest::newRow("1920x1080 175%")
+        << QSize(1097, 617) << 1.75 << QRect(0, 0, 1097, 569) << true << 1.48;
+    QTest::newRow("1920x1080 125%")
+        << QSize(1536, 864) << 1.25 << QRect(0, 0, 1536, 816) << true << 1.25;
+    QTest::newRow("1280x800 125%")
+        << QSize(1024, 640) << 1.25 << QRect(0, 0, 1024, 592) << true << 1.10;
+    QTest::newRow("1280x800 100%")
+        << QSize(1280, 800) << 1.0 << QRect(0, 0, 1280, 752) << true << 1.0;
+    QTest::newRow("1280x1024 100%")
+        << QSize(1280, 1024) << 1.0 << QRect(0, 0, 1280, 984) << true << 1.0;
+    QTest::newRow("1366x768 125%")
+        << QSize(1093, 614) << 1.25 << QRect(0, 0, 1093, 574) << true << 1.06;
+    QTest::newRow("1600x900 125%")
+        << QSize(1280, 720) << 1.25 << QRect(0, 0, 1280, 680) << true << 1.25;
+    QTest::newRow("2560x1440 150%")
+        << QSize(1707, 960) << 1.5 << QRect(0, 0, 1707, 912) << true << 1.5;
+    QTest::newRow("3840x2160 200%")
+        << QSize(1920, 1080) << 2.0 << QRect(0, 0, 1920, 1032) << true << 2.0;
+    QTest::newRow("1024x768 100%")
+        << QSize(1024, 768) << 1.0 << QRect(0, 0, 1024, 728) << true << 1.0;
     QTest::newRow("1014x750 100%, no panel") << QSize(1014, 750) << 1.0 << QRect() << true << 1.0;
     QTest::newRow("1024x768 100%, 120 px of panels")
         << QSize(1024, 768) << 1.0 << QRect(0, 60, 1024, 648) << true << 0.96;
     // Refused: below 1014x750 of the screen's own pixels, whatever the scale.
-    QTest::newRow("1024x600 netbook") << QSize(1024, 600) << 1.0 << QRect(0, 0, 1024, 560) << false
-                                      << 1.0;
+    QTest::newRow("1024x600 netbook")
+        << QSize(1024, 600) << 1.0 << QRect(0, 0, 1024, 560) << false << 1.0;
     QTest::newRow("1024x600 netbook 125%")
         << QSize(819, 480) << 1.25 << QRect(0, 0, 819, 448) << false << 1.25;
-    QTest::newRow("1280x720 100%") << QSize(1280, 720) << 1.0 << QRect(0, 0, 1280, 680) << false
-                                   << 1.0;
+    QTest::newRow("1280x720 100%")
+        << QSize(1280, 720) << 1.0 << QRect(0, 0, 1280, 680) << false << 1.0;
     QTest::newRow("1013x768 100%") << QSize(1013, 768) << 1.0 << QRect() << false << 1.0;
 }
 
