@@ -113,6 +113,13 @@ void TestAdattaSchermo::progressiIntera() {
         QVERIFY(scorri);
         QVERIFY(scorri->verticalScrollBar()->isVisible());
         QVERIFY(scorri->widget()->minimumSizeHint().height() > libero.height());
+        // Sideways nothing scrolls: the row of buttons folds, its end under its start.
+        QCOMPARE(scorri->horizontalScrollBar()->maximum(), 0);
+        const QPushButton *stampa = finestra.pulsanteStampa();
+        const QRect suStampa(stampa->mapTo(scorri->viewport(), QPoint(0, 0)), stampa->size());
+        QVERIFY(scorri->viewport()->rect().contains(suStampa));
+        QVERIFY(suStampa.top() >
+                finestra.pulsanteAggiungi()->mapTo(scorri->viewport(), QPoint(0, 0)).y());
 
         // Tab reaches every control, and each it reaches is in sight.
         finestra.activateWindow();
