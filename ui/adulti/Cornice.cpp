@@ -1,12 +1,12 @@
 #include "Cornice.h"
 
 #include "AdattaSchermo.h"
+#include "Piega.h"
 #include "StileProgressi.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -38,48 +38,6 @@ QVBoxLayout *colonnaScorrevole(QWidget *finestra) {
     });
     return new QVBoxLayout(dentro);
 }
-
-// The row of buttons folds: its end goes under its start when the window's view is too
-// narrow for both side by side, so that no button needs a sideways scroll.
-class RigaPieghevole final : public QObject {
-public:
-    RigaPieghevole(QBoxLayout *riga, QLayout *inizio, QLayout *fine, QSpacerItem *spazio,
-                   QVBoxLayout *colonna, QWidget *vista)
-        : QObject(vista), riga_(riga), inizio_(inizio), fine_(fine), spazio_(spazio),
-          colonna_(colonna) {
-        vista->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *oggetto, QEvent *evento) override {
-        if (evento->type() == QEvent::Resize)
-            aggiorna(static_cast<QWidget *>(oggetto)->width());
-        return false;
-    }
-
-private:
-    void aggiorna(int larghezza) {
-        const QMargins m = colonna_->contentsMargins();
-        const int serve = inizio_->minimumSize().width() + riga_->spacing() +
-                          fine_->minimumSize().width() + m.left() + m.right();
-        const bool piega = fine_->count() > 0 && larghezza < serve;
-        if (piega == (riga_->direction() == QBoxLayout::TopToBottom))
-            return;
-        riga_->setDirection(piega ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-        spazio_->changeSize(0, 0, piega ? QSizePolicy::Minimum : QSizePolicy::Expanding,
-                            QSizePolicy::Minimum);
-        // Folded, each part keeps its own width, the start at the left, the end at the right.
-        riga_->setAlignment(inizio_, piega ? Qt::AlignLeft : Qt::Alignment());
-        riga_->setAlignment(fine_, piega ? Qt::AlignRight : Qt::Alignment());
-        riga_->invalidate();
-    }
-
-    QBoxLayout *riga_;
-    QLayout *inizio_;
-    QLayout *fine_;
-    QSpacerItem *spazio_;
-    QVBoxLayout *colonna_;
-};
 
 } // namespace
 
@@ -123,9 +81,10 @@ void Cornice::aCapo() {
     riga_->addSpacerItem(spazio);
     riga_->addLayout(fine_);
     corrente_ = fine_;
-    new RigaPieghevole(
-        riga_, inizio_, fine_, spazio, colonna_,
-        finestra_->findChild<QScrollArea *>(QLatin1String(AreaFinestra))->viewport());
+    const QMargins m = colonna_->contentsMargins();
+    piegaSeStretta(riga_, inizio_, fine_, spazio,
+                   finestra_->findChild<QScrollArea *>(QLatin1String(AreaFinestra))->viewport(),
+                   MisuraPiega::Riga, colonna_, m.left() + m.right());
 }
 
 QLabel *Cornice::stato() {
