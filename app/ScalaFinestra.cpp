@@ -1,5 +1,6 @@
 #include "ScalaFinestra.h"
 
+#include "ModuloComune.h"
 #include "Twips.h"
 
 #include <algorithm>
@@ -25,6 +26,12 @@ double scalaScelta(const ScreenService &schermo, QSize finestra) {
     if (riempie >= sistema)
         return sistema;
     return std::max(0.01, std::floor(riempie * 100.0 + 1e-9) / 100.0);
+}
+
+double scalaAllAvvio(const ScreenService &schermo, QSize finestra, const QString &risoluzione) {
+    if (!risoluzioneSufficiente(risoluzione, schermo))
+        return schermo.scala();
+    return scalaScelta(schermo, finestra);
 }
 
 } // namespace numerillo

@@ -5,6 +5,7 @@
 #include "Services.h"
 
 #include <QSize>
+#include <QString>
 
 namespace numerillo {
 
@@ -17,5 +18,9 @@ QSize pixelReali(const ScreenService &schermo);
 // down to whole hundredths, so that Qt's rounding of the smaller logical screen still
 // leaves the window room.
 double scalaScelta(const ScreenService &schermo, QSize finestra);
+
+// The scale start-up draws the game at: scalaScelta, or the system's own on a screen the
+// display check refuses for `risoluzione` (its warning is drawn as the system draws).
+double scalaAllAvvio(const ScreenService &schermo, QSize finestra, const QString &risoluzione);
 
 } // namespace numerillo

@@ -70,9 +70,8 @@ int esporta(int argc, char *argv[], const numerillo::RigaDiComando &riga) {
 // at the system's scale, the game draws all its windows at the largest scale that fits;
 // a screen the display check refuses keeps the system's, for its message.
 void sceltaScala(const numerillo::ScreenService &schermo) {
-    if (!numerillo::risoluzioneSufficiente(numerillo::RisoluzioneMinima, schermo))
-        return;
-    const double scala = numerillo::scalaScelta(schermo, numerillo::pixelFinestraAperta());
+    const double scala = numerillo::scalaAllAvvio(schermo, numerillo::pixelFinestraAperta(),
+                                                  numerillo::RisoluzioneMinima);
     if (scala < schermo.scala())
         numerillo::usaScala(scala);
     numerillo::diagnostica("scale", QString::number(scala));

@@ -165,11 +165,11 @@ void TestStartup::screens() {
     FakeCommands comandi;
     QCOMPARE(VerificaRisoluzione(RisoluzioneMinima, schermo, messaggi, comandi), passa);
     QCOMPARE(messaggi.testi.size(), passa ? 0 : 1);
-    if (!passa)
-        return; // such a screen keeps the system's scale, for the warning
-
-    const double s = scalaScelta(schermo, pixelFinestraAperta());
+    // A refused screen keeps the system's scale, for the warning.
+    const double s = scalaAllAvvio(schermo, pixelFinestraAperta(), RisoluzioneMinima);
     QCOMPARE(s, scelta);
+    if (!passa)
+        return;
     QVERIFY(s <= scala);
     // The open window, in the system's logical pixels, inside the free area; a hundredth
     // more would not be, unless the system's own scale fits.
