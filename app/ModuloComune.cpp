@@ -2,6 +2,7 @@
 
 #include "Diagnostica.h"
 #include "Punteggio.h"
+#include "ScalaFinestra.h"
 #include "Twips.h"
 
 #include <QCoreApplication>
@@ -59,21 +60,21 @@ QString messaggioRisoluzione(int larghezza, int altezza, const QString &risoluzi
            FineRiga + QStringLiteral("Vuoi accedere alla modifica della risoluzione video ?");
 }
 
-bool VerificaRisoluzione(const QString &risoluzione, const ScreenService &schermo,
-                         MessageBoxService &messaggi, CommandService &comandi) {
-    const QSize px = schermo.sizePx();
-    const float tppX = schermo.twipsPerPixelX();
-    const float tppY = schermo.twipsPerPixelY();
-    const int64_t passoX = std::max(1, arrotonda(tppX));
-    const int64_t passoY = std::max(1, arrotonda(tppY));
-    const auto larghezza = static_cast<int>(arrotonda(double(px.width()) * tppX) / passoX);
-    const auto altezza = static_cast<int>(arrotonda(double(px.height()) * tppY) / passoY);
-
+bool risoluzioneSufficiente(const QString &risoluzione, const ScreenService &schermo) {
+    const QSize px = pixelReali(schermo);
     const int minimaX = arrotonda(risoluzione.section(QLatin1Char('x'), 0, 0).trimmed().toDouble());
     const int minimaY = arrotonda(risoluzione.section(QLatin1Char('x'), 1, 1).trimmed().toDouble());
-    if (larghezza >= minimaX - 10 && altezza >= minimaY - 10)
+    return px.width() >= minimaX - 10 && px.height() >= minimaY - 10;
+}
+
+bool VerificaRisoluzione(const QString &risoluzione, const ScreenService &schermo,
+                         MessageBoxService &messaggi, CommandService &comandi) {
+    if (risoluzioneSufficiente(risoluzione, schermo))
         return true;
 
+    const QSize px = pixelReali(schermo);
+    const int larghezza = px.width();
+    const int altezza = px.height();
     const bool si = messaggi.askYesNoWarning(QStringLiteral("Errore di risoluzione Video-Grafica"),
                                              messaggioRisoluzione(larghezza, altezza, risoluzione));
     if (si) {
@@ -115,6 +116,15 @@ QPointF CentraForm(QSizeF schermoTwips, QSizeF finestraTwips) {
     const auto left = static_cast<float>((schermoTwips.width() - finestraTwips.width()) / 2);
     const auto top = static_cast<float>((schermoTwips.height() - finestraTwips.height()) / 2);
     return {left, top};
+}
+
+QPoint angoloCentrato(const ScreenService &schermo, QSizeF finestraTwips) {
+    const QRect libero = schermo.disponibilePx();
+    const QSizeF liberoTwips(libero.width() * schermo.twipsPerPixelX(),
+                             libero.height() * schermo.twipsPerPixelY());
+    const QPointF angolo = CentraForm(liberoTwips, finestraTwips);
+    return libero.topLeft() + QPoint(arrotonda(angolo.x() / schermo.twipsPerPixelX()),
+                                     arrotonda(angolo.y() / schermo.twipsPerPixelY()));
 }
 
 } // namespace numerillo

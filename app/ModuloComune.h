@@ -5,6 +5,7 @@
 #include "Services.h"
 #include "StatoProgramma.h"
 
+#include <QPoint>
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
@@ -29,8 +30,12 @@ void ImpostaPercorsoSuoni(StatoProgramma &programma, const QString &cartellaEseg
 // NUMERILLO_DIAGNOSTICS set it prints the folder on standard output.
 void ImpostaPercorsoSuoni(StatoProgramma &programma);
 
-// True when the screen is at least the given "WIDTHxHEIGHT" less 10 pixels on each axis.
-// Otherwise warns, offers the display settings and returns false.
+// True when the screen has at least the given "WIDTHxHEIGHT" less 10 pixels on each
+// axis, counted in the screen's own pixels (as the display settings show its resolution),
+// not in logical ones: a 1920x1080 screen at 150 % passes.
+bool risoluzioneSufficiente(const QString &risoluzione, const ScreenService &schermo);
+// The same check; when it fails, warns with the screen's own pixels, offers the display
+// settings and returns false.
 bool VerificaRisoluzione(const QString &risoluzione, const ScreenService &schermo,
                          MessageBoxService &messaggi, CommandService &comandi);
 
@@ -46,5 +51,9 @@ std::optional<ComandoEsterno> comandoImpostazioniSchermo(const CommandService &c
 
 // The window's top-left corner, in twips, that centres it on the screen. No clamping.
 QPointF CentraForm(QSizeF schermoTwips, QSizeF finestraTwips);
+// The window's top-left corner, in logical pixels, that centres it on the screen's free
+// area (CentraForm on that area, from its corner): a taskbar never covers a window that
+// fits beside it.
+QPoint angoloCentrato(const ScreenService &schermo, QSizeF finestraTwips);
 
 } // namespace numerillo

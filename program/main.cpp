@@ -17,11 +17,13 @@
 #include "Registratore.h"
 #include "RigaDiComando.h"
 #include "RipassoBambini.h"
+#include "ScalaFinestra.h"
 #include "SceltaPiattaforma.h"
 #include "ScuolaPc.h"
 #include "SuonoDifferito.h"
 #include "Tabelle.h"
 #include "TraduzioniQt.h"
+#include "UsaScala.h"
 #include "sound/MediaBackend.h"
 
 #include <QApplication>
@@ -71,6 +73,17 @@ int esporta(int argc, char *argv[], const numerillo::RigaDiComando &riga) {
     for (const QString &riga : messaggi.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         std::fprintf(stderr, "%s%s\n", numerillo::PrefissoMessaggi, riga.toLocal8Bit().constData());
     return esito;
+}
+
+// Where the main window with its side panel open would not fit on the screen's free area
+// at the system's scale, the game draws all its windows at the largest scale that fits;
+// a screen the display check refuses keeps the system's, for its message.
+void sceltaScala(const numerillo::ScreenService &schermo) {
+    const double scala = numerillo::scalaAllAvvio(schermo, numerillo::pixelFinestraAperta(),
+                                                  numerillo::RisoluzioneMinima);
+    if (scala < schermo.scala())
+        numerillo::usaScala(scala);
+    numerillo::diagnostica("scale", QString::number(scala));
 }
 
 } // namespace
@@ -141,6 +154,7 @@ int avvia(int argc, char *argv[]) {
         caratteri = std::async(std::launch::async, [] { return QFontDatabase::families().size(); });
 
     numerillo::QtScreenService schermo;
+    sceltaScala(schermo);
     numerillo::QtMessageBoxService messaggi;
     numerillo::QtCommandService comandi;
     numerillo::QtMailService posta;

@@ -106,6 +106,23 @@ private slots:
         QVERIFY(!leggiElenco(percorsoElenco(percorso_)).front().ripasso);
     }
 
+    // "Ripasso" is whole in both states: turned on it is drawn bold, and the button is
+    // wide enough for that too.
+    void interruttoreIntero() {
+        QPushButton *ripasso = finestra_->interruttoreRipasso();
+        for (const bool acceso : {false, true, false}) {
+            ripasso->setChecked(acceso);
+            QCoreApplication::processEvents();
+            QFont carattere = ripasso->font();
+            carattere.setBold(acceso);
+            // The text, the sheet's padding of 12 and the frame of 2 on each side.
+            const int serve =
+                QFontMetrics(carattere).horizontalAdvance(QStringLiteral("Ripasso")) + 2 * 14;
+            QVERIFY2(ripasso->width() >= serve,
+                     qPrintable(QStringLiteral("%1 < %2").arg(ripasso->width()).arg(serve)));
+        }
+    }
+
     // A screen reader or a switch device turns it with the Toggle action, which clicks
     // nothing: saved all the same, on and off. On, the switch is dark, plain to see.
     void azioneToggleSalvata() {

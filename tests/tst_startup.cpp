@@ -2,6 +2,7 @@
 #include "Fakes.h"
 #include "LayoutTabelle.h"
 #include "ModuloComune.h"
+#include "ScalaFinestra.h"
 
 #include <QtTest>
 
@@ -17,6 +18,16 @@ private slots:
     void displayCheck();
     void displayWarningText();
     void displaySettingsElsewhere();
+    // The check counts the screen's own pixels (logical size times the scale); where the
+    // window with its side panel open would not fit the free area at the system's scale,
+    // the largest scale below it that fits is chosen.
+    void screens_data();
+    void screens();
+    // The warning names the screen's own pixels, whatever its scale.
+    void displayWarningRealPixels_data();
+    void displayWarningRealPixels();
+    // The window is centred on the free area, beside a taskbar, not under it.
+    void centredOnFreeArea();
     void soundFolder_data();
     void soundFolder();
     // Cues beside the executable come first; without them the installed ones are used,
@@ -89,6 +100,129 @@ void TestStartup::displaySettingsElsewhere() {
     QCOMPARE(comandi.avviati.size(), 1);
     QCOMPARE(comandi.avviati[0].first, QStringLiteral("/usr/bin/xfce4-display-settings"));
     QVERIFY(comandi.avviati[0].second.isEmpty());
+}
+
+void TestStartup::screens_data() {
+    QTest::addColumn<QSize>("logico");
+    QTest::addColumn<double>("scala");
+    QTest::addColumn<QRect>("libero");
+    QTest::addColumn<bool>("passa");
+    QTest::addColumn<double>("scelta");
+    // Common screens: the free area less a taskbar of 40 or 48 logical pixels.
+    QTest::newRow("1366x768 100%")
+        << QSize(1366, 768) << 1.0 << QRect(0, 0, 1366, 728) << true << 1.0;
+    QTest::newRow("1920x1080 150%, 48 px taskbar")
+        << QSize(1280, 720) << 1.5 << QRect(0, 0, 1280, 672) << true << 1.5;
+    QTest::newRow("1920x1080 150%, 40 px taskbar")
+        << QSize(1280, 720) << 1.5 << QRect(0, 0, 1280, 680) << true << 1.5;
+    QTest::newRow("1920x1080 150%, taskbar on the left")
+        << QSize(1280, 720) << 1.5 << QRect(62, 0, 1218, 720) << true << 1.5;
+    QTest::newRow("1920x1080 175%")
+        << QSize(1097, 617) << 1.75 << QRect(0, 0, 1097, 569) << true << 1.48;
+    QTest::newRow("1920x1080 125%")
+        << QSize(1536, 864) << 1.25 << QRect(0, 0, 1536, 816) << true << 1.25;
+    QTest::newRow("1280x800 125%")
+        << QSize(1024, 640) << 1.25 << QRect(0, 0, 1024, 592) << true << 1.10;
+    QTest::newRow("1280x800 100%")
+        << QSize(1280, 800) << 1.0 << QRect(0, 0, 1280, 752) << true << 1.0;
+    QTest::newRow("1280x1024 100%")
+        << QSize(1280, 1024) << 1.0 << QRect(0, 0, 1280, 984) << true << 1.0;
+    QTest::newRow("1366x768 125%")
+        << QSize(1093, 614) << 1.25 << QRect(0, 0, 1093, 574) << true << 1.06;
+    QTest::newRow("1600x900 125%")
+        << QSize(1280, 720) << 1.25 << QRect(0, 0, 1280, 680) << true << 1.25;
+    QTest::newRow("2560x1440 150%")
+        << QSize(1707, 960) << 1.5 << QRect(0, 0, 1707, 912) << true << 1.5;
+    QTest::newRow("3840x2160 200%")
+        << QSize(1920, 1080) << 2.0 << QRect(0, 0, 1920, 1032) << true << 2.0;
+    QTest::newRow("1024x768 100%")
+        << QSize(1024, 768) << 1.0 << QRect(0, 0, 1024, 728) << true << 1.0;
+    QTest::newRow("1014x750 100%, no panel") << QSize(1014, 750) << 1.0 << QRect() << true << 1.0;
+    QTest::newRow("1024x768 100%, 120 px of panels")
+        << QSize(1024, 768) << 1.0 << QRect(0, 60, 1024, 648) << true << 0.96;
+    // Refused: below 1014x750 of the screen's own pixels, whatever the scale.
+    QTest::newRow("1024x600 netbook")
+        << QSize(1024, 600) << 1.0 << QRect(0, 0, 1024, 560) << false << 1.0;
+    QTest::newRow("1024x600 netbook 125%")
+        << QSize(819, 480) << 1.25 << QRect(0, 0, 819, 448) << false << 1.25;
+    QTest::newRow("1280x720 100%")
+        << QSize(1280, 720) << 1.0 << QRect(0, 0, 1280, 680) << false << 1.0;
+    QTest::newRow("1013x768 100%") << QSize(1013, 768) << 1.0 << QRect() << false << 1.0;
+}
+
+void TestStartup::screens() {
+    QFETCH(QSize, logico);
+    QFETCH(double, scala);
+    QFETCH(QRect, libero);
+    QFETCH(bool, passa);
+    QFETCH(double, scelta);
+    FakeScreen schermo;
+    schermo.px = logico;
+    schermo.fattore = scala;
+    schermo.libero = libero;
+    QCOMPARE(risoluzioneSufficiente(RisoluzioneMinima, schermo), passa);
+    FakeMessageBox messaggi;
+    FakeCommands comandi;
+    QCOMPARE(VerificaRisoluzione(RisoluzioneMinima, schermo, messaggi, comandi), passa);
+    QCOMPARE(messaggi.testi.size(), passa ? 0 : 1);
+    // A refused screen keeps the system's scale, for the warning.
+    const double s = scalaAllAvvio(schermo, pixelFinestraAperta(), RisoluzioneMinima);
+    QCOMPARE(s, scelta);
+    if (!passa)
+        return;
+    QVERIFY(s <= scala);
+    // The open window, in the system's logical pixels, inside the free area; a hundredth
+    // more would not be, unless the system's own scale fits.
+    const QRect area = schermo.disponibilePx();
+    const auto entra = [&](double k) {
+        return pixelFinestraAperta().width() * k / scala <= area.width() &&
+               pixelFinestraAperta().height() * k / scala <= area.height();
+    };
+    QVERIFY(entra(s));
+    if (s < scala)
+        QVERIFY(!entra(s + 0.01));
+}
+
+void TestStartup::displayWarningRealPixels_data() {
+    QTest::addColumn<QSize>("logico");
+    QTest::addColumn<double>("scala");
+    QTest::addColumn<QString>("cifre");
+    QTest::newRow("1024x600 at 100%") << QSize(1024, 600) << 1.0 << "1024 x 600";
+    QTest::newRow("1024x600 at 125%") << QSize(819, 480) << 1.25 << "1024 x 600";
+    QTest::newRow("1366x700 at 150%") << QSize(911, 467) << 1.5 << "1366 x 700";
+    QTest::newRow("1280x720 at 100%") << QSize(1280, 720) << 1.0 << "1280 x 720";
+}
+
+void TestStartup::displayWarningRealPixels() {
+    QFETCH(QSize, logico);
+    QFETCH(double, scala);
+    QFETCH(QString, cifre);
+    Banco b;
+    b.schermo.px = logico;
+    b.schermo.fattore = scala;
+    QVERIFY(!b.avvia(false));
+    QCOMPARE(b.messaggi.testi.value(0),
+             QStringLiteral("Attenzione! La risoluzione grafica impostata come ") + cifre +
+                 QStringLiteral(" risulta troppo bassa per il programma!\r\nLa risoluzione "
+                                "minima consigliata è 1024x760\r\n\r\n"
+                                "Vuoi accedere alla modifica della risoluzione video ?"));
+}
+
+void TestStartup::centredOnFreeArea() {
+    // 1920x1080 at 150 % with a 48-pixel taskbar at the top: the 672-pixel window fills
+    // the free height exactly, below the taskbar.
+    Banco b;
+    b.schermo.px = {1280, 720};
+    b.schermo.fattore = 1.5;
+    b.schermo.libero = {0, 48, 1280, 672};
+    QVERIFY(b.avvia());
+    QCOMPARE(b.finestra->pos(), QPoint(290, 48));
+    QVERIFY(b.schermo.libero.contains(b.finestra->geometry()));
+    // With the side panel open, still inside.
+    QTest::mouseClick(b.finestra->windowHandle(), Qt::LeftButton, {},
+                      b.finestra->icona(3)->geometry().center());
+    QCOMPARE(b.finestra->width(), 908);
+    QVERIFY(b.schermo.libero.contains(b.finestra->geometry()));
 }
 
 void TestStartup::soundFolder_data() {

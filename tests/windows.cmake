@@ -77,3 +77,9 @@ add_test(NAME windows_installazione
         ${PROJECT_SOURCE_DIR}/dist/Numerillo-${PROJECT_VERSION}-setup.exe
         ${NUMERILLO_LINUX_BUILD}/bin/numerillo)
 set_tests_properties(windows_installazione PROPERTIES LABELS windows TIMEOUT 900 RUN_SERIAL ON)
+# The installed game under Wine's DPI settings of 96, 120 and 144.
+add_test(NAME windows_dpi
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/dpi.sh
+        ${PROJECT_SOURCE_DIR}/dist/Numerillo-${PROJECT_VERSION}-setup.exe
+        ${NUMERILLO_LINUX_BUILD}/bin/numerillo)
+set_tests_properties(windows_dpi PROPERTIES LABELS windows TIMEOUT 900 RUN_SERIAL ON)

@@ -1,5 +1,7 @@
 #include "QtProspettoServices.h"
 
+#include "AdattaSchermo.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -22,6 +24,7 @@ QString QtDialogoSalvaService::chiediPercorso(QWidget *genitore, const QString &
     dialogo.setAcceptMode(QFileDialog::AcceptSave); // asks before replacing a file
     dialogo.setDefaultSuffix(QStringLiteral("txt"));
     dialogo.selectFile(dove.fileName());
+    adattaAlloSchermo(&dialogo);
     if (dialogo.exec() != QDialog::Accepted)
         return {};
     return dialogo.selectedFiles().value(0);
@@ -29,6 +32,7 @@ QString QtDialogoSalvaService::chiediPercorso(QWidget *genitore, const QString &
 
 bool QtDialogoStampaService::preparaStampante(QWidget *genitore, QPrinter &stampante) {
     QPrintDialog dialogo(&stampante, genitore);
+    adattaAlloSchermo(&dialogo);
     return dialogo.exec() == QDialog::Accepted;
 }
 

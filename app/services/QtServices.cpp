@@ -19,6 +19,16 @@ QSize QtScreenService::sizePx() const {
     return screen ? screen->size() : QSize();
 }
 
+double QtScreenService::scala() const {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+QRect QtScreenService::disponibilePx() const {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 bool QtMessageBoxService::askYesNoWarning(const QString &title, const QString &text) {
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -15,6 +15,8 @@ namespace numerillo {
 class QtScreenService final : public ScreenService {
 public:
     QSize sizePx() const override;
+    double scala() const override;
+    QRect disponibilePx() const override;
 };
 
 class QtMessageBoxService final : public MessageBoxService {

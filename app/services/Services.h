@@ -3,6 +3,7 @@
 // was asked.
 #pragma once
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,12 @@ public:
     virtual ~ScreenService() = default;
     // The primary screen in logical pixels.
     virtual QSize sizePx() const = 0;
+    // How many of the screen's own pixels make one logical pixel: the system's display
+    // scale (1 at 100 %, 1.5 at 150 %).
+    virtual double scala() const { return 1.0; }
+    // The part of the screen windows may cover (less the taskbar and panels), in
+    // logical pixels.
+    virtual QRect disponibilePx() const { return {QPoint(0, 0), sizePx()}; }
     virtual float twipsPerPixelX() const { return 15.0F; }
     virtual float twipsPerPixelY() const { return 15.0F; }
 };

@@ -18,8 +18,12 @@
 namespace numerillo::test {
 
 struct FakeScreen final : ScreenService {
-    QSize px{1024, 768};
+    QSize px{1024, 768};  // logical pixels
+    double fattore = 1.0; // the system's scale
+    QRect libero;         // the free area; null: the whole screen
     QSize sizePx() const override { return px; }
+    double scala() const override { return fattore; }
+    QRect disponibilePx() const override { return libero.isNull() ? QRect({0, 0}, px) : libero; }
 };
 
 struct FakeMessageBox final : MessageBoxService {

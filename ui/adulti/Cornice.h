@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QBoxLayout;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
@@ -27,7 +28,8 @@ public:
     // A chooser labelled with a mnemonic ("&Classe:") in the row.
     QComboBox *scelta(const QString &etichetta, const QString &nomeAccessibile);
     QPushButton *pulsante(const QString &testo);
-    // What follows in the row goes to its right end.
+    // What follows in the row goes to its right end (under its start, at the right, where
+    // the window is too narrow for the whole row).
     void aCapo();
     // Ends the row and lays the status line under it. Made last, so that the Tab chain
     // crosses the row's buttons first.
@@ -38,7 +40,10 @@ public:
 private:
     QWidget *finestra_;
     QVBoxLayout *colonna_;
-    QHBoxLayout *riga_;
+    QBoxLayout *riga_;
+    QHBoxLayout *inizio_;
+    QHBoxLayout *fine_;
+    QHBoxLayout *corrente_; // where the next control goes
     QLabel *testata_;
 };
 

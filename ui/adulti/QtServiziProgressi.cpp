@@ -1,5 +1,6 @@
 #include "ServiziProgressi.h"
 
+#include "AdattaSchermo.h"
 #include "QtProspettoServices.h"
 #include "QtServices.h"
 #include "SalvaProspetto.h"
@@ -44,7 +45,13 @@ public:
     }
 
     QString chiediCartella(QWidget *genitore, const QString &titolo) override {
-        return QFileDialog::getExistingDirectory(genitore, titolo, cartellaDocumenti());
+        QFileDialog dialogo(genitore, titolo, cartellaDocumenti());
+        dialogo.setFileMode(QFileDialog::Directory);
+        dialogo.setOption(QFileDialog::ShowDirsOnly);
+        adattaAlloSchermo(&dialogo);
+        if (dialogo.exec() != QDialog::Accepted)
+            return {};
+        return dialogo.selectedFiles().value(0);
     }
 };
 

@@ -1,12 +1,15 @@
 #include "Classe.h"
 
+#include "AdattaSchermo.h"
 #include "BambinoClasse.h"
 #include "Connessione.h"
 #include "Cornice.h"
 #include "DoveEsportare.h"
 #include "GrigliaClasse.h"
 #include "GrigliaProdotti.h"
+#include "Piega.h"
 #include "StampaClasse.h"
+#include "StileProgressi.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -69,7 +72,7 @@ Classe::Classe(const QString &conninfo, ServiziProgressi *servizi, QWidget *geni
     sopra->setSpacing(22);
     auto *sinistra = new QVBoxLayout;
     sinistra->addWidget(titolo(QStringLiteral("Bambini per tabellina"), this));
-    auto *pulsanti = new QHBoxLayout;
+    auto *pulsanti = new QBoxLayout(QBoxLayout::LeftToRight);
     aggiungi_ = new QPushButton(QStringLiteral("&Aggiungi bambino…"), this);
     rinominaBambino_ = new QPushButton(QStringLiteral("Rino&mina…"), this);
     rinominaBambino_->setAccessibleName(QStringLiteral("Rinomina il bambino"));
@@ -84,18 +87,29 @@ Classe::Classe(const QString &conninfo, ServiziProgressi *servizi, QWidget *geni
     ripasso_->setCheckable(true);
     ripasso_->setToolTip(QStringLiteral("Il pulsante della tabellina a caso propone la "
                                         "tabellina che il bambino ricorda meno"));
-    pulsanti->addWidget(aggiungi_);
-    pulsanti->addWidget(rinominaBambino_);
-    pulsanti->addWidget(togli_);
-    pulsanti->addWidget(vedi_);
-    pulsanti->addWidget(ripasso_);
-    pulsanti->addStretch(1);
+    larghezzaAncheAcceso(ripasso_);
+    // Where the screen is narrow, the last two go under the first three.
+    auto *primi = new QHBoxLayout;
+    primi->addWidget(aggiungi_);
+    primi->addWidget(rinominaBambino_);
+    primi->addWidget(togli_);
+    auto *altri = new QHBoxLayout;
+    altri->addWidget(vedi_);
+    altri->addWidget(ripasso_);
+    pulsanti->addLayout(primi);
+    pulsanti->addLayout(altri);
+    auto *spazio = new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    pulsanti->addSpacerItem(spazio);
+    piegaSeStretta(pulsanti, primi, altri, spazio,
+                   findChild<QScrollArea *>(QLatin1String(AreaFinestra))->viewport(),
+                   MisuraPiega::Contenuto, colonna);
     sinistra->addLayout(pulsanti);
     bambini_ = new GrigliaClasse;
     auto *scorri = new QScrollArea(this);
     scorri->setWidget(bambini_);
     scorri->setWidgetResizable(true);
     scorri->setFocusPolicy(Qt::NoFocus);
+    scorreSoloInVerticale(scorri);
     sinistra->addWidget(scorri, 1);
     sopra->addLayout(sinistra, 1);
 

@@ -8,13 +8,8 @@
 namespace numerillo {
 
 void centraSulloSchermo(QWidget &finestra, const ScreenService &schermo) {
-    const QSize px = schermo.sizePx();
-    const QSizeF schermoTwips(px.width() * schermo.twipsPerPixelX(),
-                              px.height() * schermo.twipsPerPixelY());
     const QSizeF finestraTwips(finestra.width() * TwipsPerPixel, finestra.height() * TwipsPerPixel);
-    const QPointF angolo = CentraForm(schermoTwips, finestraTwips);
-    finestra.move(
-        pixelDa({static_cast<float>(angolo.x()), static_cast<float>(angolo.y()), 0, 0}).topLeft());
+    finestra.move(angoloCentrato(schermo, finestraTwips));
 }
 
 void mostraInformazioni(QWidget &genitore, float larghezza, float altezza, Servizi &servizi,

@@ -57,6 +57,10 @@ Mezzo mezzoDi(const QMouseEvent *e) {
 
 } // namespace
 
+QSize pixelFinestraAperta() {
+    return pixelFinestra(LarghezzaAperta);
+}
+
 std::vector<Immagini::Richiesta> Tabelle::figure() {
     std::vector<Immagini::Richiesta> richieste;
     for (const VoceLayout &v : layoutTabelle()) {
@@ -336,7 +340,7 @@ void Tabelle::annullaTrascinamento() {
 
 bool Tabelle::carica() {
     ImpostaPercorsoSuoni(programma_);
-    if (!VerificaRisoluzione(QStringLiteral("1024x760"), servizi_.schermo, servizi_.messaggi,
+    if (!VerificaRisoluzione(RisoluzioneMinima, servizi_.schermo, servizi_.messaggi,
                              servizi_.comandi))
         return false;
     gioco_.avvio();
@@ -369,12 +373,7 @@ bool Tabelle::carica() {
 }
 
 void Tabelle::centra() {
-    const QSize schermo = servizi_.schermo.sizePx();
-    const QSizeF schermoTwips(schermo.width() * servizi_.schermo.twipsPerPixelX(),
-                              schermo.height() * servizi_.schermo.twipsPerPixelY());
-    const QPointF angolo =
-        CentraForm(schermoTwips, {gioco_.stato().LarghezzaFinestra, AltezzaFinestra});
-    move(pixelDa({static_cast<float>(angolo.x()), static_cast<float>(angolo.y()), 0, 0}).topLeft());
+    move(angoloCentrato(servizi_.schermo, {gioco_.stato().LarghezzaFinestra, AltezzaFinestra}));
 }
 
 void Tabelle::posizioneMouse(QMouseEvent *e) {

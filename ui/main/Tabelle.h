@@ -20,6 +20,12 @@
 
 namespace numerillo {
 
+// The smallest display the game plays on, as its warning names it.
+inline const QString RisoluzioneMinima = QStringLiteral("1024x760");
+// The main window with its side panel open, in logical pixels at scale 1: what must fit
+// on the screen.
+QSize pixelFinestraAperta();
+
 class Tabelle final : public QWidget {
 public:
     Tabelle(Servizi &servizi, StatoProgramma &programma, QWidget *genitore = nullptr);

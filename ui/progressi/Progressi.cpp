@@ -10,6 +10,7 @@
 #include "GrigliaProdotti.h"
 #include "RipassoBambini.h"
 #include "StampaProgressi.h"
+#include "StileProgressi.h"
 #include "Testi.h"
 
 #include <QComboBox>
@@ -59,6 +60,7 @@ Progressi::Progressi(const StatoArchivio &stato, QString connessione, QString el
     ripasso_->setCheckable(true);
     ripasso_->setToolTip(QStringLiteral("Il pulsante della tabellina a caso propone la "
                                         "tabellina che il bambino ricorda meno"));
+    larghezzaAncheAcceso(ripasso_);
     cornice.aCapo();
     esporta_ = cornice.pulsante(QStringLiteral("&Esporta CSV…"));
     stampa_ = cornice.pulsante(QStringLiteral("Stam&pa…"));
