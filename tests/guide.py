@@ -139,8 +139,8 @@ for guida, testo in testi.items():
                 errore(nome, f"the link {collegamento} leads to no part of {bersaglio.name}")
 
 # The minimum screen: the program checks a size less 10 pixels on each axis.
-tabelle = (sorgenti / "ui/main/Tabelle.cpp").read_text(encoding="utf-8")
-base = re.search(r'VerificaRisoluzione\(QStringLiteral\("(\d+)x(\d+)"\)', tabelle)
+tabelle = (sorgenti / "ui/main/Tabelle.h").read_text(encoding="utf-8")
+base = re.search(r'RisoluzioneMinima = QStringLiteral\("(\d+)x(\d+)"\)', tabelle)
 minimo = (int(base.group(1)) - 10, int(base.group(2)) - 10)
 DIMENSIONE = r"(\d{3,4})\s*(?:×|x|by|per)\s*(\d{3,4})"
 scritti = dict(testi)
