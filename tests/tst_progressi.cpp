@@ -354,6 +354,23 @@ private slots:
         QCOMPARE(finestra_->sceltaBambino()->count(), 5);
     }
 
+    // A name is shown as it was typed, tags and all: the heading and the grid's labels
+    // never read a child's name as markup.
+    void nomeComeScritto() {
+        const QString nome = QStringLiteral("<b>Zoë</b> & <img src=x>");
+        fake_->dialoghi.nome = nome;
+        QTest::mouseClick(finestra_->pulsanteAggiungi(), Qt::LeftButton);
+        QCOMPARE(finestra_->sceltaBambino()->currentText(), nome);
+        int etichette = 0;
+        for (const QLabel *l : finestra_->findChildren<QLabel *>()) {
+            if (!l->text().contains(QStringLiteral("<b>Zoë</b>")))
+                continue;
+            ++etichette;
+            QVERIFY2(l->textFormat() == Qt::PlainText, qPrintable(l->text()));
+        }
+        QVERIFY(etichette > 0);
+    }
+
     void esporta() {
         fake_->dialoghi.cartella = dir_.filePath(QStringLiteral("csv"));
         QTest::mouseClick(finestra_->pulsanteEsporta(), Qt::LeftButton);

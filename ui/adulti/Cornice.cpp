@@ -52,6 +52,9 @@ Cornice::Cornice(QWidget *finestra, const QString &nome, const QSize &misura, Te
     adattaAlloSchermo(finestra);
     colonna_->setContentsMargins(18, 14, 18, 14);
     colonna_->setSpacing(10);
+    // The heading and the status line name children, classes and files as people typed
+    // them: shown as text, never read as markup.
+    testata_->setTextFormat(Qt::PlainText);
     testata_->setProperty("ruolo", QStringLiteral("testata"));
     if (testata == Testata::Sopra)
         colonna_->addWidget(testata_);
@@ -90,6 +93,7 @@ void Cornice::aCapo() {
 QLabel *Cornice::stato() {
     colonna_->addLayout(riga_);
     auto *s = new QLabel(finestra_);
+    s->setTextFormat(Qt::PlainText);
     s->setProperty("ruolo", QStringLiteral("stato"));
     s->setWordWrap(true);
     s->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

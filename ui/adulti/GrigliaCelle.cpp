@@ -70,6 +70,7 @@ QLabel *GrigliaCelle::intestazione(const QString &testo, int rigaLayout, int col
     carattere.setPixelSize(pixel);
     carattere.setBold(true);
     auto *l = new QLabel(testo, this);
+    l->setTextFormat(Qt::PlainText); // a child's name as typed, never markup
     l->setFont(carattere);
     l->setAlignment(allineamento);
     l->setStyleSheet(stile);

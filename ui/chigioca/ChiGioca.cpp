@@ -124,6 +124,7 @@ ChiGioca::ChiGioca(const QList<GruppoChiGioca> &gruppi, QWidget *genitore)
     invito_->setPalette(p);
     parole->addWidget(invito_);
     avviso_ = new QLabel(this);
+    avviso_->setTextFormat(Qt::PlainText);
     QFont avviso(QStringLiteral("Arial"));
     avviso.setPixelSize(17);
     avviso_->setFont(avviso);

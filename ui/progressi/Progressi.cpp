@@ -153,6 +153,7 @@ void Progressi::elencaMessiDaParte(const QString &percorso, QVBoxLayout *colonna
          archiviMessiDaParte(percorso, pronto_ ? connessione_ : QString())) {
         auto *riga = new QHBoxLayout;
         auto *testo = new QLabel(testoMessoDaParte(m), this);
+        testo->setTextFormat(Qt::PlainText); // a path as the system has it
         testo->setProperty("ruolo", QStringLiteral("stato"));
         testo->setWordWrap(true);
         testo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
