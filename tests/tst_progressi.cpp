@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -381,8 +383,6 @@ private slots:
                                  .arg(QDir::toNativeSeparators(fake_->dialoghi.cartella))});
     }
 
-    // A second export into the same folder asks first; "Annulla" leaves the earlier files
-    // as they were.
     // The real folder chooser of "Esporta CSV" opens in the documents folder when there is
     // one, else in the home folder, never where the program was started.
     void cartellaDiPartenza_data() {
@@ -428,9 +428,17 @@ private slots:
         const QString scelta =
             serviziProgressiQt().dialoghi.chiediCartella(nullptr, QStringLiteral("Esporta CSV"));
         QCOMPARE(scelta, QString());
-        QCOMPARE(aperta, documenti ? casa + QStringLiteral("/Documents") : casa);
+        // Windows names the user's folders itself, whatever HOME says: there the chooser
+        // opens in the documents folder the system gives.
+        const bool windows = QSysInfo::kernelType() == QLatin1String("winnt");
+        QCOMPARE(aperta, windows ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                         : documenti ? casa + QStringLiteral("/Documents")
+                                     : casa);
+        QVERIFY(aperta != QDir::fromNativeSeparators(programma));
     }
 
+    // A second export into the same folder asks first; "Annulla" leaves the earlier files
+    // as they were.
     void esportaDiNuovo_data() {
         QTest::addColumn<bool>("sostituisci");
         QTest::newRow("sostituiti") << true;
