@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <cstdio>
+
 #include "FineProcesso.h"
 
 #undef QTEST_MAIN_WRAPPER
@@ -18,5 +20,7 @@
         return QTest::qExec(&tc, argc, argv);                                                      \
     }                                                                                              \
     int main(int argc, char *argv[]) {                                                             \
+        /* Unbuffered: a test that dies still shows how far it came. */                            \
+        std::setvbuf(stdout, nullptr, _IONBF, 0);                                                  \
         return numerillo::fineProcesso(numerilloProva(argc, argv));                                \
     }
