@@ -74,14 +74,15 @@ std::optional<qint64> oltreIlDanno(const QSqlDatabase &db, const QString &tabell
     qint64 rowid = 0;
     qint64 giu = dopo, su = dopo;
     bool trovato = false;
-    for (qint64 passo = 1; passo > 0 && passo <= (qint64(1) << 62); passo *= 2) {
+    for (qint64 passo = 1;; passo *= 2) {
         su = dopo > Ultima - passo ? Ultima : dopo + passo;
         if (sonda(db, tabella, su, rowid) != Sonda::Errore) {
             trovato = true;
             break;
         }
         giu = su;
-        if (su == Ultima)
+        // The last step reaches the largest rowid; doubling past it would overflow.
+        if (su == Ultima || passo > Ultima / 2)
             break;
     }
     if (!trovato)

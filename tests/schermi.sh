@@ -57,6 +57,9 @@ dentro() { # window name (- for the game's untitled one), what it is; sets x y w
     [ -n "${NUMERILLO_SCHERMI_FOTO:-}" ] && import -window root "$NUMERILLO_SCHERMI_FOTO/${W}x${H}-$S-${2// /-}.png"
 }
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+# On X11 the keymap comes from libxkbcommon-x11, whose strndup of a counted string ASan's
+# strict string check reads past its end: the system library's, not the game's.
+[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
 export HOME="$lavoro/casa-$W" XDG_RUNTIME_DIR="$lavoro/rt-$W" NUMERILLO_DIAGNOSTICS=1
 mkdir -p -m 700 "$HOME" "$XDG_RUNTIME_DIR"
 QT_SCALE_FACTOR=$S "$programma" > "$lavoro/gioco.txt" 2>&1 &

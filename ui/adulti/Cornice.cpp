@@ -63,6 +63,14 @@ Cornice::Cornice(QWidget *finestra, const QString &nome, const QSize &misura, Te
     riga_->addLayout(inizio_);
 }
 
+Cornice::~Cornice() {
+    // The parts of the button row a window did not ask for belong to no layout yet.
+    if (!fine_->parent())
+        delete fine_;
+    if (!riga_->parent())
+        delete riga_;
+}
+
 QComboBox *Cornice::scelta(const QString &etichetta, const QString &nomeAccessibile) {
     auto *l = new QLabel(etichetta, finestra_);
     auto *c = new QComboBox(finestra_);

@@ -23,6 +23,9 @@ public:
     // Styles `finestra` by its object name `nome` and lays the heading and the row's start.
     Cornice(QWidget *finestra, const QString &nome, const QSize &misura,
             Testata testata = Testata::Sopra);
+    ~Cornice();
+    Cornice(const Cornice &) = delete;
+    Cornice &operator=(const Cornice &) = delete;
 
     QLabel *testata() const { return testata_; }
     // A chooser labelled with a mnemonic ("&Classe:") in the row.
