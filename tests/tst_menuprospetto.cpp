@@ -1,5 +1,6 @@
 // The report box's menu: the report saved as a text file and printed, from the context
 // menu and from Ctrl+S / Ctrl+P, only while the box shows the report.
+#include "CasaDiProva.h"
 #include "FakeProspetto.h"
 #include "Partita.h"
 #include "QtProspettoServices.h"
@@ -316,28 +317,11 @@ void TestMenuProspetto::realDialogFolder_data() {
 
 void TestMenuProspetto::realDialogFolder() {
     QFETCH(bool, documenti);
-    QTemporaryDir radice;
-    QVERIFY(radice.isValid());
-    const QString casa = radice.filePath(QStringLiteral("casa"));
-    const QString programma = radice.filePath(QStringLiteral("programma"));
-    QVERIFY(QDir().mkpath(casa) && QDir().mkpath(programma) &&
-            QDir().mkpath(radice.filePath(QStringLiteral("config"))));
-    if (documenti)
-        QVERIFY(QDir().mkpath(casa + QStringLiteral("/Documents")));
+    const CasaDiProva dove(documenti);
+    QVERIFY(dove.pronta());
+    const QString casa = dove.casa();
+    const QString programma = dove.programma();
     const QString attesa = documenti ? casa + QStringLiteral("/Documents") : casa;
-    const QByteArray vecchiaCasa = qgetenv("HOME"), vecchiaConfig = qgetenv("XDG_CONFIG_HOME");
-    const QString vecchiaCartella = QDir::currentPath();
-    const auto rimetti = qScopeGuard([&] {
-        qputenv("HOME", vecchiaCasa);
-        if (vecchiaConfig.isNull())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", vecchiaConfig);
-        QDir::setCurrent(vecchiaCartella);
-    });
-    qputenv("HOME", QFile::encodeName(casa));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(radice.filePath(QStringLiteral("config"))));
-    QVERIFY(QDir::setCurrent(programma));
 
     // The window again, on the real save dialog.
     b.reset();

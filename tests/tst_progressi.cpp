@@ -7,6 +7,7 @@
 #include "ArchivioAperto.h"
 #include "ArchivioDanneggiato.h"
 #include "ArchivioDiProva.h"
+#include "CasaDiProva.h"
 #include "DisegnoProgressi.h"
 #include "ElencoBambini.h"
 #include "FakeProgressi.h"
@@ -392,27 +393,10 @@ private slots:
     }
     void cartellaDiPartenza() {
         QFETCH(bool, documenti);
-        QTemporaryDir radice;
-        QVERIFY(radice.isValid());
-        const QString casa = radice.filePath(QStringLiteral("casa"));
-        const QString programma = radice.filePath(QStringLiteral("programma"));
-        QVERIFY(QDir().mkpath(casa) && QDir().mkpath(programma) &&
-                QDir().mkpath(radice.filePath(QStringLiteral("config"))));
-        if (documenti)
-            QVERIFY(QDir().mkpath(casa + QStringLiteral("/Documents")));
-        const QByteArray vecchiaCasa = qgetenv("HOME"), vecchiaConfig = qgetenv("XDG_CONFIG_HOME");
-        const QString vecchiaCartella = QDir::currentPath();
-        const auto rimetti = qScopeGuard([&] {
-            qputenv("HOME", vecchiaCasa);
-            if (vecchiaConfig.isNull())
-                qunsetenv("XDG_CONFIG_HOME");
-            else
-                qputenv("XDG_CONFIG_HOME", vecchiaConfig);
-            QDir::setCurrent(vecchiaCartella);
-        });
-        qputenv("HOME", QFile::encodeName(casa));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(radice.filePath(QStringLiteral("config"))));
-        QVERIFY(QDir::setCurrent(programma));
+        const CasaDiProva dove(documenti);
+        QVERIFY(dove.pronta());
+        const QString casa = dove.casa();
+        const QString programma = dove.programma();
         QString aperta;
         // The user looks where it opened, and cancels.
         const std::function<void()> guarda = [&] {
@@ -431,7 +415,8 @@ private slots:
         // Windows names the user's folders itself, whatever HOME says: there the chooser
         // opens in the documents folder the system gives.
         const bool windows = QSysInfo::kernelType() == QLatin1String("winnt");
-        QCOMPARE(aperta, windows ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+        QCOMPARE(aperta, windows
+                             ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                          : documenti ? casa + QStringLiteral("/Documents")
                                      : casa);
         QVERIFY(aperta != QDir::fromNativeSeparators(programma));
