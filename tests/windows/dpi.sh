@@ -10,30 +10,7 @@ set -u
 setup=$1
 linux=$2
 
-work=$(mktemp -d)
-xvfb=
-cleanup() {
-    [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
-
-# A display of our own; kept from resetting, so that the work area set on its root stays.
-schermo() { # width height
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-    for n in $(seq 70 99); do
-        [ -e "/tmp/.X$n-lock" ] || break
-    done
-    Xvfb ":$n" -noreset -screen 0 "$1x$2x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/comune.sh"
 
 finestra() { # title
     local id
