@@ -1,6 +1,7 @@
 #include "SuonoDifferito.h"
 
 #include "Diagnostica.h"
+#include "LogApp.h"
 
 #include <QDir>
 
@@ -41,10 +42,10 @@ SoundService *SuonoDifferito::carica() {
     else if (modulo_.isLoaded())
         errori << modulo_.errorString();
     if (!suono_)
-        qWarning(
-            "numerillo: non riesco a caricare il modulo dei suoni (%s); il gioco continua senza "
-            "suoni",
-            qPrintable(errori.join(QStringLiteral("; "))));
+        qCWarning(lcSuono,
+                  "non riesco a caricare il modulo dei suoni (%s); il gioco continua senza "
+                  "suoni",
+                  qPrintable(errori.join(QStringLiteral("; "))));
     return suono_;
 }
 

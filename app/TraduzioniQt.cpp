@@ -1,5 +1,7 @@
 #include "TraduzioniQt.h"
 
+#include "LogApp.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -16,7 +18,7 @@ bool installaTraduzioniQt(QCoreApplication &app, const QString &cartella) {
         QCoreApplication::installTranslator(traduttore))
         return true;
     delete traduttore;
-    qWarning("numerillo: non trovo in %s le traduzioni italiane di Qt", qPrintable(dove));
+    qCWarning(lcApp, "non trovo in %s le traduzioni italiane di Qt", qPrintable(dove));
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ArchivioAperto.h"
 #include "FineFilo.h"
+#include "LogStore.h"
 #include "ScritturaRighe.h"
 #include "lettura/ElencoBambini.h"
 
@@ -182,9 +183,9 @@ private:
                     seguiBambino(riga);
                 if (riuscito || rifiutata(errore)) {
                     if (!riuscito)
-                        qWarning(
-                            "numerillo: l'archivio rifiuta una riga, lasciata fuori (SQLite %d)",
-                            errore);
+                        qCWarning(lcStore,
+                                  "l'archivio rifiuta una riga, lasciata fuori (SQLite %d)",
+                                  errore);
                     {
                         const QMutexLocker blocco(&mutex_);
                         righe_.pop_front();
@@ -224,8 +225,8 @@ private:
     void scriviElenco(const QString &nome) {
         const bool scritto = scriviElencoDaArchivio(nome, percorsoElenco(percorso_));
         if (!scritto && !elencoMancato_)
-            qWarning("numerillo: non riesco a scrivere l'elenco dei bambini accanto a %s",
-                     qPrintable(percorso_));
+            qCWarning(lcStore, "non riesco a scrivere l'elenco dei bambini accanto a %s",
+                      qPrintable(percorso_));
         elencoMancato_ = !scritto;
     }
 

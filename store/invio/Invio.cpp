@@ -1,6 +1,7 @@
 #include "Invio.h"
 
 #include "LasciatoAndare.h"
+#include "LogInvio.h"
 #include "Postino.h"
 
 #include <QDeadlineTimer>
@@ -37,8 +38,8 @@ Invio::~Invio() {
     // nothing with this object but the link it has just cut.
     lasciatoAndare(filo_);
     lasciatoAndare(postino_);
-    qWarning("numerillo: il server della scuola non risponde; le righe in coda partiranno "
-             "al prossimo avvio");
+    qCWarning(lcInvio, "il server della scuola non risponde; le righe in coda partiranno "
+                       "al prossimo avvio");
 }
 
 void Invio::sveglia() {

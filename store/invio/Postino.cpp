@@ -1,6 +1,7 @@
 #include "Postino.h"
 
 #include "ArchivioAperto.h"
+#include "LogInvio.h"
 
 #include "CodaInvio.h"
 #include "ConfrontoServer.h"
@@ -254,8 +255,8 @@ bool Postino::confronta(QString *errore) {
     confrontato_ = true;
     ripasso_ = esito == EsitoConfronto::Rimandate || esito == EsitoConfronto::InCorso;
     if (esito == EsitoConfronto::Rimandate)
-        qWarning("numerillo: il server della scuola ha meno righe di quelle che questo computer "
-                 "gli ha mandato (un server ripristinato o nuovo?): le rimando tutte");
+        qCWarning(lcInvio, "il server della scuola ha meno righe di quelle che questo computer "
+                           "gli ha mandato (un server ripristinato o nuovo?): le rimando tutte");
     return true;
 }
 
@@ -555,9 +556,10 @@ bool Postino::metteDaParte(const Voce &voce, const QString &motivo, QString *err
                               : motivo.section(QStringLiteral(" DETAIL:"), 0, 0);
     if (!detti_.contains(detto)) {
         detti_.insert(detto);
-        qWarning("numerillo: il server della scuola non accetta una riga (%s %s), messa da "
-                 "parte su questo computer: %s",
-                 qPrintable(voce.tabella), qPrintable(voce.id), qPrintable(motivo));
+        qCWarning(lcInvio,
+                  "il server della scuola non accetta una riga (%s %s), messa da "
+                  "parte su questo computer: %s",
+                  qPrintable(voce.tabella), qPrintable(voce.id), qPrintable(motivo));
     }
     legame_->avvisa([&](Invio &invio) { emit invio.rifiutata(voce.tabella, voce.id, motivo); });
     return true;

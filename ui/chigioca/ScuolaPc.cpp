@@ -1,6 +1,7 @@
 #include "ScuolaPc.h"
 
 #include "ElencoBambini.h"
+#include "LogInvio.h"
 
 #include "Registratore.h"
 
@@ -71,8 +72,8 @@ void ScuolaPc::segui(Registratore &registratore) {
                 if (errore == ultimoErrore_)
                     return;
                 ultimoErrore_ = errore;
-                qWarning("numerillo: il server della scuola non riceve ancora: %s",
-                         qPrintable(errore.simplified()));
+                qCWarning(lcInvio, "il server della scuola non riceve ancora: %s",
+                          qPrintable(errore.simplified()));
             });
             connect(invio_.get(), &Invio::inviate, this, [this] { ultimoErrore_.clear(); });
         }
