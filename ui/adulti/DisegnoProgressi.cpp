@@ -193,6 +193,107 @@ QList<PuntoGrafico> puntiGrafico(const QList<PuntoPunteggio> &punti) {
     return risultato;
 }
 
+namespace {
+
+const QColor GrigioTesto(0x40, 0x40, 0x40);
+
+// Where the chart's points fall: the days across `area`, the score 0-10 up it.
+struct AssiGrafico {
+    QRectF area;
+    QDate primo;
+    QDate ultimo;
+
+    double x(const QDate &d) const {
+        const double giorni = std::max<qint64>(1, primo.daysTo(ultimo));
+        return primo == ultimo ? area.center().x()
+                               : area.left() + 14 + (area.width() - 28) * primo.daysTo(d) / giorni;
+    }
+    double y(double punti) const { return area.bottom() - area.height() * punti / 10.0; }
+};
+
+// Score lines every 2 points, numbered at the left; the game's applause starts above 7.
+void disegnaLineePunti(QPainter &pittore, const QRectF &r, const QRectF &area,
+                       const QFontMetricsF &m) {
+    for (int v = 0; v <= 10; v += 2) {
+        const double y = area.bottom() - area.height() * v / 10.0;
+        pittore.setPen(QPen(QColor(0xC8, 0xC0, 0xB0), 1, v == 0 ? Qt::SolidLine : Qt::DotLine));
+        pittore.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+        pittore.setPen(GrigioTesto);
+        pittore.drawText(
+            QRectF(r.left(), y - m.height() / 2, area.left() - r.left() - 6, m.height()),
+            Qt::AlignRight | Qt::AlignVCenter, QString::number(v));
+    }
+}
+
+// The dates at the ends of the time line.
+void disegnaDate(QPainter &pittore, const AssiGrafico &assi, const QFontMetricsF &m) {
+    const QLocale italiano(QLocale::Italian, QLocale::Italy);
+    const QRectF &area = assi.area;
+    pittore.setPen(GrigioTesto);
+    const QString formato = QStringLiteral("d MMM yyyy");
+    pittore.drawText(QRectF(area.left(), area.bottom() + 4, area.width() / 2, m.height()),
+                     Qt::AlignLeft, italiano.toString(assi.primo, formato));
+    if (assi.ultimo != assi.primo)
+        pittore.drawText(QRectF(area.center().x(), area.bottom() + 4, area.width() / 2, m.height()),
+                         Qt::AlignRight, italiano.toString(assi.ultimo, formato));
+}
+
+// The mean of each period across the tables shown, as a line.
+QPainterPath lineaMedie(const QList<PuntoGrafico> &grafico, const AssiGrafico &assi) {
+    QMap<QDate, std::pair<int, double>> medie;
+    for (const PuntoGrafico &p : grafico) {
+        medie[p.da].first += p.quante;
+        medie[p.da].second += p.media * p.quante;
+    }
+    QPainterPath linea;
+    for (auto i = medie.cbegin(); i != medie.cend(); ++i) {
+        const QPointF punto(assi.x(i.key()), assi.y(i.value().second / i.value().first));
+        if (linea.elementCount() == 0)
+            linea.moveTo(punto);
+        else
+            linea.lineTo(punto);
+    }
+    return linea;
+}
+
+// Each table's own point, its number written in it; faded and unnumbered when `molti`.
+void disegnaPallini(QPainter &pittore, const QList<PuntoGrafico> &grafico, const AssiGrafico &assi,
+                    bool molti) {
+    const double raggio = std::clamp(assi.area.height() * (molti ? 0.018 : 0.035), 3.0, 10.0);
+    pittore.setFont(arial(raggio * 1.25, true));
+    for (const PuntoGrafico &p : grafico) {
+        const QPointF centro(assi.x(p.da), assi.y(p.media));
+        pittore.setPen(QPen(QColor(0xB3, 0x4A, 0x00), 1.2));
+        pittore.setBrush(QColor(0xF0, 0x9A, 0x45, molti ? 120 : 230));
+        pittore.drawEllipse(centro, raggio, raggio);
+        if (!molti) {
+            pittore.setPen(QColor(0x1A, 0x1A, 0x1A));
+            pittore.drawText(
+                QRectF(centro.x() - raggio * 1.5, centro.y() - raggio, raggio * 3, raggio * 2),
+                Qt::AlignCenter, QString::number(p.tabella));
+        }
+    }
+}
+
+// What the line and the dots are, under the chart; `arco` the days the scores span.
+void disegnaSpiegazione(QPainter &pittore, const QRectF &r, const QRectF &area,
+                        const QFontMetricsF &m, qint64 arco, bool molti) {
+    const double yLegenda = r.bottom() - m.height();
+    pittore.setPen(QPen(BluNotte, 2.5));
+    pittore.drawLine(QPointF(area.left(), yLegenda + m.height() / 2),
+                     QPointF(area.left() + 24, yLegenda + m.height() / 2));
+    pittore.setPen(GrigioTesto);
+    const QString periodo = arco <= 120       ? QStringLiteral("del giorno")
+                            : arco <= 3 * 365 ? QStringLiteral("della settimana")
+                                              : QStringLiteral("del mese");
+    const QString testo = QStringLiteral("media %1    ● una tabellina%2")
+                              .arg(periodo, molti ? QString() : QStringLiteral(" (il suo numero)"));
+    pittore.drawText(QRectF(area.left() + 30, yLegenda, area.width() - 30, m.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, testo);
+}
+
+} // namespace
+
 void disegnaGrafico(QPainter &pittore, const QRectF &r, const QList<PuntoPunteggio> &punti,
                     int tabella) {
     QList<PuntoPunteggio> scelti;
@@ -208,98 +309,29 @@ void disegnaGrafico(QPainter &pittore, const QRectF &r, const QList<PuntoPuntegg
     const QRectF area =
         r.adjusted(m.horizontalAdvance(QStringLiteral("10")) + 12, 8, -14, -m.height() * 2 - 6);
     pittore.setFont(piccolo);
-    // Score lines every 2 points; the game's applause starts above 7.
-    for (int v = 0; v <= 10; v += 2) {
-        const double y = area.bottom() - area.height() * v / 10.0;
-        pittore.setPen(QPen(QColor(0xC8, 0xC0, 0xB0), 1, v == 0 ? Qt::SolidLine : Qt::DotLine));
-        pittore.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
-        pittore.setPen(QColor(0x40, 0x40, 0x40));
-        pittore.drawText(
-            QRectF(r.left(), y - m.height() / 2, area.left() - r.left() - 6, m.height()),
-            Qt::AlignRight | Qt::AlignVCenter, QString::number(v));
-    }
+    disegnaLineePunti(pittore, r, area, m);
     if (grafico.isEmpty()) {
-        pittore.setPen(QColor(0x40, 0x40, 0x40));
+        pittore.setPen(GrigioTesto);
         pittore.drawText(area, Qt::AlignCenter | Qt::TextWordWrap,
                          QStringLiteral("Nessuna tabellina finita finora."));
         pittore.restore();
         return;
     }
-    const QDate primo = grafico.first().da;
-    QDate ultimo = primo;
+    AssiGrafico assi{area, grafico.first().da, grafico.first().da};
     for (const PuntoGrafico &p : grafico)
-        ultimo = std::max(ultimo, p.da);
-    const double giorni = std::max<qint64>(1, primo.daysTo(ultimo));
-    const auto x = [&](const QDate &d) {
-        return primo == ultimo ? area.center().x()
-                               : area.left() + 14 + (area.width() - 28) * primo.daysTo(d) / giorni;
-    };
-    const auto y = [&](double punti) {
-        return area.bottom() - area.height() * punti / 10.0;
-    };
+        assi.ultimo = std::max(assi.ultimo, p.da);
+    disegnaDate(pittore, assi, m);
 
-    // The dates at the ends of the time line.
-    const QLocale italiano(QLocale::Italian, QLocale::Italy);
-    pittore.setPen(QColor(0x40, 0x40, 0x40));
-    const QString formato = QStringLiteral("d MMM yyyy");
-    pittore.drawText(QRectF(area.left(), area.bottom() + 4, area.width() / 2, m.height()),
-                     Qt::AlignLeft, italiano.toString(primo, formato));
-    if (ultimo != primo)
-        pittore.drawText(QRectF(area.center().x(), area.bottom() + 4, area.width() / 2, m.height()),
-                         Qt::AlignRight, italiano.toString(ultimo, formato));
-
-    // The mean of each period across the tables shown, as a line.
-    QMap<QDate, std::pair<int, double>> medie;
-    for (const PuntoGrafico &p : grafico) {
-        medie[p.da].first += p.quante;
-        medie[p.da].second += p.media * p.quante;
-    }
-    QPainterPath linea;
-    for (auto i = medie.cbegin(); i != medie.cend(); ++i) {
-        const QPointF punto(x(i.key()), y(i.value().second / i.value().first));
-        if (linea.elementCount() == 0)
-            linea.moveTo(punto);
-        else
-            linea.lineTo(punto);
-    }
-    // Drawn over the dots below, so that the trend reads first.
-
-    // Each table's own point, its number written in it; faded when there are many.
+    // The line is drawn over the dots, so that the trend reads first.
     const bool molti = grafico.size() > 60;
-    const double raggio = std::clamp(area.height() * (molti ? 0.018 : 0.035), 3.0, 10.0);
-    QFont numero = arial(raggio * 1.25, true);
-    pittore.setFont(numero);
-    for (const PuntoGrafico &p : grafico) {
-        const QPointF centro(x(p.da), y(p.media));
-        pittore.setPen(QPen(QColor(0xB3, 0x4A, 0x00), 1.2));
-        pittore.setBrush(QColor(0xF0, 0x9A, 0x45, molti ? 120 : 230));
-        pittore.drawEllipse(centro, raggio, raggio);
-        if (!molti) {
-            pittore.setPen(QColor(0x1A, 0x1A, 0x1A));
-            pittore.drawText(
-                QRectF(centro.x() - raggio * 1.5, centro.y() - raggio, raggio * 3, raggio * 2),
-                Qt::AlignCenter, QString::number(p.tabella));
-        }
-    }
+    disegnaPallini(pittore, grafico, assi, molti);
     pittore.setPen(QPen(BluNotte, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     pittore.setBrush(Qt::NoBrush);
-    pittore.drawPath(linea);
+    pittore.drawPath(lineaMedie(grafico, assi));
 
-    // What the line and the dots are.
     pittore.setFont(piccolo);
-    const double yLegenda = r.bottom() - m.height();
-    pittore.setPen(QPen(BluNotte, 2.5));
-    pittore.drawLine(QPointF(area.left(), yLegenda + m.height() / 2),
-                     QPointF(area.left() + 24, yLegenda + m.height() / 2));
-    pittore.setPen(QColor(0x40, 0x40, 0x40));
-    const qint64 arco = scelti.first().giorno.daysTo(scelti.last().giorno);
-    const QString periodo = arco <= 120       ? QStringLiteral("del giorno")
-                            : arco <= 3 * 365 ? QStringLiteral("della settimana")
-                                              : QStringLiteral("del mese");
-    const QString testo = QStringLiteral("media %1    ● una tabellina%2")
-                              .arg(periodo, molti ? QString() : QStringLiteral(" (il suo numero)"));
-    pittore.drawText(QRectF(area.left() + 30, yLegenda, area.width() - 30, m.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, testo);
+    disegnaSpiegazione(pittore, r, area, m, scelti.first().giorno.daysTo(scelti.last().giorno),
+                       molti);
     pittore.restore();
 }
 
