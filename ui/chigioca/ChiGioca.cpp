@@ -198,23 +198,40 @@ void ChiGioca::costruisci() {
     griglia->setContentsMargins(8, 8, 8, 8);
     griglia->setSpacing(18);
 
+    const Pagina pagina = paginaDaMostrare();
+    invito_->setText(pagina.sceltaClasse      ? QStringLiteral("Scegli la tua classe")
+                     : pagina.testi.isEmpty() ? QStringLiteral("Non ci sono ancora nomi")
+                                              : QStringLiteral("Scegli il tuo nome"));
+    const QScreen *schermo = parentWidget() ? parentWidget()->screen() : screen();
+    scegliColonne(pagina.testi, schermo);
+    aggiungiNomi(pagina, nomi, griglia);
+    aggiungiAltri(pagina, nomi, griglia);
+
+    area_->setWidget(nomi);
+    nomi->setAutoFillBackground(false); // setWidget turned it on
+    adattaAllaPagina(nomi->sizeHint(), schermo);
+    QPushButton *primo = !pulsanti_.isEmpty() ? pulsanti_.first() : senzaNome_;
+    if (primo && (aveva || !isVisible() || !focusWidget()))
+        primo->setFocus();
+}
+
+ChiGioca::Pagina ChiGioca::paginaDaMostrare() const {
     // The class's names, or the classes while one is to be chosen.
-    const bool sceltaClasse = classe_ < 0 && gruppi_.size() > 1;
-    QStringList testi;
-    QList<QString> id;
-    if (sceltaClasse) {
+    Pagina pagina;
+    pagina.sceltaClasse = classe_ < 0 && gruppi_.size() > 1;
+    if (pagina.sceltaClasse) {
         for (const GruppoChiGioca &g : gruppi_)
-            testi << g.titolo;
+            pagina.testi << g.titolo;
     } else if (!gruppi_.isEmpty()) {
         for (const Bambino &b : gruppi_[std::max(classe_, 0)].bambini) {
-            testi << b.nome;
-            id << b.id;
+            pagina.testi << b.nome;
+            pagina.id << b.id;
         }
     }
-    invito_->setText(sceltaClasse      ? QStringLiteral("Scegli la tua classe")
-                     : testi.isEmpty() ? QStringLiteral("Non ci sono ancora nomi")
-                                       : QStringLiteral("Scegli il tuo nome"));
+    return pagina;
+}
 
+void ChiGioca::scegliColonne(const QStringList &testi, const QScreen *schermo) {
     // Up to three in a row; four make a square.
     const int quanti = int(testi.size());
     colonne_ = quanti <= 3 ? std::max(1, quanti) : (quanti == 4 ? 2 : (quanti <= 9 ? 3 : 4));
@@ -225,20 +242,23 @@ void ChiGioca::costruisci() {
     int largo = 0;
     for (const QString &t : testi)
         largo = std::max(largo, QFontMetrics(grande).horizontalAdvance(t) + 2 * 34 + 18);
-    const QScreen *schermo = parentWidget() ? parentWidget()->screen() : screen();
     const int spazio =
         std::min(LarghezzaMassima, schermo ? schermo->availableGeometry().width() - 160 : 640);
     colonne_ = std::clamp(spazio / std::max(1, largo), 1, colonne_);
     // A name wider than the whole row is cut to it (less the button's padding and border).
     larghezzaTesto_ = std::max(120, spazio - 2 * 34 - 18 - 16);
-    for (int i = 0; i < quanti; ++i) {
+}
+
+void ChiGioca::aggiungiNomi(const Pagina &pagina, QWidget *nomi, QGridLayout *griglia) {
+    for (int i = 0; i < int(pagina.testi.size()); ++i) {
+        const QString &testo = pagina.testi[i];
         QPushButton *pulsante =
-            nuovoPulsante(testi[i],
-                          sceltaClasse ? QStringLiteral("Classe %1").arg(testi[i])
-                                       : QStringLiteral("Gioca %1").arg(testi[i]),
+            nuovoPulsante(testo,
+                          pagina.sceltaClasse ? QStringLiteral("Classe %1").arg(testo)
+                                              : QStringLiteral("Gioca %1").arg(testo),
                           nomi);
         pulsante->installEventFilter(this);
-        if (sceltaClasse) {
+        if (pagina.sceltaClasse) {
             // Rebuilt once the click is over: the button clicked goes with the page.
             connect(
                 pulsante, &QPushButton::clicked, this,
@@ -248,7 +268,7 @@ void ChiGioca::costruisci() {
                 },
                 Qt::QueuedConnection);
         } else {
-            connect(pulsante, &QPushButton::clicked, this, [this, scelto = id[i]] {
+            connect(pulsante, &QPushButton::clicked, this, [this, scelto = pagina.id[i]] {
                 scelto_ = scelto;
                 accept();
             });
@@ -256,9 +276,13 @@ void ChiGioca::costruisci() {
         griglia->addWidget(pulsante, i / colonne_, i % colonne_);
         pulsanti_.append(pulsante);
     }
+}
+
+void ChiGioca::aggiungiAltri(const Pagina &pagina, QWidget *nomi, QGridLayout *griglia) {
+    const int quanti = int(pagina.testi.size());
     int riga = (quanti + colonne_ - 1) / colonne_;
     // Back to the classes, under the names; with no name at all, play anyway.
-    if (!sceltaClasse && gruppi_.size() > 1) {
+    if (!pagina.sceltaClasse && gruppi_.size() > 1) {
         indietro_ = nuovoPulsante(QStringLiteral("‹ Le classi"),
                                   QStringLiteral("Torna alla scelta della classe"), nomi);
         // Not a name: paper-coloured, smaller.
@@ -279,26 +303,22 @@ void ChiGioca::costruisci() {
         connect(senzaNome_, &QPushButton::clicked, this, [this] { accept(); });
         griglia->addWidget(senzaNome_, riga++, 0, Qt::AlignCenter);
     }
+}
 
-    area_->setWidget(nomi);
-    nomi->setAutoFillBackground(false); // setWidget turned it on
-    const QSize serve = nomi->sizeHint();
+void ChiGioca::adattaAllaPagina(const QSize &serve, const QScreen *schermo) {
     const int alto = schermo ? schermo->availableGeometry().height() - 320 : 480;
     area_->setMinimumWidth(serve.width() + area_->verticalScrollBar()->sizeHint().width());
     area_->setMinimumHeight(std::min(serve.height(), std::max(alto, 140)));
-    if (isVisible()) {
-        // Grown or shrunk with the page: centred again on its screen, wholly on it.
-        adjustSize();
-        if (schermo) {
-            const QRect libero = schermo->availableGeometry();
-            QRect dove(QPoint(), frameGeometry().size());
-            dove.moveCenter(libero.center());
-            move(std::max(libero.left(), dove.left()), std::max(libero.top(), dove.top()));
-        }
+    if (!isVisible())
+        return;
+    // Grown or shrunk with the page: centred again on its screen, wholly on it.
+    adjustSize();
+    if (schermo) {
+        const QRect libero = schermo->availableGeometry();
+        QRect dove(QPoint(), frameGeometry().size());
+        dove.moveCenter(libero.center());
+        move(std::max(libero.left(), dove.left()), std::max(libero.top(), dove.top()));
     }
-    QPushButton *primo = !pulsanti_.isEmpty() ? pulsanti_.first() : senzaNome_;
-    if (primo && (aveva || !isVisible() || !focusWidget()))
-        primo->setFocus();
 }
 
 void ChiGioca::paintEvent(QPaintEvent *) {

@@ -11,10 +11,13 @@
 
 #include <QDialog>
 #include <QList>
+#include <QStringList>
 #include <optional>
 
+class QGridLayout;
 class QLabel;
 class QPushButton;
+class QScreen;
 class QScrollArea;
 
 namespace numerillo {
@@ -52,7 +55,23 @@ protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
+    // What a page shows: the classes while one is to be chosen, else one class's names
+    // with their ids.
+    struct Pagina {
+        bool sceltaClasse = false;
+        QStringList testi;
+        QList<QString> id;
+    };
+
+    // The page built anew: its question, its buttons in rows that fit the screen, the
+    // window fitted round them and the focus on the first.
     void costruisci();
+    Pagina paginaDaMostrare() const;
+    void scegliColonne(const QStringList &testi, const QScreen *schermo);
+    void aggiungiNomi(const Pagina &pagina, QWidget *nomi, QGridLayout *griglia);
+    // "Le classi" under a class's names, "Gioca" where there is no name.
+    void aggiungiAltri(const Pagina &pagina, QWidget *nomi, QGridLayout *griglia);
+    void adattaAllaPagina(const QSize &serve, const QScreen *schermo);
     QPushButton *nuovoPulsante(const QString &testo, const QString &descrizione, QWidget *dove);
 
     QList<GruppoChiGioca> gruppi_;
