@@ -1,6 +1,7 @@
 #include "StampaClasse.h"
 
 #include "DisegnoProgressi.h"
+#include "Foglio.h"
 #include "StampaProspetto.h"
 
 #include <QFontMetricsF>
@@ -15,59 +16,34 @@ const QColor BluNotte(0x00, 0x00, 0x80);
 
 } // namespace
 
-bool disegnaClasse(QPainter &pittore, double altezza, const ClasseDaStampare &dati,
-                   const QDateTime &quando, const std::function<bool()> &nuovaPagina) {
-    constexpr double W = LarghezzaPaginaClasse;
-    bool avanti = true;
-    double y = 0;
-    // A new page when `alto` does not fit; false once the pages end.
-    const auto spazio = [&](double alto) {
-        if (y > 0 && y + alto > altezza) {
-            avanti = avanti && nuovaPagina();
-            y = 0;
-        }
-        return avanti;
-    };
-    const auto riga = [&](const QString &testo, const QFont &f, QColor colore = Qt::black) {
-        const QFontMetricsF m(f);
-        if (!spazio(m.height()))
-            return;
-        pittore.setFont(f);
-        pittore.setPen(colore);
-        pittore.drawText(QPointF(0, y + m.ascent()), testo);
-        y += m.lineSpacing();
-    };
+namespace {
 
-    riga(QStringLiteral("Numerillo - Classe %1").arg(dati.nome), arial(24, true), BluNotte);
-    riga(QStringLiteral("Stampato il ") + dataStampa(quando), arial(14));
-    y += 12;
-
-    // The children by tables: the names in a column, ten cells beside each; the tables'
-    // heading again on each new page.
-    riga(QStringLiteral("Bambini per tabellina (giuste al primo tentativo)"), arial(17, true),
-         BluNotte);
+// The children by tables: the names in a column, ten cells beside each; the tables'
+// heading again on each new page.
+void disegnaBambini(Foglio &foglio, const QList<RigaClasse> &righe) {
+    QPainter &pittore = foglio.pittore();
     const double colonnaNomi = 180;
-    const double w = (W - colonnaNomi) / 10.0;
+    const double w = (LarghezzaPaginaClasse - colonnaNomi) / 10.0;
     const double h = 26;
     const auto testataTabelle = [&] {
         pittore.setFont(arial(13, true));
         pittore.setPen(BluNotte);
-        pittore.drawText(QRectF(0, y, colonnaNomi - 8, h), Qt::AlignRight | Qt::AlignVCenter,
-                         QStringLiteral("Tabellina del"));
+        pittore.drawText(QRectF(0, foglio.y(), colonnaNomi - 8, h),
+                         Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Tabellina del"));
         for (int t = 1; t <= 10; ++t)
-            pittore.drawText(QRectF(colonnaNomi + (t - 1) * w, y, w, h), Qt::AlignCenter,
+            pittore.drawText(QRectF(colonnaNomi + (t - 1) * w, foglio.y(), w, h), Qt::AlignCenter,
                              QString::number(t));
-        y += h;
+        foglio.scendi(h);
     };
-    if (spazio(h * 2))
+    if (foglio.spazio(h * 2))
         testataTabelle();
-    if (dati.righe.isEmpty())
-        riga(QStringLiteral("Nessun bambino in questa classe."), arial(14));
-    for (const RigaClasse &r : dati.righe) {
-        if (!avanti)
+    if (righe.isEmpty())
+        foglio.riga(QStringLiteral("Nessun bambino in questa classe."), arial(14));
+    for (const RigaClasse &r : righe) {
+        if (!foglio.intero())
             break;
-        if (y > 0 && y + h > altezza) {
-            if (!spazio(h))
+        if (foglio.nonCiSta(h)) {
+            if (!foglio.spazio(h))
                 break;
             testataTabelle();
         }
@@ -75,29 +51,45 @@ bool disegnaClasse(QPainter &pittore, double altezza, const ClasseDaStampare &da
         pittore.setFont(nome);
         pittore.setPen(Qt::black);
         pittore.drawText(
-            QRectF(0, y, colonnaNomi - 8, h), Qt::AlignRight | Qt::AlignVCenter,
+            QRectF(0, foglio.y(), colonnaNomi - 8, h), Qt::AlignRight | Qt::AlignVCenter,
             QFontMetricsF(nome).elidedText(r.bambino.nome, Qt::ElideRight, colonnaNomi - 8));
         for (int t = 1; t <= 10; ++t)
-            disegnaCella(pittore, QRectF(colonnaNomi + (t - 1) * w, y, w, h),
+            disegnaCella(pittore, QRectF(colonnaNomi + (t - 1) * w, foglio.y(), w, h),
                          r.tabelle[size_t(t - 1)], false);
-        y += h;
+        foglio.scendi(h);
     }
-    y += 16;
+}
 
-    riga(QStringLiteral("Giuste al primo tentativo, tutta la classe"), arial(17, true), BluNotte);
+} // namespace
+
+bool disegnaClasse(QPainter &pittore, double altezza, const ClasseDaStampare &dati,
+                   const QDateTime &quando, const std::function<bool()> &nuovaPagina) {
+    constexpr double W = LarghezzaPaginaClasse;
+    Foglio foglio(pittore, altezza, nuovaPagina);
+    foglio.riga(QStringLiteral("Numerillo - Classe %1").arg(dati.nome), arial(24, true), BluNotte);
+    foglio.riga(QStringLiteral("Stampato il ") + dataStampa(quando), arial(14));
+    foglio.scendi(12);
+
+    foglio.riga(QStringLiteral("Bambini per tabellina (giuste al primo tentativo)"),
+                arial(17, true), BluNotte);
+    disegnaBambini(foglio, dati.righe);
+    foglio.scendi(16);
+
+    foglio.riga(QStringLiteral("Giuste al primo tentativo, tutta la classe"), arial(17, true),
+                BluNotte);
     const double altoGriglia = W * 0.62;
-    if (spazio(altoGriglia)) {
-        disegnaGriglia(pittore, QRectF(0, y, W, altoGriglia), dati.griglia);
-        y += altoGriglia + 16;
+    if (foglio.spazio(altoGriglia)) {
+        disegnaGriglia(pittore, QRectF(0, foglio.y(), W, altoGriglia), dati.griglia);
+        foglio.scendi(altoGriglia + 16);
     }
 
     const QFont corpo = arial(14);
-    riga(QStringLiteral("Sbagliati più spesso dalla classe"), arial(17, true), BluNotte);
+    foglio.riga(QStringLiteral("Sbagliati più spesso dalla classe"), arial(17, true), BluNotte);
     if (dati.mancati.isEmpty())
-        riga(QStringLiteral("Nessun errore finora."), corpo);
+        foglio.riga(QStringLiteral("Nessun errore finora."), corpo);
     for (const Mancato &m : dati.mancati)
-        riga(testoMancato(m), corpo);
-    return avanti;
+        foglio.riga(testoMancato(m), corpo);
+    return foglio.intero();
 }
 
 bool stampaClasse(QPrinter &stampante, const ClasseDaStampare &dati, const QDateTime &quando) {
