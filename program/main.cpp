@@ -204,6 +204,7 @@ int gioca(Tabelle &tabelle, SuonoDifferito &suono, Registratore &registratore) {
     return esito;
 }
 
+// The game: its window with the recorder behind it, for the child who plays.
 int gioco() {
     const std::future<qsizetype> caratteri = caratteriInAnticipo();
     ServiziQt qt;
