@@ -1,7 +1,7 @@
 #include "ScalaFinestra.h"
 
-#include "ModuloComune.h"
 #include "Twips.h"
+#include "VerificaRisoluzione.h"
 
 #include <algorithm>
 #include <cmath>

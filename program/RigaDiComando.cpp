@@ -54,6 +54,38 @@ qsizetype paroleQt(const QStringList &argomenti, qsizetype i) {
     return 0;
 }
 
+// The option at `i` that names a mode (with the export's folder, taken as well): the
+// refusal, or nothing when `r` now holds the mode.
+std::optional<QString> leggiModo(RigaDiComando &r, const QStringList &argomenti, qsizetype &i) {
+    const QString &a = argomenti[i];
+    const bool nota = a == QLatin1String("--progressi") || a == QLatin1String("--classe") ||
+                      a == QLatin1String("--esporta") || a == QLatin1String("--version");
+    if (!nota)
+        return QStringLiteral("opzione sconosciuta %1").arg(a);
+    if (r.modo != RigaDiComando::Modo::Gioco)
+        return QStringLiteral("una cosa alla volta: %1 non va con %2").arg(a, argomenti[i - 1]);
+    if (a == QLatin1String("--progressi")) {
+        r.modo = RigaDiComando::Modo::Progressi;
+    } else if (a == QLatin1String("--classe")) {
+        r.modo = RigaDiComando::Modo::Classe;
+    } else if (a == QLatin1String("--version")) {
+        r.modo = RigaDiComando::Modo::Versione;
+    } else {
+        if (i + 1 >= argomenti.size() || argomenti[i + 1].isEmpty())
+            return QStringLiteral("--esporta vuole la cartella dove scrivere i file");
+        // An option where the folder goes is a forgotten folder, not a folder's name
+        // (one that begins with "-" is written "./-nome").
+        if (argomenti[i + 1].startsWith(QLatin1Char('-')))
+            return QStringLiteral("--esporta vuole la cartella dove scrivere i "
+                                  "file, non %1 (una cartella il cui nome comincia "
+                                  "con \"-\" si scrive ./%1)")
+                .arg(argomenti[i + 1]);
+        r.modo = RigaDiComando::Modo::Esporta;
+        r.cartella = argomenti[++i];
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString suggerimentoAiuto() {
@@ -93,32 +125,8 @@ RigaDiComando leggiRigaDiComando(const QStringList &argomenti) {
         }
         if (!a.startsWith(QLatin1Char('-')))
             return errore(QStringLiteral("non so che cosa fare di «%1»").arg(a));
-        const bool nota = a == QLatin1String("--progressi") || a == QLatin1String("--classe") ||
-                          a == QLatin1String("--esporta") || a == QLatin1String("--version");
-        if (!nota)
-            return errore(QStringLiteral("opzione sconosciuta %1").arg(a));
-        if (r.modo != RigaDiComando::Modo::Gioco)
-            return errore(
-                QStringLiteral("una cosa alla volta: %1 non va con %2").arg(a, argomenti[i - 1]));
-        if (a == QLatin1String("--progressi")) {
-            r.modo = RigaDiComando::Modo::Progressi;
-        } else if (a == QLatin1String("--classe")) {
-            r.modo = RigaDiComando::Modo::Classe;
-        } else if (a == QLatin1String("--version")) {
-            r.modo = RigaDiComando::Modo::Versione;
-        } else {
-            if (i + 1 >= argomenti.size() || argomenti[i + 1].isEmpty())
-                return errore(QStringLiteral("--esporta vuole la cartella dove scrivere i file"));
-            // An option where the folder goes is a forgotten folder, not a folder's name
-            // (one that begins with "-" is written "./-nome").
-            if (argomenti[i + 1].startsWith(QLatin1Char('-')))
-                return errore(QStringLiteral("--esporta vuole la cartella dove scrivere i "
-                                             "file, non %1 (una cartella il cui nome comincia "
-                                             "con \"-\" si scrive ./%1)")
-                                  .arg(argomenti[i + 1]));
-            r.modo = RigaDiComando::Modo::Esporta;
-            r.cartella = argomenti[++i];
-        }
+        if (const std::optional<QString> rifiuto = leggiModo(r, argomenti, i))
+            return errore(*rifiuto);
     }
     if (r.separatore && r.modo != RigaDiComando::Modo::Esporta)
         return errore(QStringLiteral("--separatore va con --esporta CARTELLA"));

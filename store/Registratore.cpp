@@ -113,111 +113,182 @@ protected:
     }
 
 private:
+    // What the writer is doing. Each state is one small step that returns the next.
+    enum class Fase {
+        Apertura,        // opening the store, now
+        Scrittura,       // writing the row at the head of the queue, once there is one
+        AttesaApertura,  // the store could not be opened, or went bad: opened again after a pause
+        AttesaScrittura, // a row failed (full disk, read-only, locked, refused): writing goes
+                         // on after a pause
+        Rinuncia,        // the store cannot be used in this run: rows stay in memory
+        Fermo,           // told to stop
+    };
+
     void lavora(const QString &nome) {
-        StatoArchivio aperto; // the state found on opening, shown again once writes go through
-        int ritardo = 0;
-        bool danno = false; // SQLite reported a damaged file
-        QDeadlineTimer prossimo(0);
-        for (;;) {
-            Riga riga;
-            {
-                QMutexLocker blocco(&mutex_);
-                for (;;) {
-                    if (ferma_)
-                        return;
-                    const bool lavoro = !rinuncia_ && (!scrittura_ || !righe_.empty());
-                    if (lavoro && prossimo.hasExpired())
-                        break;
-                    sveglia_.wait(&mutex_,
-                                  lavoro ? prossimo : QDeadlineTimer(QDeadlineTimer::Forever));
-                }
-                if (scrittura_)
-                    riga = righe_.front();
-            }
-            bool riuscito = false;
-            if (!scrittura_) {
-                OpzioniArchivio opzioni = opzioni_;
-                // Damage reported: the whole file is checked, whatever its size.
-                if (danno)
-                    opzioni.verificaFinoA = std::numeric_limits<qint64>::max();
-                // A store set aside is carried over until the game quits: then the next
-                // start does it.
-                opzioni.interrompi = [this] {
-                    const QMutexLocker blocco(&mutex_);
-                    return ferma_;
-                };
-                aperto = apriArchivio(percorso_, nome, opzioni);
-                danno = false;
-                if (aperto.pronto()) {
-                    scrittura_.emplace(QSqlDatabase::database(nome, false), opzioni_.attesaMs);
-                    // The default child, before any choice is made.
-                    const int errore = scrittura_->assicuraBambino();
-                    riuscito = errore == 0;
-                    if (riuscito)
-                        scriviElenco(nome);
-                    const StatoArchivio s = riuscito ? aperto : statoDaErrore(percorso_, errore);
-                    pubblica(s);
-                    if (!riuscito) {
-                        danno = s.tipo == StatoArchivio::Tipo::Danneggiato;
-                        chiudiConnessione(nome);
-                    }
-                } else {
-                    pubblica(aperto);
-                    if (definitivo(aperto.tipo)) {
-                        const QMutexLocker blocco(&mutex_);
-                        rinuncia_ = true;
-                        vuota_.wakeAll();
-                    }
-                }
-            } else if (const int errore = scrittura_->scrivi(riga); errore == ArchivioSpostato) {
-                // Set aside (or replaced) under this game by another copy of it: the live
-                // store is opened at once and the row written there.
-                chiudiConnessione(nome);
-                riuscito = true;
-            } else {
-                riuscito = errore == 0;
-                // Before the row leaves the queue: an empty queue means the list is done.
-                if (riuscito && std::holds_alternative<InizioSessione>(riga))
-                    scriviElenco(nome);
-                if (riuscito)
-                    seguiBambino(riga);
-                if (riuscito || rifiutata(errore)) {
-                    if (!riuscito)
-                        qCWarning(lcStore,
-                                  "l'archivio rifiuta una riga, lasciata fuori (SQLite %d)",
-                                  errore);
-                    {
-                        const QMutexLocker blocco(&mutex_);
-                        righe_.pop_front();
-                        scritte_ += riuscito ? 1 : 0;
-                        if (righe_.empty())
-                            vuota_.wakeAll();
-                    }
-                    pubblica(aperto);
-                    if (riuscito)
-                        emit registratore_.scritta();
-                } else {
-                    StatoArchivio s = statoDaErrore(percorso_, errore);
-                    if (s.tipo == StatoArchivio::Tipo::NonApribile)
-                        s.messaggio =
-                            QStringLiteral("Non riesco a scrivere nell'archivio dei progressi %1: "
-                                           "i progressi restano in memoria finché non si potrà.")
-                                .arg(QDir::toNativeSeparators(percorso_));
-                    pubblica(s);
-                    // A file gone bad, or an I/O error, is opened again: a damaged one is
-                    // then set aside and the rows go to a new one.
-                    if (s.tipo == StatoArchivio::Tipo::Danneggiato ||
-                        s.tipo == StatoArchivio::Tipo::NonApribile) {
-                        danno = s.tipo == StatoArchivio::Tipo::Danneggiato;
-                        chiudiConnessione(nome);
-                    }
-                }
-            }
-            // Waiting longer after each failure, so that a full or locked disk is not
-            // hammered; a success goes straight on.
-            ritardo = riuscito ? 0 : std::clamp(ritardo * 2, RitardoMinimoMs, RitardoMassimoMs);
-            prossimo.setRemainingTime(ritardo);
+        Fase fase = Fase::Apertura;
+        while (fase != Fase::Fermo)
+            fase = passo(fase, nome);
+    }
+
+    Fase passo(Fase fase, const QString &nome) {
+        switch (fase) {
+        case Fase::Apertura:
+            return apri(nome);
+        case Fase::Scrittura:
+            return scrivi(nome);
+        case Fase::AttesaApertura:
+            return pausa() ? Fase::Apertura : Fase::Fermo;
+        case Fase::AttesaScrittura:
+            return pausa() ? Fase::Scrittura : Fase::Fermo;
+        case Fase::Rinuncia:
+            return attendiFine();
+        case Fase::Fermo:
+            break;
         }
+        return Fase::Fermo;
+    }
+
+    Fase apri(const QString &nome) {
+        if (fermato())
+            return Fase::Fermo;
+        aperto_ = apriArchivio(percorso_, nome, opzioniApertura());
+        danno_ = false;
+        if (!aperto_.pronto()) {
+            pubblica(aperto_);
+            if (!definitivo(aperto_.tipo))
+                return riprova(Fase::AttesaApertura);
+            const QMutexLocker blocco(&mutex_);
+            rinuncia_ = true;
+            vuota_.wakeAll();
+            return Fase::Rinuncia;
+        }
+        scrittura_.emplace(QSqlDatabase::database(nome, false), opzioni_.attesaMs);
+        // The default child, before any choice is made.
+        const int errore = scrittura_->assicuraBambino();
+        if (errore == 0) {
+            scriviElenco(nome);
+            pubblica(aperto_);
+            return avanti(Fase::Scrittura);
+        }
+        const StatoArchivio s = statoDaErrore(percorso_, errore);
+        pubblica(s);
+        danno_ = s.tipo == StatoArchivio::Tipo::Danneggiato;
+        chiudiConnessione(nome);
+        return riprova(Fase::AttesaApertura);
+    }
+
+    OpzioniArchivio opzioniApertura() {
+        OpzioniArchivio opzioni = opzioni_;
+        // Damage reported: the whole file is checked, whatever its size.
+        if (danno_)
+            opzioni.verificaFinoA = std::numeric_limits<qint64>::max();
+        // A store set aside is carried over until the game quits: then the next start
+        // does it.
+        opzioni.interrompi = [this] {
+            return fermato();
+        };
+        return opzioni;
+    }
+
+    Fase scrivi(const QString &nome) {
+        const std::optional<Riga> riga = prossimaRiga();
+        if (!riga)
+            return Fase::Fermo;
+        const int errore = scrittura_->scrivi(*riga);
+        if (errore == ArchivioSpostato) {
+            // Set aside (or replaced) under this game by another copy of it: the live
+            // store is opened at once and the row written there.
+            chiudiConnessione(nome);
+            return avanti(Fase::Apertura);
+        }
+        if (errore == 0) {
+            // Before the row leaves the queue: an empty queue means the list is done.
+            if (std::holds_alternative<InizioSessione>(*riga))
+                scriviElenco(nome);
+            seguiBambino(*riga);
+            togliRiga(true);
+            return avanti(Fase::Scrittura);
+        }
+        if (rifiutata(errore)) {
+            qCWarning(lcStore, "l'archivio rifiuta una riga, lasciata fuori (SQLite %d)", errore);
+            togliRiga(false);
+            return riprova(Fase::AttesaScrittura);
+        }
+        return scritturaMancata(errore, nome);
+    }
+
+    // The row at the head of the queue, once there is one; nothing when told to stop.
+    std::optional<Riga> prossimaRiga() {
+        QMutexLocker blocco(&mutex_);
+        while (!ferma_ && righe_.empty())
+            sveglia_.wait(&mutex_);
+        if (ferma_)
+            return std::nullopt;
+        return righe_.front();
+    }
+
+    // The head row leaves the queue: written, or refused for good.
+    void togliRiga(bool scritta) {
+        {
+            const QMutexLocker blocco(&mutex_);
+            righe_.pop_front();
+            scritte_ += scritta ? 1 : 0;
+            if (righe_.empty())
+                vuota_.wakeAll();
+        }
+        pubblica(aperto_);
+        if (scritta)
+            emit registratore_.scritta();
+    }
+
+    // The row stays at the head of the queue.
+    Fase scritturaMancata(int errore, const QString &nome) {
+        StatoArchivio s = statoDaErrore(percorso_, errore);
+        if (s.tipo == StatoArchivio::Tipo::NonApribile)
+            s.messaggio = QStringLiteral("Non riesco a scrivere nell'archivio dei progressi %1: "
+                                         "i progressi restano in memoria finché non si potrà.")
+                              .arg(QDir::toNativeSeparators(percorso_));
+        pubblica(s);
+        if (s.tipo != StatoArchivio::Tipo::Danneggiato &&
+            s.tipo != StatoArchivio::Tipo::NonApribile)
+            return riprova(Fase::AttesaScrittura);
+        // A file gone bad, or an I/O error, is opened again: a damaged one is then set
+        // aside and the rows go to a new one.
+        danno_ = s.tipo == StatoArchivio::Tipo::Danneggiato;
+        chiudiConnessione(nome);
+        return riprova(Fase::AttesaApertura);
+    }
+
+    // Waiting longer after each failure, so that a full or locked disk is not hammered; a
+    // success goes straight on.
+    Fase riprova(Fase attesa) {
+        ritardo_ = std::clamp(ritardo_ * 2, RitardoMinimoMs, RitardoMassimoMs);
+        pausa_.setRemainingTime(ritardo_);
+        return attesa;
+    }
+    Fase avanti(Fase fase) {
+        ritardo_ = 0;
+        return fase;
+    }
+
+    // Waits out the pause; false when told to stop meanwhile.
+    bool pausa() {
+        QMutexLocker blocco(&mutex_);
+        while (!ferma_ && !pausa_.hasExpired())
+            sveglia_.wait(&mutex_, pausa_);
+        return !ferma_;
+    }
+
+    Fase attendiFine() {
+        QMutexLocker blocco(&mutex_);
+        while (!ferma_)
+            sveglia_.wait(&mutex_);
+        return Fase::Fermo;
+    }
+
+    bool fermato() const {
+        const QMutexLocker blocco(&mutex_);
+        return ferma_;
     }
 
     // bambini.json from the store, each time it is opened (a crash after a change, a
@@ -269,7 +340,12 @@ private:
     Registratore &registratore_;
     const QString percorso_;
     const OpzioniArchivio opzioni_;
-    std::optional<ScritturaRighe> scrittura_; // the writer thread's own
+    // The writer thread's own.
+    std::optional<ScritturaRighe> scrittura_;
+    StatoArchivio aperto_; // the state found on opening, shown again once writes go through
+    bool danno_ = false;   // SQLite reported a damaged file
+    int ritardo_ = 0;      // the last pause, in milliseconds
+    QDeadlineTimer pausa_; // when the pause under way ends
 
     mutable QMutex mutex_;
     QWaitCondition sveglia_; // rows came, or the writer must stop

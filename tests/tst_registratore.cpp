@@ -63,6 +63,8 @@ private slots:
     void dropsAreRows();
     void finishedTableIsRow();
     void rowsWaitForTheStore();
+    // A row the store's rules refuse is left out, said once, and the rows after it land.
+    void refusedRowLeftOut();
     void defaultChildAndSessions();
     void chosenChild();
     void childTakenAwayWhilePlaying();
@@ -210,6 +212,32 @@ void TestRegistratore::rowsWaitForTheStore() {
     Lettura l(percorso());
     QCOMPARE(l.colonna(QStringLiteral("SELECT esatta FROM gocce ORDER BY rowid")),
              (QStringList{QStringLiteral("1"), QStringLiteral("0")}));
+}
+
+void TestRegistratore::refusedRowLeftOut() {
+    Registratore r(percorso());
+    r.avvia();
+    QVERIFY(attendiVuota(r));
+    Goccia g;
+    g.tabella = 3;
+    g.fattore = 2;
+    g.valore = 6;
+    g.esatta = true;
+    r.goccia(g);
+    const QString primaGoccia = r.ultimaGoccia();
+    Goccia fuori = g;
+    fuori.tabella = 11; // no table of the game
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("rifiuta una riga.*SQLite 19")));
+    r.goccia(fuori);
+    r.goccia(g);
+    QVERIFY(attendiVuota(r));
+    QCOMPARE(r.scritte(), 3); // the session and the two drops the store keeps
+    QVERIFY(r.stato().messaggio.isEmpty());
+    Lettura l(percorso());
+    QCOMPARE(l.colonna(QStringLiteral("SELECT id FROM gocce ORDER BY rowid")),
+             (QStringList{primaGoccia, r.ultimaGoccia()}));
+    QVERIFY(r.chiudi());
 }
 
 void TestRegistratore::defaultChildAndSessions() {

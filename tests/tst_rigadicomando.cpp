@@ -2,6 +2,8 @@
 // with the separator chosen, and a one-line Italian error for anything else.
 #include "RigaDiComando.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace numerillo;
@@ -14,6 +16,10 @@ private slots:
     void casi_data();
     void casi();
     void aiuto();
+    // The real program answers each mode that ends before a window: its exit status and
+    // what it says, with the display checked before anything else that needs one.
+    void programma_data();
+    void programma();
 };
 
 void TestRigaDiComando::casi_data() {
@@ -95,6 +101,65 @@ void TestRigaDiComando::aiuto() {
     }
     QVERIFY(testo.contains(QStringLiteral("Le guide: /guide/index.html\n")));
     QVERIFY(!testoAiuto(QString()).contains(QStringLiteral("Le guide")));
+}
+
+void TestRigaDiComando::programma_data() {
+    QTest::addColumn<QStringList>("argomenti");
+    QTest::addColumn<bool>("schermo"); // a display (Qt's offscreen platform) is at hand
+    QTest::addColumn<int>("uscita");
+    QTest::addColumn<QString>("fuori");  // the start of standard output
+    QTest::addColumn<QString>("errori"); // what standard error holds
+    const QString senzaSchermo = QStringLiteral("numerillo: nessuno schermo trovato");
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--nessuna")} << true << 2
+                                    << QString() << QStringLiteral("elenca le opzioni)\n");
+    QTest::newRow("version") << QStringList{QStringLiteral("--version")} << false << 0
+                             << QStringLiteral("numerillo ") << QString();
+    QTest::newRow("help") << QStringList{QStringLiteral("-h")} << false << 0
+                          << QStringLiteral("Uso: numerillo [OPZIONE]") << QString();
+    QTest::newRow("game, no display") << QStringList{} << false << 1 << QString() << senzaSchermo;
+    QTest::newRow("grown-ups' view, no display")
+        << QStringList{QStringLiteral("--progressi")} << false << 1 << QString() << senzaSchermo;
+    QTest::newRow("class, no display")
+        << QStringList{QStringLiteral("--classe")} << false << 1 << QString() << senzaSchermo;
+    QTest::newRow("class, no school server")
+        << QStringList{QStringLiteral("--classe")} << true << 1 << QString()
+        << QStringLiteral("numerillo: Questo PC non sa a quale server della scuola collegarsi");
+}
+
+void TestRigaDiComando::programma() {
+    QFETCH(QStringList, argomenti);
+    QFETCH(bool, schermo);
+    QFETCH(int, uscita);
+    QFETCH(QString, fuori);
+    QFETCH(QString, errori);
+    const QString eseguibile =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/numerillo");
+    QVERIFY2(QFileInfo(eseguibile).isExecutable(), "the program is built beside the tests");
+    const QTemporaryDir casa;
+    QVERIFY(casa.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *nome : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "NUMERILLO_SERVER"})
+        env.remove(QString::fromLatin1(nome));
+    if (schermo)
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // No settings of this user's or of the system's name a school's server.
+    env.insert(QStringLiteral("HOME"), casa.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), casa.path());
+    env.insert(QStringLiteral("XDG_CONFIG_DIRS"), casa.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), casa.path());
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(eseguibile, argomenti);
+    QVERIFY(p.waitForFinished(60000));
+    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    QVERIFY2(p.exitStatus() == QProcess::NormalExit, qPrintable(err));
+    QCOMPARE(p.exitCode(), uscita);
+    QVERIFY2(fuori.isEmpty() ? out.isEmpty() : out.startsWith(fuori), qPrintable(out));
+    QVERIFY2(errori.isEmpty() ? err.isEmpty() : err.contains(errori), qPrintable(err));
+    // Every line on standard error is the program's own.
+    for (const QString &riga : err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        QVERIFY2(riga.startsWith(QStringLiteral("numerillo: ")), qPrintable(riga));
 }
 
 QTEST_GUILESS_MAIN(TestRigaDiComando)

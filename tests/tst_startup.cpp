@@ -1,8 +1,10 @@
 // Start-up: the display check, the sound folder, window fitting and the state it leaves.
+#include "CartellaSuoni.h"
+#include "CentraFinestra.h"
 #include "Fakes.h"
 #include "LayoutTabelle.h"
-#include "ModuloComune.h"
 #include "ScalaFinestra.h"
+#include "VerificaRisoluzione.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 #include "FormInfo.h"
 
+#include "CentraFinestra.h"
 #include "Immagini.h"
 #include "LayoutInfo.h"
 #include "MailLink.h"
-#include "ModuloComune.h"
 
 namespace numerillo {
 

@@ -2,13 +2,15 @@
 
 #include "AccessibileProspetto.h"
 #include "AspettoTabelle.h"
+#include "CartellaSuoni.h"
+#include "CentraFinestra.h"
 #include "ConfermaUscita.h"
 #include "Immagini.h"
 #include "LayoutTabelle.h"
 #include "MenuProspetto.h"
-#include "ModuloComune.h"
 #include "NomiAccessibili.h"
 #include "Testi.h"
+#include "VerificaRisoluzione.h"
 
 #include <QApplication>
 #include <QEvent>
