@@ -147,6 +147,10 @@ void TestRigaDiComando::programma() {
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), casa.path());
     env.insert(QStringLiteral("XDG_CONFIG_DIRS"), casa.path());
     env.insert(QStringLiteral("XDG_DATA_HOME"), casa.path());
+    // Qt's warning of a missing runtime folder would be a line of its own.
+    QDir(casa.path())
+        .mkdir(QStringLiteral("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), casa.filePath(QStringLiteral("run")));
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(eseguibile, argomenti);
