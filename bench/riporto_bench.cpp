@@ -3,6 +3,7 @@
 // opening carries it over, as it does after setting a damaged store aside.
 //   numerillo_riporto_bench FILE
 #include "Archivio.h"
+#include "ParoleArchivio.h"
 #include "ArchivioAperto.h"
 #include "Riporto.h"
 
@@ -36,7 +37,7 @@ int main(int argc, char *argv[]) {
     const std::optional<Riporto> r = riportato(QStringLiteral("riporto"), messo);
     chiudiArchivio(QStringLiteral("riporto"));
     if (!s.pronto() || !r) {
-        std::fprintf(stderr, "not carried over: %s\n", qPrintable(s.messaggio));
+        std::fprintf(stderr, "not carried over: %s\n", qPrintable(testoPer(s)));
         return 1;
     }
     std::printf("%lld drops carried over (%lld unreadable) in %.1f s: %.0f drops per second\n",

@@ -6,7 +6,7 @@
 #include "Diagnostica.h"
 #include "ElencoBambini.h"
 #include "ErroreAvvio.h"
-#include "EsportaCsv.h"
+#include "EsportaDaRiga.h"
 #include "FineProcesso.h"
 #include "FormInfo.h"
 #include "Guida.h"

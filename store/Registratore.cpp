@@ -7,7 +7,6 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QMutex>
 #include <QSqlDatabase>
 #include <QThread>
@@ -27,7 +26,8 @@ QString nuovoId() {
 }
 
 bool stessoStato(const StatoArchivio &a, const StatoArchivio &b) {
-    return a.tipo == b.tipo && a.messaggio == b.messaggio && a.giornale == b.giornale;
+    return a.tipo == b.tipo && a.caso == b.caso && a.messoDaParte == b.messoDaParte &&
+           a.giornale == b.giornale;
 }
 
 // A row that can never be written (it breaks a rule of the schema): retrying it would
@@ -198,10 +198,7 @@ private:
                 } else {
                     StatoArchivio s = statoDaErrore(percorso_, errore);
                     if (s.tipo == StatoArchivio::Tipo::NonApribile)
-                        s.messaggio =
-                            QStringLiteral("Non riesco a scrivere nell'archivio dei progressi %1: "
-                                           "i progressi restano in memoria finché non si potrà.")
-                                .arg(QDir::toNativeSeparators(percorso_));
+                        s.caso = StatoArchivio::Caso::Scrittura;
                     pubblica(s);
                     // A file gone bad, or an I/O error, is opened again: a damaged one is
                     // then set aside and the rows go to a new one.

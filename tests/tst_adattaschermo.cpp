@@ -2,6 +2,7 @@
 // area and inside it, its content scrolls, and every control Tab reaches is brought into
 // sight. The test's screen is 1024x592, the free area of a 1280x800 laptop at 125 %.
 #include "AdattaSchermo.h"
+#include "ParoleArchivio.h"
 #include "Archivio.h"
 #include "ElencoBambini.h"
 #include "FakeProgressi.h"
@@ -98,7 +99,7 @@ void TestAdattaSchermo::progressiIntera() {
     const QString percorso = dir.filePath(QStringLiteral("progressi.sqlite"));
     {
         const StatoArchivio stato = apriArchivio(percorso, Connessione);
-        QVERIFY2(stato.pronto(), qPrintable(stato.messaggio));
+        QVERIFY2(stato.pronto(), qPrintable(testoPer(stato)));
         QVERIFY(scriviStoria(Connessione));
         FakeProgressi fake;
         Progressi finestra(stato, Connessione, percorsoElenco(percorso), &fake.servizi);

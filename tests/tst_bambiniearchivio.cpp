@@ -4,6 +4,7 @@
 // hands the rest of his game to "Senza nome"; bambini.json follows the store (a stale or
 // unwritable list, a store begun anew, a school class's children).
 #include "ArchivioDiProva.h"
+#include "ParoleArchivio.h"
 #include "ElencoBambini.h"
 #include "GestioneBambini.h"
 #include "LetturaProgressi.h"
@@ -90,7 +91,7 @@ class TestBambiniEArchivio : public QObject {
     bool apriVista() {
         const StatoArchivio s = apriArchivio(percorso(), Vista);
         if (!s.pronto())
-            qWarning() << s.messaggio;
+            qWarning() << testoPer(s);
         return s.pronto();
     }
     void chiudiVista() {
@@ -175,7 +176,7 @@ private slots:
             OpzioniArchivio vecchie;
             vecchie.passi.resize(3);
             const StatoArchivio s = apriArchivio(percorso(), Vista, vecchie);
-            QVERIFY2(s.pronto(), qPrintable(s.messaggio));
+            QVERIFY2(s.pronto(), qPrintable(testoPer(s)));
             QVERIFY(scriviStoria(Vista));
             chiudiVista();
         }

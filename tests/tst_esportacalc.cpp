@@ -5,6 +5,7 @@
 // says) and their offsets amounts of time, accents and emoji must survive. The same folder
 // exported twice from the command line keeps both exports.
 #include "Archivio.h"
+#include "ParoleArchivio.h"
 #include "EsportaCsv.h"
 #include "FoglioCalc.h"
 #include "RigheCsv.h"
@@ -138,7 +139,7 @@ private slots:
                  "python3 is needed to split the files as a CSV reader does");
         const StatoArchivio stato =
             apriArchivio(dir_.filePath(QStringLiteral("progressi.sqlite")), Connessione);
-        QVERIFY2(stato.pronto(), qPrintable(stato.messaggio));
+        QVERIFY2(stato.pronto(), qPrintable(testoPer(stato)));
         QVERIFY(scriviStoria(Connessione));
         QSqlQuery q(QSqlDatabase::database(Connessione));
         for (const auto &[id, nome] : Nomi) {

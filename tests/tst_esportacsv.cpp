@@ -2,7 +2,8 @@
 // rows of the hand-made history, names with commas, quotes, accents and an emoji intact;
 // the separator each language's spreadsheets expect, and earlier exports left in place.
 #include "Archivio.h"
-#include "EsportaCsv.h"
+#include "ParoleArchivio.h"
+#include "EsportaDaRiga.h"
 #include "RigheCsv.h"
 #include "StoriaProva.h"
 
@@ -55,7 +56,7 @@ private slots:
             QSKIP("python3 is needed to read the files back");
         const StatoArchivio stato =
             apriArchivio(dir_.filePath(QStringLiteral("progressi.sqlite")), Connessione);
-        QVERIFY2(stato.pronto(), qPrintable(stato.messaggio));
+        QVERIFY2(stato.pronto(), qPrintable(testoPer(stato)));
         QVERIFY(scriviStoria(Connessione));
     }
 

@@ -3,6 +3,7 @@
 // The game's commit is made at the very start of the second file's read, from SQLite's own
 // statement hook on the export's connection, so the moment is hit every time.
 #include "Archivio.h"
+#include "ParoleArchivio.h"
 #include "EsportaCsv.h"
 #include "RigheCsv.h"
 #include "StoriaProva.h"
@@ -61,7 +62,7 @@ private slots:
         QVERIFY(dir_.isValid());
         const QString percorso = dir_.filePath(QStringLiteral("progressi.sqlite"));
         const StatoArchivio stato = apriArchivio(percorso, Connessione);
-        QVERIFY2(stato.pronto(), qPrintable(stato.messaggio));
+        QVERIFY2(stato.pronto(), qPrintable(testoPer(stato)));
         QVERIFY(scriviStoria(Connessione));
         QSqlDatabase gioco = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Gioco);
         gioco.setDatabaseName(percorso);

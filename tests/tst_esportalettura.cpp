@@ -3,6 +3,7 @@
 // read-only copy, and on a damaged or foreign file says so in one line, exits non-zero and
 // writes no file.
 #include "Archivio.h"
+#include "ParoleArchivio.h"
 #include "ArchivioDanneggiato.h"
 #include "StoriaProva.h"
 
@@ -55,7 +56,7 @@ class TestEsportaLettura : public QObject {
         const QString nome = QStringLiteral("storia");
         {
             const StatoArchivio s = apriArchivio(percorso(), nome, opzioni);
-            QVERIFY2(s.pronto(), qPrintable(s.messaggio));
+            QVERIFY2(s.pronto(), qPrintable(testoPer(s)));
             QVERIFY(scriviStoria(nome));
             QSqlDatabase::database(nome).close();
         }

@@ -1,6 +1,7 @@
 // The figures of the progress view, read from a real SQLite store holding a small history
 // worked out by hand; the children added, renamed and removed, with the start-up list.
 #include "Archivio.h"
+#include "ParoleArchivio.h"
 #include "ElencoBambini.h"
 #include "GestioneBambini.h"
 #include "LetturaProgressi.h"
@@ -45,7 +46,7 @@ private slots:
         QFile::remove(percorso_);
         QFile::remove(percorsoElenco(percorso_));
         const StatoArchivio stato = apriArchivio(percorso_, Connessione);
-        QVERIFY2(stato.pronto(), qPrintable(stato.messaggio));
+        QVERIFY2(stato.pronto(), qPrintable(testoPer(stato)));
         QVERIFY(scriviStoria(Connessione));
     }
 

@@ -3,6 +3,7 @@
 // removed, the CSV export, the printout, and the line that says what is wrong with a bad
 // store.
 #include "AperturaVista.h"
+#include "ParoleArchivio.h"
 #include "Archivio.h"
 #include "ArchivioAperto.h"
 #include "ArchivioDanneggiato.h"
@@ -174,7 +175,7 @@ private slots:
         QFile::remove(percorso_);
         QFile::remove(percorsoElenco(percorso_));
         const StatoArchivio stato = apriArchivio(percorso_, Connessione);
-        QVERIFY2(stato.pronto(), qPrintable(stato.messaggio));
+        QVERIFY2(stato.pronto(), qPrintable(testoPer(stato)));
         QVERIFY(scriviStoria(Connessione));
         fake_ = std::make_unique<FakeProgressi>();
         finestra_ = std::make_unique<Progressi>(stato, Connessione, percorsoElenco(percorso_),
@@ -577,9 +578,9 @@ private slots:
         finestra.show();
         QVERIFY(QTest::qWaitForWindowExposed(&finestra));
         QVERIFY(finestra.problema()->isVisible());
-        QCOMPARE(finestra.problema()->text(), stato.messaggio);
+        QCOMPARE(finestra.problema()->text(), testoPer(stato));
         QVERIFY(finestra.problema()->text().contains(QDir::toNativeSeparators(rotto)));
-        QCOMPARE(finestra.problema()->accessibleName(), stato.messaggio);
+        QCOMPARE(finestra.problema()->accessibleName(), testoPer(stato));
         for (QPushButton *p : {finestra.pulsanteAggiungi(), finestra.pulsanteRimuovi(),
                                finestra.pulsanteEsporta(), finestra.pulsanteStampa()})
             QVERIFY(!p->isEnabled());
@@ -603,7 +604,7 @@ private slots:
         OpzioniArchivio opzioni;
         opzioni.accesso = AccessoArchivio::Gestione;
         const StatoArchivio stato = apriArchivio(grande, connessione, opzioni);
-        QVERIFY2(stato.pronto(), qPrintable(stato.messaggio));
+        QVERIFY2(stato.pronto(), qPrintable(testoPer(stato)));
         {
             Progressi finestra(stato, connessione, percorsoElenco(grande), &fake_->servizi);
             finestra.show();
@@ -744,11 +745,11 @@ private slots:
         const QString connessione = QStringLiteral("verita");
         const AperturaVista a = apriPerVista(p, connessione);
         QCOMPARE(a.solaLettura, !cambia);
-        QVERIFY2(a.stato.pronto(), qPrintable(a.stato.messaggio));
+        QVERIFY2(a.stato.pronto(), qPrintable(testoPer(a.stato)));
         {
             Progressi finestra(
                 a.stato, connessione, percorsoElenco(p), &fake_->servizi, nullptr,
-                ModoProgressi{a.solaLettura, a.perche, false, false, nullptr, nullptr});
+                ModoProgressi{a.solaLettura, testoSolaLettura(a.perche), false, false, nullptr, nullptr});
             finestra.show();
             QVERIFY(QTest::qWaitForWindowExposed(&finestra));
             // What is said, with the path, where it shows.
@@ -895,7 +896,7 @@ private slots:
         {
             Progressi finestra(
                 a.stato, connessione, percorsoElenco(p), &fake_->servizi, nullptr,
-                ModoProgressi{a.solaLettura, a.perche, false, false, nullptr, nullptr});
+                ModoProgressi{a.solaLettura, testoSolaLettura(a.perche), false, false, nullptr, nullptr});
             finestra.show();
             QVERIFY(QTest::qWaitForWindowExposed(&finestra));
             QCOMPARE(finestra.righeMessiDaParte().size(), 1);

@@ -1,6 +1,7 @@
 // The grown-up's view and Ripasso: the switch per child (mouse and keyboard), the count of
 // the products due today and their marks on the grid.
 #include "Archivio.h"
+#include "ParoleArchivio.h"
 #include "ElencoBambini.h"
 #include "FakeProgressi.h"
 #include "GrigliaProdotti.h"
@@ -42,7 +43,7 @@ private slots:
         QFile::remove(percorso_);
         QFile::remove(percorsoElenco(percorso_));
         const StatoArchivio stato = apriArchivio(percorso_, Connessione);
-        QVERIFY2(stato.pronto(), qPrintable(stato.messaggio));
+        QVERIFY2(stato.pronto(), qPrintable(testoPer(stato)));
         QVERIFY(scriviStoria(Connessione));
         fake_ = std::make_unique<FakeProgressi>();
         finestra_ = std::make_unique<Progressi>(stato, Connessione, percorsoElenco(percorso_),

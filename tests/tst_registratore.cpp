@@ -3,6 +3,7 @@
 // before the store opens wait and land; a child is always there; two copies of the game
 // write to one file side by side; the recorder's thread is wholly gone once it closes.
 #include "ArchivioAperto.h"
+#include "ParoleArchivio.h"
 #include "ArchivioDiProva.h"
 #include "FineFilo.h"
 #include "GestioneBambini.h"
@@ -48,7 +49,7 @@ private:
         const bool ok =
             QTest::qWaitFor([&] { return r.stato().pronto() && r.inCoda() == 0; }, 10000);
         if (!ok)
-            qWarning() << r.stato().messaggio << int(r.stato().tipo) << r.inCoda();
+            qWarning() << testoPer(r.stato()) << int(r.stato().tipo) << r.inCoda();
         return ok;
     }
 

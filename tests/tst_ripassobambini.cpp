@@ -2,6 +2,7 @@
 // start-up in bambini.json, the first tries the model is fitted to, and a finished review
 // board kept as one, left out of the chart by table and gone with its child.
 #include "Archivio.h"
+#include "ParoleArchivio.h"
 #include "ElencoBambini.h"
 #include "GestioneBambini.h"
 #include "LetturaProgressi.h"
@@ -45,7 +46,7 @@ private slots:
         QFile::remove(percorso_);
         QFile::remove(percorsoElenco(percorso_));
         const StatoArchivio stato = apriArchivio(percorso_, Connessione);
-        QVERIFY2(stato.pronto(), qPrintable(stato.messaggio));
+        QVERIFY2(stato.pronto(), qPrintable(testoPer(stato)));
         QVERIFY(scriviStoria(Connessione));
     }
 

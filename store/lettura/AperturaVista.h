@@ -21,7 +21,7 @@ namespace numerillo {
 struct AperturaVista {
     StatoArchivio stato; // ready when the figures can be read
     bool solaLettura = false;
-    QString perche; // one line: why it is read-only
+    StatoArchivio perche; // why it is read-only: the state that kept it from changes
     // A set-aside store's copy, the one the connection reads: removed with the last owner,
     // and held in use meanwhile.
     std::shared_ptr<QTemporaryDir> copia;

@@ -101,10 +101,4 @@ bool mettiAlPosto(const QString &accanto, const QString &cartella, bool sostitui
 EsitoEsporta esportaCsv(const QString &connessione, const QString &cartella,
                         const std::optional<QString> &bambino, const OpzioniEsporta &opzioni = {});
 
-// For the command line: exports every child from the user's store into `cartella`,
-// printing the files written on `out`; an error is one line on `err` and a non-zero result.
-// An earlier export there is never replaced: the new files take new names.
-int esportaDaRigaDiComando(const QString &cartella, QTextStream &out, QTextStream &err,
-                           const OpzioniEsporta &opzioni = {});
-
 } // namespace numerillo

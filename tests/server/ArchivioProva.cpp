@@ -20,7 +20,11 @@ bool archivioV2(const QString &percorso, const QString &connessione, QString *er
     const StatoArchivio stato = apriArchivio(percorso, connessione);
     if (!stato.pronto()) {
         if (errore)
-            *errore = stato.messaggio;
+            *errore = QStringLiteral("the store at %1 did not open (kind %2, case %3, SQLite %4)")
+                          .arg(stato.percorso)
+                          .arg(int(stato.tipo))
+                          .arg(int(stato.caso))
+                          .arg(stato.codiceSqlite);
         return false;
     }
     return accendiCoda(QSqlDatabase::database(connessione), adessoMs(), errore);

@@ -2,6 +2,7 @@
 // made-up play (each child on about 3 days in 7, a few tables a day, better with time),
 // Ripasso on for the first.
 #include "Archivio.h"
+#include "ParoleArchivio.h"
 #include "ChiGioca.h"
 #include "ElencoBambini.h"
 #include "GestioneBambini.h"
@@ -114,7 +115,7 @@ bool fotografaCasa(const QDir &cartella) {
     {
         const StatoArchivio stato = apriArchivio(percorso, Connessione);
         if (!stato.pronto()) {
-            std::fprintf(stderr, "%s\n", qPrintable(stato.messaggio));
+            std::fprintf(stderr, "%s\n", qPrintable(testoPer(stato)));
             return false;
         }
         GestioneBambini bambini(Connessione, elenco);

@@ -5,6 +5,7 @@
 #include "Cornice.h"
 #include "DoveEsportare.h"
 #include "ElencoBambini.h"
+#include "ParoleArchivio.h"
 #include "EsportaCsv.h"
 #include "GestioneBambini.h"
 #include "GrigliaProdotti.h"
@@ -73,7 +74,7 @@ Progressi::Progressi(const StatoArchivio &stato, QString connessione, QString el
             &QPushButton::click);
 
     problema_ = cornice.stato();
-    QString messaggio = modo_.solaLettura ? modo_.perche : stato.messaggio;
+    QString messaggio = modo_.solaLettura ? modo_.perche : testoPer(stato);
     if (pronto_ && !modo_.messoDaParte) {
         // The rows the school's server refused wait on this PC: a grown-up may tell the
         // technician. Nothing is said when there are none.
@@ -181,10 +182,10 @@ Progressi *Progressi::apriMessoDaParte(int indice) {
                                 QUuid::createUuid().toString(QUuid::WithoutBraces);
     AperturaVista a = numerillo::apriMessoDaParte(messi_[indice], connessione);
     if (!a.stato.pronto()) {
-        servizi_.avviso.errore(this, QStringLiteral("Archivio messo da parte"), a.stato.messaggio);
+        servizi_.avviso.errore(this, QStringLiteral("Archivio messo da parte"), testoPer(a.stato));
         return nullptr;
     }
-    ModoProgressi modo{true, a.perche, true, true, a.copia, a.inUso};
+    ModoProgressi modo{true, testoSolaLettura(a.perche), true, true, a.copia, a.inUso};
     // No start-up list of its own: nothing is changed in it.
     auto *finestra = new Progressi(a.stato, connessione, QString(), &servizi_, nullptr, modo);
     finestra->setAttribute(Qt::WA_DeleteOnClose);
@@ -416,7 +417,8 @@ std::unique_ptr<Progressi> apriProgressi(ServiziProgressi *servizi) {
     // brings an older one up to date as the game does. A store it may not change is shown
     // all the same, read-only.
     const AperturaVista a = apriPerVista(percorso, connessione);
-    ModoProgressi modo{a.solaLettura, a.perche, true, false, nullptr, nullptr};
+    ModoProgressi modo{a.solaLettura, a.solaLettura ? testoSolaLettura(a.perche) : QString(),
+                       true, false, nullptr, nullptr};
     return std::make_unique<Progressi>(a.stato, connessione, percorsoElenco(percorso), servizi,
                                        nullptr, modo);
 }

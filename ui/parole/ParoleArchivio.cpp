@@ -1,0 +1,146 @@
+#include "ParoleArchivio.h"
+
+#include <QDir>
+
+#include <sqlite3.h>
+
+namespace numerillo {
+
+namespace {
+
+using Tipo = StatoArchivio::Tipo;
+using Caso = StatoArchivio::Caso;
+
+QString nativo(const QString &percorso) {
+    return QDir::toNativeSeparators(percorso);
+}
+
+// A damaged store, as a reader is told: in the words of a failed read.
+QString danno(const QString &percorso) {
+    return messaggioLettura(percorso, SQLITE_CORRUPT);
+}
+
+// The words of a case that says more than its kind; empty when the kind's words hold.
+QString perCaso(const StatoArchivio &s) {
+    const QString p = nativo(s.percorso);
+    switch (s.caso) {
+    case Caso::Apertura:
+        return {};
+    case Caso::Cartella:
+        if (s.accesso == AccessoArchivio::Lettura)
+            return QStringLiteral("Al posto dell'archivio dei progressi %1 c'è una cartella.")
+                .arg(p);
+        return QStringLiteral("Al posto dell'archivio dei progressi %1 c'è una cartella: "
+                              "i progressi non vengono registrati.")
+            .arg(p);
+    case Caso::Mancante:
+        return QStringLiteral("Non c'è ancora nessun archivio dei progressi in %1.").arg(p);
+    case Caso::Aggiornamento:
+        return QStringLiteral("Non riesco ad aggiornare l'archivio dei progressi %1 "
+                              "alla versione %2: resta com'è e i progressi non "
+                              "vengono registrati.")
+            .arg(p)
+            .arg(s.versione);
+    case Caso::Scrittura:
+        return QStringLiteral("Non riesco a scrivere nell'archivio dei progressi %1: "
+                              "i progressi restano in memoria finché non si potrà.")
+            .arg(p);
+    case Caso::Lettura:
+        return messaggioLettura(s.percorso, s.codiceSqlite);
+    case Caso::Illeggibile:
+        return danno(s.percorso);
+    case Caso::ScritturaInterrotta:
+        return QStringLiteral("L'archivio dei progressi %1 ha una scrittura interrotta, che "
+                              "Numerillo rimette a posto alla prossima partita: ora non si può "
+                              "leggere.")
+            .arg(p);
+    case Caso::DanneggiatoInUso:
+        return QStringLiteral("L'archivio dei progressi %1 è danneggiato ed è aperto in "
+                              "un'altra finestra di Numerillo: sarà messo da parte quando "
+                              "quella si chiude, e intanto i progressi restano in "
+                              "memoria.")
+            .arg(p);
+    case Caso::Copia:
+        return QStringLiteral("Non riesco a copiare %1 per leggerlo (il disco è pieno?).").arg(p);
+    case Caso::CartellaCopia:
+        return QStringLiteral("Non riesco a leggere %1: %2").arg(p, s.motivo);
+    case Caso::MessoDaParte:
+        return {};
+    }
+    return {};
+}
+
+} // namespace
+
+QString testoPer(const StatoArchivio &s) {
+    const QString p = nativo(s.percorso);
+    if (s.tipo == Tipo::Pronto) {
+        if (s.messoDaParte.isEmpty())
+            return {};
+        return QStringLiteral("L'archivio dei progressi %1 era danneggiato: è stato messo "
+                              "da parte come %2 e ne è stato iniziato uno nuovo.")
+            .arg(p, nativo(s.messoDaParte));
+    }
+    if (s.tipo == Tipo::InApertura)
+        return {};
+    if (const QString detto = perCaso(s); !detto.isEmpty())
+        return detto;
+    switch (s.tipo) {
+    case Tipo::Pronto:
+    case Tipo::InApertura:
+        return {};
+    case Tipo::NonApribile:
+        return QStringLiteral("Non riesco ad aprire l'archivio dei progressi %1: i progressi non "
+                              "vengono registrati.")
+            .arg(p);
+    case Tipo::Danneggiato:
+        return QStringLiteral("L'archivio dei progressi %1 è danneggiato e non si è potuto "
+                              "mettere da parte: i progressi non vengono registrati.")
+            .arg(p);
+    case Tipo::VersioneNuova:
+        return QStringLiteral("L'archivio dei progressi %1 è di una versione più recente di "
+                              "Numerillo: resta com'è e i progressi non vengono registrati.")
+            .arg(p);
+    case Tipo::SolaLettura:
+        return QStringLiteral("L'archivio dei progressi %1 è in sola lettura: i progressi restano "
+                              "in memoria finché non si potrà scrivere.")
+            .arg(p);
+    case Tipo::DiscoPieno:
+        return QStringLiteral("Il disco dell'archivio dei progressi %1 è pieno: i progressi "
+                              "restano in memoria finché non si libera spazio.")
+            .arg(p);
+    case Tipo::Estraneo:
+        return QStringLiteral("Il file %1 non è un archivio di Numerillo: resta com'è e i "
+                              "progressi non vengono registrati.")
+            .arg(p);
+    case Tipo::Occupato:
+        return QStringLiteral("L'archivio dei progressi %1 è bloccato da un altro programma: i "
+                              "progressi restano in memoria finché non si libera.")
+            .arg(p);
+    }
+    return {};
+}
+
+QString testoSolaLettura(const StatoArchivio &s) {
+    const QString p = nativo(s.percorso);
+    if (s.caso == Caso::MessoDaParte)
+        return QStringLiteral("Archivio messo da parte perché danneggiato (%1): si può guardare, "
+                              "esportare e stampare, non cambiare.")
+            .arg(p);
+    const QString poi = QStringLiteral("i progressi si possono guardare, esportare e stampare, "
+                                       "ma i bambini e il ripasso non si possono cambiare.");
+    switch (s.tipo) {
+    case Tipo::SolaLettura:
+        return QStringLiteral("L'archivio dei progressi %1 è in sola lettura: %2").arg(p, poi);
+    case Tipo::DiscoPieno:
+        return QStringLiteral("Il disco dell'archivio dei progressi %1 è pieno: %2").arg(p, poi);
+    case Tipo::Occupato:
+        return QStringLiteral("L'archivio dei progressi %1 è bloccato da un altro programma: %2")
+            .arg(p, poi);
+    default:
+        return QStringLiteral("Non riesco a modificare l'archivio dei progressi %1: %2")
+            .arg(p, poi);
+    }
+}
+
+} // namespace numerillo
