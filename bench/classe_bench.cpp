@@ -6,6 +6,7 @@
 //
 //   numerillo_classe_bench [--bambini 30] [--giorni 200] [--gocce 300] [--giri 7]
 #include "Connessione.h"
+#include "EsitoProva.h"
 #include "LetturaBambino.h"
 #include "LetturaClasse.h"
 #include "ServerProva.h"
@@ -138,8 +139,9 @@ int main(int argc, char *argv[]) {
         return 1;
 
     QString errore;
-    if (!apriServer(QStringLiteral("maestra"),
-                    conninfoServer(server.conninfo(QStringLiteral("maestra"))), &errore)) {
+    if (!prova::riuscito(apriServer(QStringLiteral("maestra"),
+                                    conninfoServer(server.conninfo(QStringLiteral("maestra")))),
+                         errore)) {
         std::fprintf(stderr, "connessione: %s\n", qPrintable(errore));
         return 1;
     }

@@ -59,12 +59,12 @@ struct StatoArchivio {
     Caso caso = Caso::Apertura;
     AccessoArchivio accesso = AccessoArchivio::Scrittore;
     QString percorso;
-    int codiceSqlite = 0; // SQLite's extended result code, when SQLite said what went wrong
+    int codiceSqlite = 0;  // SQLite's extended result code, when SQLite said what went wrong
     int erroreSistema = 0; // the system's errno, when the system said
     QString motivo;        // the system's reason as Qt gives it, where there is no errno
     int versione = 0;      // the schema's step that failed
-    QString messoDaParte; // where a damaged file was set aside, if it was
-    QString giornale;     // the journal in use when ready: "wal", or "delete" where WAL cannot be
+    QString messoDaParte;  // where a damaged file was set aside, if it was
+    QString giornale;      // the journal in use when ready: "wal", or "delete" where WAL cannot be
     bool pronto() const { return tipo == Tipo::Pronto; }
 };
 

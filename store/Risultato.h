@@ -10,9 +10,7 @@
 namespace numerillo {
 
 // The error side, as a value of its own, so that `return Fallito{e};` reads as what it is.
-template <typename E> struct Fallito {
-    E errore;
-};
+template <typename E> struct Fallito { E errore; };
 template <typename E> Fallito(E) -> Fallito<E>;
 
 template <typename T, typename E> class [[nodiscard]] Risultato {

@@ -3,8 +3,8 @@
 // in Italian with its path, kept as it was (a damaged one set aside, never overwritten),
 // and the game plays on through the real window all the while.
 #include "ArchivioAperto.h"
-#include "ParoleArchivio.h"
 #include "ArchivioDiProva.h"
+#include "ParoleArchivio.h"
 #include "ProcessoProva.h"
 
 #include <QDateTime>

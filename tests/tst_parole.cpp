@@ -92,9 +92,9 @@ void TestParole::testoPerStato_data() {
     QTest::newRow("cartella, esportazione")
         << stato(Tipo::NonApribile, Caso::Cartella, AccessoArchivio::Lettura)
         << QStringLiteral("Al posto dell'archivio dei progressi %1 c'è una cartella.");
-    QTest::newRow("mancante")
-        << stato(Tipo::NonApribile, Caso::Mancante, AccessoArchivio::Lettura)
-        << QStringLiteral("Non c'è ancora nessun archivio dei progressi in %1.");
+    QTest::newRow("mancante") << stato(Tipo::NonApribile, Caso::Mancante, AccessoArchivio::Lettura)
+                              << QStringLiteral(
+                                     "Non c'è ancora nessun archivio dei progressi in %1.");
     StatoArchivio passo = stato(Tipo::NonApribile, Caso::Aggiornamento);
     passo.versione = 7;
     QTest::newRow("aggiornamento")
@@ -161,18 +161,21 @@ void TestParole::solaLettura_data() {
 
     const QString poi = QStringLiteral("i progressi si possono guardare, esportare e stampare, ma "
                                        "i bambini e il ripasso non si possono cambiare.");
-    QTest::newRow("sola lettura")
-        << stato(Tipo::SolaLettura)
-        << QStringLiteral("L'archivio dei progressi %1 è in sola lettura: ") + poi;
-    QTest::newRow("disco pieno")
-        << stato(Tipo::DiscoPieno)
-        << QStringLiteral("Il disco dell'archivio dei progressi %1 è pieno: ") + poi;
+    QTest::newRow("sola lettura") << stato(Tipo::SolaLettura)
+                                  << QStringLiteral(
+                                         "L'archivio dei progressi %1 è in sola lettura: ") +
+                                         poi;
+    QTest::newRow("disco pieno") << stato(Tipo::DiscoPieno)
+                                 << QStringLiteral(
+                                        "Il disco dell'archivio dei progressi %1 è pieno: ") +
+                                        poi;
     QTest::newRow("occupato")
         << stato(Tipo::Occupato)
         << QStringLiteral("L'archivio dei progressi %1 è bloccato da un altro programma: ") + poi;
-    QTest::newRow("non apribile")
-        << stato(Tipo::NonApribile)
-        << QStringLiteral("Non riesco a modificare l'archivio dei progressi %1: ") + poi;
+    QTest::newRow("non apribile") << stato(Tipo::NonApribile)
+                                  << QStringLiteral(
+                                         "Non riesco a modificare l'archivio dei progressi %1: ") +
+                                         poi;
     QTest::newRow("messo da parte")
         << stato(Tipo::Danneggiato, Caso::MessoDaParte)
         << QStringLiteral("Archivio messo da parte perché danneggiato (%1): si può guardare, "

@@ -3,7 +3,6 @@
 // removed, the CSV export, the printout, and the line that says what is wrong with a bad
 // store.
 #include "AperturaVista.h"
-#include "ParoleArchivio.h"
 #include "Archivio.h"
 #include "ArchivioAperto.h"
 #include "ArchivioDanneggiato.h"
@@ -15,6 +14,7 @@
 #include "GestioneBambini.h"
 #include "GraficoPunteggi.h"
 #include "GrigliaProdotti.h"
+#include "ParoleArchivio.h"
 #include "ProcessoProva.h"
 #include "Progressi.h"
 #include "StoriaProva.h"
@@ -747,9 +747,9 @@ private slots:
         QCOMPARE(a.solaLettura, !cambia);
         QVERIFY2(a.stato.pronto(), qPrintable(testoPer(a.stato)));
         {
-            Progressi finestra(
-                a.stato, connessione, percorsoElenco(p), &fake_->servizi, nullptr,
-                ModoProgressi{a.solaLettura, testoSolaLettura(a.perche), false, false, nullptr, nullptr});
+            Progressi finestra(a.stato, connessione, percorsoElenco(p), &fake_->servizi, nullptr,
+                               ModoProgressi{a.solaLettura, testoSolaLettura(a.perche), false,
+                                             false, nullptr, nullptr});
             finestra.show();
             QVERIFY(QTest::qWaitForWindowExposed(&finestra));
             // What is said, with the path, where it shows.
@@ -894,9 +894,9 @@ private slots:
         const AperturaVista a = apriPerVista(p, connessione);
         QCOMPARE(a.stato.pronto(), vivo == QLatin1String("sano"));
         {
-            Progressi finestra(
-                a.stato, connessione, percorsoElenco(p), &fake_->servizi, nullptr,
-                ModoProgressi{a.solaLettura, testoSolaLettura(a.perche), false, false, nullptr, nullptr});
+            Progressi finestra(a.stato, connessione, percorsoElenco(p), &fake_->servizi, nullptr,
+                               ModoProgressi{a.solaLettura, testoSolaLettura(a.perche), false,
+                                             false, nullptr, nullptr});
             finestra.show();
             QVERIFY(QTest::qWaitForWindowExposed(&finestra));
             QCOMPARE(finestra.righeMessiDaParte().size(), 1);

@@ -20,13 +20,13 @@ EsitoEsporta esportaClasse(const QString &connessione, const QString &classe,
         return esito;
     }
     QSqlDatabase db = QSqlDatabase::database(connessione, false);
-    QString perche;
     // From version 6 on, the class's rows through the owner's functions.
-    const std::optional<bool> funzioni = serverConLetture(connessione, &perche);
-    const std::optional<bool> conRipasso =
-        funzioni ? serverConRipasso(connessione, &perche) : std::nullopt;
+    const EsitoServer<bool> funzioni = serverConLetture(connessione);
+    const EsitoServer<bool> conRipasso =
+        funzioni ? serverConRipasso(connessione) : Fallito{funzioni.errore()};
     if (!conRipasso) {
-        esito.errore = QStringLiteral("Non riesco a leggere il server: %1").arg(perche);
+        esito.errore =
+            QStringLiteral("Non riesco a leggere il server: %1").arg(conRipasso.errore().testo);
         return esito;
     }
     struct File {

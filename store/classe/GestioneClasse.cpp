@@ -103,14 +103,15 @@ EsitoClasse cambiaConFunzione(QSqlQuery &q, const QString &sql, Valori valori, c
 // Whether the server reads and renames through its owner's functions (version 6): its
 // tables are then no teacher's to read or change. On a failure, none and `guasto` says why.
 std::optional<bool> conFunzioni(const QString &connessione, EsitoClasse &guasto) {
-    QString errore;
-    const std::optional<bool> funzioni = serverConLetture(connessione, &errore);
-    if (!funzioni)
-        guasto = esito(Problema::Server,
-                       QStringLiteral("Il server della scuola non risponde: riprova tra poco, o "
-                                      "chiedi al tecnico."),
-                       errore.isEmpty() ? QStringLiteral("nessuna risposta") : errore);
-    return funzioni;
+    const EsitoServer<bool> funzioni = serverConLetture(connessione);
+    if (funzioni)
+        return *funzioni;
+    const QString errore = funzioni.errore().testo;
+    guasto = esito(Problema::Server,
+                   QStringLiteral("Il server della scuola non risponde: riprova tra poco, o "
+                                  "chiedi al tecnico."),
+                   errore.isEmpty() ? QStringLiteral("nessuna risposta") : errore);
+    return std::nullopt;
 }
 
 // An update or delete of one row of the teacher's. Row-level security hides another

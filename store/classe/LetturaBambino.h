@@ -44,6 +44,8 @@ public:
 private:
     // Whether the server reads through its owner's functions (version 6); none on a failure.
     std::optional<bool> conFunzioni() const;
+    // Whether the server keeps review boards; none, with errore() set, when it did not say.
+    std::optional<bool> ripasso() const;
 
     QString connessione_;
     QString fuso_;

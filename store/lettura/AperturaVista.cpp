@@ -191,8 +191,7 @@ AperturaVista apriMessoDaParte(const QString &percorso, const QString &connessio
         a.inUso.reset();
         return a;
     };
-    if (!a.copia->isValid())
-    {
+    if (!a.copia->isValid()) {
         a.stato.motivo = a.copia->errorString();
         return fallito(StatoArchivio::Caso::CartellaCopia, percorso);
     }

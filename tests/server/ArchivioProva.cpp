@@ -27,7 +27,12 @@ bool archivioV2(const QString &percorso, const QString &connessione, QString *er
                           .arg(stato.codiceSqlite);
         return false;
     }
-    return accendiCoda(QSqlDatabase::database(connessione), adessoMs(), errore);
+    const EsitoInvio<void> coda = accendiCoda(QSqlDatabase::database(connessione), adessoMs());
+    if (!coda && errore)
+        *errore = QStringLiteral("no outbox (kind %1): %2")
+                      .arg(int(coda.errore().tipo))
+                      .arg(coda.errore().testo);
+    return coda.riuscito();
 }
 
 QString nuovoId() {

@@ -5,6 +5,7 @@
 #include "Classe.h"
 #include "ClasseProva.h"
 #include "Connessione.h"
+#include "EsitoProva.h"
 #include "EsportaClasse.h"
 #include "FakeProgressi.h"
 #include "FoglioCalc.h"
@@ -50,7 +51,7 @@ class TestClasse : public QObject {
     // Opens the teacher's connection on this thread as `nome`.
     bool apri(const QString &nome, const QString &utente) {
         QString errore;
-        const bool aperto = apriServer(nome, conninfo(utente), &errore);
+        const bool aperto = prova::riuscito(apriServer(nome, conninfo(utente)), errore);
         if (!aperto)
             qWarning("%s", qPrintable(errore));
         return aperto;
@@ -472,7 +473,9 @@ private slots:
         bool inviato = false;
         QString uscita;
         OpzioniEsporta opzioni;
-        opzioni.traIFile = [&] { uscita = server.psql(invio, QStringLiteral("tecnico"), &inviato); };
+        opzioni.traIFile = [&] {
+            uscita = server.psql(invio, QStringLiteral("tecnico"), &inviato);
+        };
         const EsitoEsporta esito = esportaClasse(
             QStringLiteral("a"), ClasseA, cartella.filePath(QStringLiteral("istantanea")), opzioni);
         QVERIFY2(inviato, qPrintable(uscita));

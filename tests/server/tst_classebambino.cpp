@@ -8,6 +8,7 @@
 #include "Classe.h"
 #include "ClasseProva.h"
 #include "Connessione.h"
+#include "EsitoProva.h"
 #include "EsportaClasse.h"
 #include "FakeProgressi.h"
 #include "GraficoPunteggi.h"
@@ -445,8 +446,10 @@ private slots:
         const QString connessione = QStringLiteral("esporta");
         {
             QString errore;
-            QVERIFY2(apriServer(connessione, server.conninfo(QStringLiteral("maestra_a")), &errore),
-                     qPrintable(errore));
+            QVERIFY2(
+                prova::riuscito(
+                    apriServer(connessione, server.conninfo(QStringLiteral("maestra_a"))), errore),
+                qPrintable(errore));
             const EsitoEsporta esito =
                 esportaClasse(connessione, ClasseA, cartella.filePath(QStringLiteral("csv")), {});
             QVERIFY2(esito.riuscito, qPrintable(esito.errore));
@@ -540,8 +543,10 @@ private slots:
         const QString connessione = QStringLiteral("strane");
         {
             QString errore;
-            QVERIFY2(apriServer(connessione, server.conninfo(QStringLiteral("maestra_a")), &errore),
-                     qPrintable(errore));
+            QVERIFY2(
+                prova::riuscito(
+                    apriServer(connessione, server.conninfo(QStringLiteral("maestra_a"))), errore),
+                qPrintable(errore));
             const DatiProgressi dati = leggiProgressi(
                 LetturaBambino(connessione, QStringLiteral("Europe/Rome")), carlo, 10);
             QVERIFY2(dati.errore.isEmpty(), qPrintable(dati.errore));

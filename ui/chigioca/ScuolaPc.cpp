@@ -1,6 +1,7 @@
 #include "ScuolaPc.h"
 
 #include "ElencoBambini.h"
+#include "ParoleInvio.h"
 
 #include "Registratore.h"
 
@@ -67,7 +68,8 @@ void ScuolaPc::segui(Registratore &registratore) {
             invio_ = std::make_unique<Invio>(archivio_, conninfo_, opzioni_);
             // Never shown to the child; a technician trying the setting from a terminal
             // reads why the rows wait, once for each reason.
-            connect(invio_.get(), &Invio::rimandato, this, [this](const QString &errore) {
+            connect(invio_.get(), &Invio::rimandato, this, [this](const ErroreInvio &perche) {
+                const QString errore = testoPer(perche);
                 if (errore == ultimoErrore_)
                     return;
                 ultimoErrore_ = errore;

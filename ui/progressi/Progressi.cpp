@@ -5,10 +5,10 @@
 #include "Cornice.h"
 #include "DoveEsportare.h"
 #include "ElencoBambini.h"
-#include "ParoleArchivio.h"
 #include "EsportaCsv.h"
 #include "GestioneBambini.h"
 #include "GrigliaProdotti.h"
+#include "ParoleArchivio.h"
 #include "RipassoBambini.h"
 #include "StampaProgressi.h"
 #include "StileProgressi.h"
@@ -418,7 +418,8 @@ std::unique_ptr<Progressi> apriProgressi(ServiziProgressi *servizi) {
     // all the same, read-only.
     const AperturaVista a = apriPerVista(percorso, connessione);
     ModoProgressi modo{a.solaLettura, a.solaLettura ? testoSolaLettura(a.perche) : QString(),
-                       true, false, nullptr, nullptr};
+                       true,          false,
+                       nullptr,       nullptr};
     return std::make_unique<Progressi>(a.stato, connessione, percorsoElenco(percorso), servizi,
                                        nullptr, modo);
 }
