@@ -4,10 +4,11 @@
 // hands the rest of his game to "Senza nome"; bambini.json follows the store (a stale or
 // unwritable list, a store begun anew, a school class's children).
 #include "ArchivioDiProva.h"
-#include "ParoleArchivio.h"
 #include "ElencoBambini.h"
 #include "GestioneBambini.h"
 #include "LetturaProgressi.h"
+#include "ParoleArchivio.h"
+#include "ParoleBambini.h"
 #include "ProcessoProva.h"
 #include "StoriaProva.h"
 
@@ -241,7 +242,7 @@ private slots:
             r.goccia(g);
         QVERIFY(attendiVuota(r));
         const EsitoBambini tolto = GestioneBambini(Vista, elenco()).rimuovi(anna);
-        QVERIFY2(tolto.riuscito, qPrintable(tolto.errore));
+        QVERIFY2(tolto.riuscito, qPrintable(testoPer(tolto.errore)));
         QCOMPARE(tolto.righe, 3 + 1 + 1);
         for (int i = 0; i < 5; ++i)
             r.goccia(g);

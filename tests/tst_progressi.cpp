@@ -15,6 +15,7 @@
 #include "GraficoPunteggi.h"
 #include "GrigliaProdotti.h"
 #include "ParoleArchivio.h"
+#include "ParoleBambini.h"
 #include "ProcessoProva.h"
 #include "Progressi.h"
 #include "StoriaProva.h"

@@ -2,10 +2,11 @@
 // start-up in bambini.json, the first tries the model is fitted to, and a finished review
 // board kept as one, left out of the chart by table and gone with its child.
 #include "Archivio.h"
-#include "ParoleArchivio.h"
 #include "ElencoBambini.h"
 #include "GestioneBambini.h"
 #include "LetturaProgressi.h"
+#include "ParoleArchivio.h"
+#include "ParoleBambini.h"
 #include "RipassoBambini.h"
 #include "ScritturaRighe.h"
 #include "StoriaProva.h"
@@ -143,7 +144,7 @@ private slots:
         QVERIFY(RipassoBambini(Connessione, percorsoElenco(percorso_)).imposta(IdLuca, true));
         const EsitoBambini tolto =
             GestioneBambini(Connessione, percorsoElenco(percorso_)).rimuovi(IdLuca);
-        QVERIFY2(tolto.riuscito, qPrintable(tolto.errore));
+        QVERIFY2(tolto.riuscito, qPrintable(testoPer(tolto.errore)));
         QCOMPARE(conta(QStringLiteral("SELECT (SELECT count(*) FROM ripassi_finiti) + "
                                       "(SELECT count(*) FROM ripasso_bambini)")),
                  0);

@@ -2,11 +2,11 @@
 // made-up play (each child on about 3 days in 7, a few tables a day, better with time),
 // Ripasso on for the first.
 #include "Archivio.h"
-#include "ParoleArchivio.h"
 #include "ChiGioca.h"
 #include "ElencoBambini.h"
 #include "GestioneBambini.h"
 #include "Grandi.h"
+#include "ParoleArchivio.h"
 #include "Progressi.h"
 #include "RipassoBambini.h"
 #include "ScuolaPc.h"
@@ -130,7 +130,7 @@ bool fotografaCasa(const QDir &cartella) {
             ids << esito.id;
         }
         // Ripasso on for Anna: the view marks her products due today.
-        RipassoBambini(Connessione, elenco).imposta(ids.value(0), true);
+        ok = RipassoBambini(Connessione, elenco).imposta(ids.value(0), true).riuscito() && ok;
         bambini.aggiornaElenco();
 
         // Chi gioca? at home: the PC's own named children.

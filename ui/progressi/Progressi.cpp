@@ -9,6 +9,7 @@
 #include "GestioneBambini.h"
 #include "GrigliaProdotti.h"
 #include "ParoleArchivio.h"
+#include "ParoleBambini.h"
 #include "RipassoBambini.h"
 #include "StampaProgressi.h"
 #include "StileProgressi.h"
@@ -283,14 +284,14 @@ void Progressi::aggiungiBambino() {
     GestioneBambini gestione(connessione_, elenco_);
     const EsitoBambini esito = gestione.aggiungi(*nome);
     if (!esito.riuscito) {
-        servizi_.avviso.errore(this, QStringLiteral("Aggiungi un bambino"), esito.errore);
+        servizi_.avviso.errore(this, QStringLiteral("Aggiungi un bambino"), testoPer(esito.errore));
         return;
     }
     riempiBambini(esito.id);
     aggiorna();
     aggiornaPulsanti();
-    if (!esito.avviso.isEmpty())
-        servizi_.avviso.errore(this, QStringLiteral("Aggiungi un bambino"), esito.avviso);
+    if (const QString avviso = avvisoPer(esito); !avviso.isEmpty())
+        servizi_.avviso.errore(this, QStringLiteral("Aggiungi un bambino"), avviso);
 }
 
 void Progressi::rinominaBambino() {
@@ -306,14 +307,14 @@ void Progressi::rinominaBambino() {
     GestioneBambini gestione(connessione_, elenco_);
     const EsitoBambini esito = gestione.rinomina(*id, *nome);
     if (!esito.riuscito) {
-        servizi_.avviso.errore(this, QStringLiteral("Cambia nome"), esito.errore);
+        servizi_.avviso.errore(this, QStringLiteral("Cambia nome"), testoPer(esito.errore));
         return;
     }
     riempiBambini(id);
     testata_->setText(QStringLiteral("Progressi di %1").arg(nomeScelto()));
     aggiornaPulsanti();
-    if (!esito.avviso.isEmpty())
-        servizi_.avviso.errore(this, QStringLiteral("Cambia nome"), esito.avviso);
+    if (const QString avviso = avvisoPer(esito); !avviso.isEmpty())
+        servizi_.avviso.errore(this, QStringLiteral("Cambia nome"), avviso);
 }
 
 void Progressi::rimuoviBambino() {
@@ -331,7 +332,7 @@ void Progressi::rimuoviBambino() {
     GestioneBambini gestione(connessione_, elenco_);
     const EsitoBambini esito = gestione.rimuovi(*id);
     if (!esito.riuscito) {
-        servizi_.avviso.errore(this, QStringLiteral("Togli %1").arg(nome), esito.errore);
+        servizi_.avviso.errore(this, QStringLiteral("Togli %1").arg(nome), testoPer(esito.errore));
         return;
     }
     riempiBambini(std::nullopt);
@@ -342,8 +343,8 @@ void Progressi::rimuoviBambino() {
         QStringLiteral("%1 non c'è più: %2 dall'archivio.")
             .arg(nome, esito.righe == 1 ? QStringLiteral("cancellata 1 riga")
                                         : QStringLiteral("cancellate %1 righe").arg(esito.righe)));
-    if (!esito.avviso.isEmpty())
-        servizi_.avviso.errore(this, QStringLiteral("Togli %1").arg(nome), esito.avviso);
+    if (const QString avviso = avvisoPer(esito); !avviso.isEmpty())
+        servizi_.avviso.errore(this, QStringLiteral("Togli %1").arg(nome), avviso);
 }
 
 void Progressi::esporta() {
@@ -402,10 +403,10 @@ void Progressi::cambiaRipasso() {
     if (!id)
         return;
     RipassoBambini ripasso(connessione_, elenco_);
-    if (!ripasso.imposta(*id, ripasso_->isChecked()))
+    if (const auto fatto = ripasso.imposta(*id, ripasso_->isChecked()); !fatto)
         servizi_.avviso.errore(
             this, QStringLiteral("Ripasso"),
-            QStringLiteral("Non riesco a cambiare il ripasso: %1").arg(ripasso.errore()));
+            QStringLiteral("Non riesco a cambiare il ripasso: %1").arg(testoPer(fatto.errore())));
     aggiorna();
     aggiornaPulsanti();
 }
