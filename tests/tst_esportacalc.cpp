@@ -5,6 +5,7 @@
 // says) and their offsets amounts of time, accents and emoji must survive. The same folder
 // exported twice from the command line keeps both exports.
 #include "Archivio.h"
+#include "ParoleEsporta.h"
 #include "ParoleArchivio.h"
 #include "EsportaCsv.h"
 #include "FoglioCalc.h"
@@ -165,7 +166,7 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         const QString vista = dir_.filePath(QStringLiteral("vista"));
         const EsitoEsporta esito = esportaCsv(Connessione, vista, std::nullopt);
-        QVERIFY2(esito.riuscito, qPrintable(esito.errore));
+        QVERIFY2(esito.riuscito, qPrintable(testoPer(esito.errore)));
         QVERIFY(esito.gocce > 0 && esito.tabelle > 0);
         QLocale::setDefault(QLocale::c());
 

@@ -3,6 +3,7 @@
 // The game's commit is made at the very start of the second file's read, from SQLite's own
 // statement hook on the export's connection, so the moment is hit every time.
 #include "Archivio.h"
+#include "ParoleEsporta.h"
 #include "ParoleArchivio.h"
 #include "EsportaCsv.h"
 #include "RigheCsv.h"
@@ -79,7 +80,7 @@ private slots:
         const EsitoEsporta esito =
             esportaCsv(Connessione, dir_.filePath(QStringLiteral("csv")), std::nullopt);
         sqlite3_trace_v2(db, 0, nullptr, nullptr);
-        QVERIFY2(esito.riuscito, qPrintable(esito.errore));
+        QVERIFY2(esito.riuscito, qPrintable(testoPer(esito.errore)));
         QVERIFY(gancio.scritto);
         QVERIFY(gancio.riuscito);
         // The game's rows are kept, and are in neither file.

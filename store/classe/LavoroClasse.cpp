@@ -184,7 +184,7 @@ void LavoroClasse::esporta(const QString &classe, const QString &cartella,
         if (c.collega())
             esito = esportaClasse(c.nome, classe, cartella, opzioni);
         else
-            esito.errore = QStringLiteral("Non riesco a collegarmi al server della scuola.");
+            esito.errore.tipo = ErroreEsporta::Tipo::Collegamento;
         c.rispondi([fatto, esito] { fatto(esito); });
     });
 }

@@ -9,6 +9,8 @@
 // quote mark, so that a name never runs as one.
 #pragma once
 
+#include "Risultato.h"
+
 #include <QChar>
 #include <QList>
 #include <QLocale>
@@ -24,9 +26,30 @@ class QTextStream;
 
 namespace numerillo {
 
+// Why an export was not made, with its facts; ui/parole tells it in one line.
+struct ErroreEsporta {
+    enum class Tipo {
+        Nessuno,
+        CartellaNonCreata,     // the folder `percorso` could not be made
+        CartellaNonScrivibile, // nothing can be written in `percorso`: `erroreSistema` (0: unknown)
+        FileNonSpostato,       // `percorso` could not be put in place: `erroreSistema` (0: unknown)
+        FileNonScritto,        // `percorso` could not be written: Qt's reason in `testo`
+        Lettura,               // what was read (`fonte`) failed: the driver's `testo`
+        LetturaArchivio,       // the local store at `percorso` failed a read: `codiceSqlite`
+        Collegamento,          // no connection to the school's server
+    };
+    enum class Fonte { Archivio, Server };
+    Tipo tipo = Tipo::Nessuno;
+    Fonte fonte = Fonte::Archivio;
+    QString percorso;
+    int erroreSistema = 0;
+    QString testo;
+    int codiceSqlite = 0;
+};
+
 struct EsitoEsporta {
     bool riuscito = false;
-    QString errore; // one line, in Italian
+    ErroreEsporta errore;
     QStringList file;
     qint64 gocce = 0;
     qint64 tabelle = 0;
@@ -82,10 +105,11 @@ const FileCsv &fileTabelle();
 QStringList percorsiNumerati(const QString &cartella, int n);
 
 // Writes the rows of the executed query `q`, whose columns are those of `file`, into
-// `percorso`, fields split by `separatore`: whole or not at all. The rows written, or -1
-// with `errore` set (`fonte` names what was being read: "l'archivio", "il server").
-qint64 scriviCsv(const QString &percorso, const FileCsv &file, QSqlQuery &q, QChar separatore,
-                 const QString &fonte, QString &errore);
+// `percorso`, fields split by `separatore`: whole or not at all. The rows written, or why
+// not (`fonte`: what was being read).
+Risultato<qint64, ErroreEsporta> scriviCsv(const QString &percorso, const FileCsv &file,
+                                           QSqlQuery &q, QChar separatore,
+                                           ErroreEsporta::Fonte fonte);
 
 // A new folder beside `cartella` (on its file system) where an export writes its pair
 // before mettiAlPosto; null with `esito.errore` set when none can be made.

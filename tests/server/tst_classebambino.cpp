@@ -3,6 +3,7 @@
 // fixture; and for a child who played on several days, some of them past local midnight,
 // it shows exactly what the PC's own view reads from a store holding the same rows.
 #include "Archivio.h"
+#include "ParoleEsporta.h"
 #include "ArchivioProva.h"
 #include "BambinoClasse.h"
 #include "Classe.h"
@@ -452,7 +453,7 @@ private slots:
                 qPrintable(errore));
             const EsitoEsporta esito =
                 esportaClasse(connessione, ClasseA, cartella.filePath(QStringLiteral("csv")), {});
-            QVERIFY2(esito.riuscito, qPrintable(esito.errore));
+            QVERIFY2(esito.riuscito, qPrintable(testoPer(esito.errore)));
             const QList<QStringList> csv = test::righeCsv(esito.file.value(1));
             QCOMPARE(csv.value(0).value(10), QStringLiteral("ripasso"));
             int ripassi = 0, tabelle = 0;

@@ -6,6 +6,7 @@
 // with the next client's of the same name. Every request of every window must go through.
 #include "ClasseProva.h"
 #include "LavoroClasse.h"
+#include "ParoleEsporta.h"
 #include "PoolerProva.h"
 #include "ServerProva.h"
 
@@ -76,7 +77,7 @@ private slots:
                           cartella.filePath(QStringLiteral("export-%1-%2").arg(giro).arg(i)), {},
                           [&](const EsitoEsporta &e) {
                               segna(QStringLiteral("esporta"),
-                                    e.riuscito ? QString() : e.errore + QStringLiteral("!"));
+                                    e.riuscito ? QString() : testoPer(e.errore) + QStringLiteral("!"));
                           });
             }
         }

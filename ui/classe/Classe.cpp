@@ -7,6 +7,7 @@
 #include "DoveEsportare.h"
 #include "GrigliaClasse.h"
 #include "GrigliaProdotti.h"
+#include "ParoleEsporta.h"
 #include "Piega.h"
 #include "StampaClasse.h"
 #include "StileProgressi.h"
@@ -472,7 +473,7 @@ void Classe::esporta() {
     lavoro_->esporta(classe, cartella, opzioni, [this, cartella](const EsitoEsporta &esito) {
         aggiornaPulsanti();
         if (!esito.riuscito) {
-            servizi_.avviso.errore(this, QStringLiteral("Esporta CSV"), esito.errore);
+            servizi_.avviso.errore(this, QStringLiteral("Esporta CSV"), testoPer(esito.errore));
             return;
         }
         servizi_.dialoghi.informa(this, QStringLiteral("Esporta CSV"),

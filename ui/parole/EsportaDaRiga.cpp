@@ -3,6 +3,7 @@
 #include "Archivio.h"
 #include "MotivoSistema.h"
 #include "ParoleArchivio.h"
+#include "ParoleEsporta.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -68,7 +69,7 @@ int esportaDaRigaDiComando(const QString &cartella, QTextStream &out, QTextStrea
     }
     QSqlDatabase::removeDatabase(connessione);
     if (!esito.riuscito) {
-        err << esito.errore << Qt::endl;
+        err << testoPer(esito.errore) << Qt::endl;
         return 1;
     }
     if (creata)

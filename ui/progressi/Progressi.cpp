@@ -10,6 +10,7 @@
 #include "GrigliaProdotti.h"
 #include "ParoleArchivio.h"
 #include "ParoleBambini.h"
+#include "ParoleEsporta.h"
 #include "RipassoBambini.h"
 #include "StampaProgressi.h"
 #include "StileProgressi.h"
@@ -354,10 +355,13 @@ void Progressi::esporta() {
     const QString &cartella = dove->cartella;
     const OpzioniEsporta &opzioni = dove->opzioni;
     EsitoEsporta esito;
-    if (leggibile(esito.errore))
+    QString errore;
+    if (leggibile(errore)) {
         esito = esportaCsv(connessione_, cartella, bambinoScelto(), opzioni);
+        errore = testoPer(esito.errore);
+    }
     if (!esito.riuscito) {
-        servizi_.avviso.errore(this, QStringLiteral("Esporta CSV"), esito.errore);
+        servizi_.avviso.errore(this, QStringLiteral("Esporta CSV"), errore);
         return;
     }
     servizi_.dialoghi.informa(this, QStringLiteral("Esporta CSV"),

@@ -1,0 +1,49 @@
+#include "ParoleEsporta.h"
+
+#include "Archivio.h"
+#include "MotivoSistema.h"
+
+#include <QDir>
+
+namespace numerillo {
+
+namespace {
+
+QString motivo(int erroreSistema) {
+    return erroreSistema != 0 ? motivoSistema(erroreSistema) : QStringLiteral("non so perché");
+}
+
+} // namespace
+
+QString testoPer(const ErroreEsporta &e) {
+    using Tipo = ErroreEsporta::Tipo;
+    switch (e.tipo) {
+    case Tipo::Nessuno:
+        return {};
+    case Tipo::CartellaNonCreata:
+        return QStringLiteral("Non riesco a creare la cartella %1.").arg(e.percorso);
+    case Tipo::CartellaNonScrivibile:
+        return QStringLiteral("Non riesco a scrivere in %1: %2")
+            .arg(e.percorso, motivo(e.erroreSistema));
+    case Tipo::FileNonSpostato:
+        if (e.erroreSistema == 0)
+            return QStringLiteral("Non riesco a scrivere %1.").arg(e.percorso);
+        return QStringLiteral("Non riesco a scrivere %1: %2")
+            .arg(e.percorso, motivoSistema(e.erroreSistema));
+    case Tipo::FileNonScritto:
+        return QStringLiteral("Non riesco a scrivere %1: %2")
+            .arg(QDir::toNativeSeparators(e.percorso), e.testo);
+    case Tipo::Lettura:
+        return QStringLiteral("Non riesco a leggere %1: %2")
+            .arg(e.fonte == ErroreEsporta::Fonte::Server ? QStringLiteral("il server")
+                                                         : QStringLiteral("l'archivio"),
+                 e.testo);
+    case Tipo::LetturaArchivio:
+        return messaggioLettura(e.percorso, e.codiceSqlite);
+    case Tipo::Collegamento:
+        return QStringLiteral("Non riesco a collegarmi al server della scuola.");
+    }
+    return {};
+}
+
+} // namespace numerillo
