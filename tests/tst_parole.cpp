@@ -1,12 +1,18 @@
-// The words a person is told of the local store's state: each kind and case the store
-// reports, with its facts, becomes the one line the game's windows and the command line
-// have always shown, word for word, with the path in the system's own form.
+// The words a person is told of what went wrong below: each kind and case the store, the
+// children's changes, the exports and the outbox report, with its facts, becomes the one
+// line the windows, the command line and a technician's terminal have always shown, word
+// for word, with the path in the system's own form where it was.
 #include "Archivio.h"
 #include "ParoleArchivio.h"
+#include "ParoleBambini.h"
+#include "ParoleEsporta.h"
+#include "ParoleInvio.h"
 #include "Risultato.h"
 
 #include <QDir>
 #include <QtTest>
+
+#include <cerrno>
 
 #include <sqlite3.h>
 
@@ -39,6 +45,12 @@ private slots:
     void testoPerStato();
     void solaLettura_data();
     void solaLettura();
+    void bambini_data();
+    void bambini();
+    void esporta_data();
+    void esporta();
+    void invio_data();
+    void invio();
     void risultato();
 };
 
@@ -186,6 +198,158 @@ void TestParole::solaLettura() {
     QFETCH(StatoArchivio, perche);
     QFETCH(QString, testo);
     QCOMPARE(testoSolaLettura(perche), testo.arg(QDir::toNativeSeparators(Percorso)));
+}
+
+void TestParole::bambini_data() {
+    using T = ErroreBambini::Tipo;
+    QTest::addColumn<ErroreBambini>("errore");
+    QTest::addColumn<QString>("testo");
+    const auto e = [](T tipo, const QString &testo = {}, const QString &nome = {}) {
+        ErroreBambini b;
+        b.tipo = tipo;
+        b.testo = testo;
+        b.nome = nome;
+        return b;
+    };
+    QTest::newRow("nessuno") << e(T::Nessuno) << QString();
+    QTest::newRow("vuoto") << e(T::NomeVuoto) << QStringLiteral("Scrivi un nome.");
+    ErroreBambini lungo = e(T::NomeLungo);
+    lungo.massimo = 40;
+    QTest::newRow("lungo") << lungo
+                           << QStringLiteral("Il nome è troppo lungo: al massimo 40 lettere.");
+    QTest::newRow("doppio") << e(T::NomeDoppio, {}, QStringLiteral("Anna"))
+                            << QStringLiteral("C'è già un bambino di nome «Anna».");
+    QTest::newRow("lettura") << e(T::LetturaNomi, QStringLiteral("disk I/O error"))
+                             << QStringLiteral("Non riesco a leggere l'archivio: disk I/O error");
+    QTest::newRow("spostato") << e(T::ArchivioSpostato)
+                              << QStringLiteral("L'archivio dei progressi è stato messo da parte "
+                                                "da una partita mentre questa finestra era "
+                                                "aperta: chiudi i Progressi e riaprili.");
+    QTest::newRow("non iniziata, il driver")
+        << e(T::NonIniziata, QStringLiteral("database is locked"))
+        << QStringLiteral("Non riesco a modificare l'archivio: database is locked");
+    ErroreBambini codice = e(T::NonIniziata);
+    codice.codiceSqlite = 5;
+    QTest::newRow("non iniziata, il codice")
+        << codice << QStringLiteral("Non riesco a modificare l'archivio: errore SQLite 5");
+    QTest::newRow("aggiunta") << e(T::Aggiunta, {}, QStringLiteral("Zoë"))
+                              << QStringLiteral("Non riesco ad aggiungere Zoë.");
+    QTest::newRow("aggiunta, il driver")
+        << e(T::Aggiunta, QStringLiteral("disk full"), QStringLiteral("Zoë"))
+        << QStringLiteral("Non riesco ad aggiungere Zoë: disk full");
+    QTest::newRow("rinomina") << e(T::Rinomina, QStringLiteral("disk full"))
+                              << QStringLiteral("Non riesco a cambiare il nome: disk full");
+    QTest::newRow("rimozione") << e(T::Rimozione, QStringLiteral("disk full"))
+                               << QStringLiteral("Non riesco a togliere il bambino; l'archivio "
+                                                 "è rimasto com'era. disk full");
+    QTest::newRow("senza nome, rinomina")
+        << e(T::SenzaNomeRinomina)
+        << QStringLiteral("Il bambino «Senza nome» tiene i giochi fatti senza scegliere un "
+                          "nome: il suo nome non cambia.");
+    QTest::newRow("senza nome, rimozione")
+        << e(T::SenzaNomeRimozione)
+        << QStringLiteral("Il bambino «Senza nome» tiene i giochi fatti senza scegliere un "
+                          "nome e non si può togliere.");
+    QTest::newRow("non c'è più") << e(T::NonCePiu)
+                                 << QStringLiteral("Questo bambino non c'è più nell'archivio.");
+    ErroreBambini bloccato = e(T::Bloccato);
+    bloccato.codiceSqlite = 5;
+    QTest::newRow("bloccato") << bloccato
+                              << QStringLiteral("l'archivio è bloccato (errore SQLite 5)");
+    QTest::newRow("driver") << e(T::Driver, QStringLiteral("disk full"))
+                            << QStringLiteral("disk full");
+    ErroreBambini elenco = e(T::ElencoNonScritto);
+    elenco.elenco = QStringLiteral("/casa/dati/bambini.json");
+    QTest::newRow("elenco") << elenco
+                            << QStringLiteral("Fatto, ma non riesco a scrivere "
+                                              "/casa/dati/bambini.json: il gioco non lo vedrà "
+                                              "in «Chi gioca?» finché non si riesce a scriverlo.");
+}
+
+void TestParole::bambini() {
+    QFETCH(ErroreBambini, errore);
+    QFETCH(QString, testo);
+    QCOMPARE(testoPer(errore), testo);
+}
+
+void TestParole::esporta_data() {
+    using T = ErroreEsporta::Tipo;
+    using F = ErroreEsporta::Fonte;
+    QTest::addColumn<ErroreEsporta>("errore");
+    QTest::addColumn<QString>("testo");
+    const QString cartella = QStringLiteral("/casa/maestra/esportati");
+    QTest::newRow("nessuno") << ErroreEsporta{} << QString();
+    QTest::newRow("cartella non creata")
+        << ErroreEsporta{T::CartellaNonCreata, F::Archivio, cartella, 0, {}, 0}
+        << QStringLiteral("Non riesco a creare la cartella /casa/maestra/esportati.");
+    QTest::newRow("cartella non scrivibile")
+        << ErroreEsporta{T::CartellaNonScrivibile, F::Archivio, cartella, EACCES, {}, 0}
+        << QStringLiteral("Non riesco a scrivere in /casa/maestra/esportati: permesso negato");
+    QTest::newRow("cartella, perché ignoto")
+        << ErroreEsporta{T::CartellaNonScrivibile, F::Archivio, cartella, 0, {}, 0}
+        << QStringLiteral("Non riesco a scrivere in /casa/maestra/esportati: non so perché");
+    QTest::newRow("file non spostato")
+        << ErroreEsporta{T::FileNonSpostato, F::Archivio, cartella + "/gocce.csv", 0, {}, 0}
+        << QStringLiteral("Non riesco a scrivere /casa/maestra/esportati/gocce.csv.");
+    QTest::newRow("file non spostato, disco pieno")
+        << ErroreEsporta{T::FileNonSpostato, F::Archivio, cartella + "/gocce.csv", ENOSPC, {}, 0}
+        << QStringLiteral("Non riesco a scrivere /casa/maestra/esportati/gocce.csv: il disco è "
+                          "pieno");
+    QTest::newRow("file non scritto") << ErroreEsporta{T::FileNonScritto,
+                                                       F::Archivio,
+                                                       cartella + "/gocce.csv",
+                                                       0,
+                                                       QStringLiteral("Permission denied"),
+                                                       0}
+                                      << QDir::toNativeSeparators(cartella + "/gocce.csv")
+                                             .prepend(QStringLiteral("Non riesco a scrivere "))
+                                             .append(QStringLiteral(": Permission denied"));
+    QTest::newRow("lettura dell'archivio")
+        << ErroreEsporta{T::Lettura, F::Archivio, {}, 0, QStringLiteral("disk I/O error"), 0}
+        << QStringLiteral("Non riesco a leggere l'archivio: disk I/O error");
+    QTest::newRow("lettura del server")
+        << ErroreEsporta{T::Lettura, F::Server, {}, 0, QStringLiteral("server closed"), 0}
+        << QStringLiteral("Non riesco a leggere il server: server closed");
+    QTest::newRow("archivio danneggiato")
+        << ErroreEsporta{T::LetturaArchivio, F::Archivio, Percorso, 0, {}, SQLITE_CORRUPT}
+        << QDir::toNativeSeparators(Percorso)
+               .prepend(QStringLiteral("L'archivio dei progressi "))
+               .append(QStringLiteral(" è danneggiato: i progressi che contiene non si possono "
+                                      "leggere."));
+    QTest::newRow("collegamento") << ErroreEsporta{T::Collegamento, F::Server, {}, 0, {}, 0}
+                                  << QStringLiteral(
+                                         "Non riesco a collegarmi al server della scuola.");
+}
+
+void TestParole::esporta() {
+    QFETCH(ErroreEsporta, errore);
+    QFETCH(QString, testo);
+    QCOMPARE(testoPer(errore), testo);
+}
+
+void TestParole::invio_data() {
+    using T = ErroreInvio::Tipo;
+    QTest::addColumn<ErroreInvio>("errore");
+    QTest::addColumn<QString>("testo");
+    const QString driver = QStringLiteral("connection to server failed: Connection refused");
+    QTest::newRow("server") << ErroreInvio{T::Server, driver, {}, 0} << driver;
+    QTest::newRow("archivio") << ErroreInvio{T::Archivio, QStringLiteral("disk I/O error"), {}, 0}
+                              << QStringLiteral("disk I/O error");
+    // The technician's line keeps the path as the outbox was given it.
+    QTest::newRow("archivio mancante")
+        << ErroreInvio{T::ArchivioMancante, {}, QStringLiteral("/casa/dati/progressi.sqlite"), 0}
+        << QStringLiteral("Manca l'archivio /casa/dati/progressi.sqlite.");
+    QTest::newRow("archivio non scritto")
+        << ErroreInvio{T::ArchivioNonScritto, {}, {}, SQLITE_BUSY}
+        << QStringLiteral("l'archivio non si può scrivere ora (5)");
+    QTest::newRow("senza coda") << ErroreInvio{T::ArchivioSenzaCoda, {}, {}, 0}
+                                << QStringLiteral("L'archivio non è ancora alla versione 2.");
+}
+
+void TestParole::invio() {
+    QFETCH(ErroreInvio, errore);
+    QFETCH(QString, testo);
+    QCOMPARE(testoPer(errore), testo);
 }
 
 // The result type holds a value or its layer's error, never both.
