@@ -126,6 +126,8 @@ private slots:
     void setAsideWaitsForWriters();
     void readersLeaveTheFile_data();
     void readersLeaveTheFile();
+    void readersAreToldWhy_data();
+    void readersAreToldWhy();
 };
 
 void TestArchivio::newFile() {
@@ -747,6 +749,48 @@ void TestArchivio::setAsideWaitsForWriters() {
     QVERIFY2(s.pronto(), qPrintable(testoPer(s)));
     QVERIFY(!s.messoDaParte.isEmpty());
     QCOMPARE(contenuto(s.messoDaParte), originale);
+}
+
+void TestArchivio::readersAreToldWhy_data() {
+    QTest::addColumn<AccessoArchivio>("accesso");
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("testo"); // %1: the path
+    const QString danno = QStringLiteral("L'archivio dei progressi %1 è danneggiato: i progressi "
+                                         "che contiene non si possono leggere.");
+    QTest::newRow("view, damaged") << AccessoArchivio::Gestione << "pagina" << danno;
+    QTest::newRow("export, damaged") << AccessoArchivio::Lettura << "pagina" << danno;
+    QTest::newRow("export, none yet")
+        << AccessoArchivio::Lettura << "mancante"
+        << QStringLiteral("Non c'è ancora nessun archivio dei progressi in %1.");
+    QTest::newRow("export, a folder")
+        << AccessoArchivio::Lettura << "cartella"
+        << QStringLiteral("Al posto dell'archivio dei progressi %1 c'è una cartella.");
+    QTest::newRow("view, a folder")
+        << AccessoArchivio::Gestione << "cartella"
+        << QStringLiteral("Al posto dell'archivio dei progressi %1 c'è una cartella: i progressi "
+                          "non vengono registrati.");
+}
+
+void TestArchivio::readersAreToldWhy() {
+    // What the store found reaches the grown-up in the words meant for a reader: a damaged
+    // store is not offered as set aside, which only a game does.
+    QFETCH(AccessoArchivio, accesso);
+    QFETCH(QString, caso);
+    QFETCH(QString, testo);
+    if (caso == QLatin1String("pagina")) {
+        OpzioniArchivio scrittore;
+        scrittore.giornale = QStringLiteral("delete");
+        QCOMPARE(archivioCon(4, QStringLiteral("delete"), scrittore).size(), 4);
+        QVERIFY(guasta(percorso(), 4096, 3 * 4096));
+    } else if (caso == QLatin1String("cartella")) {
+        QVERIFY(QDir().mkpath(percorso()));
+    }
+    OpzioniArchivio o;
+    o.accesso = accesso;
+    const StatoArchivio s = apriArchivio(percorso(), QStringLiteral("lettore"), o);
+    QVERIFY(!s.pronto());
+    QCOMPARE(testoPer(s), testo.arg(QDir::toNativeSeparators(percorso())));
+    QSqlDatabase::removeDatabase(QStringLiteral("lettore"));
 }
 
 QTEST_MAIN(TestArchivio)
