@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -130,47 +129,6 @@ QList<ArchivioMessoDaParte> archiviMessiDaParte(const QString &percorsoArchivio,
         return a.quando != b.quando ? a.quando > b.quando : a.percorso > b.percorso;
     });
     return messi;
-}
-
-QString testoMessoDaParte(const ArchivioMessoDaParte &m) {
-    const QLocale italiano(QLocale::Italian, QLocale::Italy);
-    const QString quando =
-        QStringLiteral("Il %1 alle %2")
-            .arg(italiano.toString(m.quando.date(), QStringLiteral("d MMMM yyyy")),
-                 italiano.toString(m.quando.time(), QStringLiteral("H:mm")));
-    QString contiene;
-    if (!m.gocce)
-        contiene = QStringLiteral("non si riesce a leggerne nessuna risposta.");
-    else if (*m.gocce == 1)
-        contiene = m.tutte ? QStringLiteral("contiene ancora 1 risposta leggibile.")
-                           : QStringLiteral("se ne legge ancora 1 risposta, il resto è rovinato.");
-    else
-        contiene = m.tutte
-                       ? QStringLiteral("contiene ancora %1 risposte leggibili.").arg(*m.gocce)
-                       : QStringLiteral("se ne leggono ancora %1 risposte, il resto è rovinato.")
-                             .arg(*m.gocce);
-    QString riportate;
-    if (m.riportato) {
-        const qint64 n = m.riportato->gocce;
-        // Drops counted here and not carried (a table's pages damaged behind a sound
-        // index) are unreadable too.
-        const qint64 perse = std::max(m.riportato->perse, m.gocce ? *m.gocce - n : 0);
-        if (n == 0 && !m.gocce)
-            riportate = QStringLiteral(" Nessuna risposta si è potuta riportare nell'archivio in "
-                                       "uso.");
-        else
-            riportate =
-                (n == 1 ? QStringLiteral(" 1 risposta è stata riportata nell'archivio in uso; ")
-                        : QStringLiteral(" %1 risposte sono state riportate nell'archivio in "
-                                         "uso; ")
-                              .arg(n)) +
-                (perse == 0   ? QStringLiteral("nessuna era illeggibile.")
-                 : perse == 1 ? QStringLiteral("1 non si è potuta leggere.")
-                              : QStringLiteral("%1 non si sono potute leggere.").arg(perse));
-    }
-    return QStringLiteral("%1 l'archivio dei progressi era danneggiato ed è stato messo da parte "
-                          "come %2: %3%4")
-        .arg(quando, QDir::toNativeSeparators(m.percorso), contiene, riportate);
 }
 
 AperturaVista apriMessoDaParte(const QString &percorso, const QString &connessione) {

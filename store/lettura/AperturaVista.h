@@ -46,11 +46,6 @@ struct ArchivioMessoDaParte {
 QList<ArchivioMessoDaParte> archiviMessiDaParte(const QString &percorsoArchivio,
                                                 const QString &connessioneViva = {});
 
-// "Il 18 dicembre 2026 alle 5:30 un archivio danneggiato è stato messo da parte come PATH:
-// contiene ancora 1234 risposte leggibili. 1234 risposte sono state riportate nell'archivio
-// in uso; nessuna era illeggibile."
-QString testoMessoDaParte(const ArchivioMessoDaParte &m);
-
 // A set-aside store opened for reading: the file and its journals copied into a private
 // folder beside it, and the copy opened, so that the file set aside is never changed (a
 // journal left in it is rolled back in the copy).

@@ -78,17 +78,6 @@ bool prepara(const QSqlDatabase &db, QSqlQuery &q, const QString &sql,
 
 } // namespace
 
-QString riassuntoEsporta(const QString &cartella, const EsitoEsporta &esito) {
-    const auto nome = [&esito](int i, const FileCsv &f) {
-        return i < esito.file.size() ? QFileInfo(esito.file[i]).fileName() : f.nome;
-    };
-    return QStringLiteral("Scritti in %1:\n%2 (%3 righe) e %4 (%5 righe).")
-        .arg(QDir::toNativeSeparators(cartella), nome(0, fileGocce()))
-        .arg(esito.gocce)
-        .arg(nome(1, fileTabelle()))
-        .arg(esito.tabelle);
-}
-
 QChar separatoreDi(const QLocale &locale) {
     return locale.decimalPoint() == QStringLiteral(",") ? QLatin1Char(';') : QLatin1Char(',');
 }
@@ -105,12 +94,6 @@ bool esportazionePrecedente(const QString &cartella) {
     const QDir dir(cartella);
     return QFileInfo::exists(dir.filePath(fileGocce().nome)) ||
            QFileInfo::exists(dir.filePath(fileTabelle().nome));
-}
-
-QString domandaSostituisci(const QString &cartella) {
-    return QStringLiteral("In %1 ci sono già i file di un'esportazione precedente (%2 e %3).\n\n"
-                          "Sostituirli con quelli nuovi?")
-        .arg(QDir::toNativeSeparators(cartella), fileGocce().nome, fileTabelle().nome);
 }
 
 QStringList percorsiNumerati(const QString &cartella, int n) {

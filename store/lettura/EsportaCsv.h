@@ -55,9 +55,6 @@ struct EsitoEsporta {
     qint64 tabelle = 0;
 };
 
-// What a grown-up is told of an export that went well: where, and how many rows.
-QString riassuntoEsporta(const QString &cartella, const EsitoEsporta &esito);
-
 // The separator the spreadsheets of `locale` split a CSV file on: ';' where numbers are
 // written with a decimal comma (a comma would split them), ',' elsewhere.
 QChar separatoreDi(const QLocale &locale = QLocale());
@@ -77,8 +74,6 @@ struct OpzioniEsporta {
 
 // True when `cartella` holds a file of an earlier export under the plain names.
 bool esportazionePrecedente(const QString &cartella);
-// What a window asks before replacing them.
-QString domandaSostituisci(const QString &cartella);
 
 // One CSV field, quoted when it must be. Text beginning with =, +, -, @, a tab or a
 // carriage return gets a leading ' inside the quotes: spreadsheets would otherwise run it

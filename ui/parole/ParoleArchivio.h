@@ -3,6 +3,7 @@
 // facts); the words are written here alone.
 #pragma once
 
+#include "AperturaVista.h"
 #include "Archivio.h"
 
 #include <QString>
@@ -15,5 +16,10 @@ QString testoPer(const StatoArchivio &stato);
 
 // Why the grown-up's view shows the store read-only (AperturaVista::perche).
 QString testoSolaLettura(const StatoArchivio &perche);
+
+// "Il 18 dicembre 2026 alle 5:30 un archivio danneggiato è stato messo da parte come PATH:
+// contiene ancora 1234 risposte leggibili. 1234 risposte sono state riportate nell'archivio
+// in uso; nessuna era illeggibile."
+QString testoMessoDaParte(const ArchivioMessoDaParte &m);
 
 } // namespace numerillo

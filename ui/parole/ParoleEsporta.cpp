@@ -4,6 +4,7 @@
 #include "MotivoSistema.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace numerillo {
 
@@ -44,6 +45,23 @@ QString testoPer(const ErroreEsporta &e) {
         return QStringLiteral("Non riesco a collegarmi al server della scuola.");
     }
     return {};
+}
+
+QString riassuntoEsporta(const QString &cartella, const EsitoEsporta &esito) {
+    const auto nome = [&esito](int i, const FileCsv &f) {
+        return i < esito.file.size() ? QFileInfo(esito.file[i]).fileName() : f.nome;
+    };
+    return QStringLiteral("Scritti in %1:\n%2 (%3 righe) e %4 (%5 righe).")
+        .arg(QDir::toNativeSeparators(cartella), nome(0, fileGocce()))
+        .arg(esito.gocce)
+        .arg(nome(1, fileTabelle()))
+        .arg(esito.tabelle);
+}
+
+QString domandaSostituisci(const QString &cartella) {
+    return QStringLiteral("In %1 ci sono già i file di un'esportazione precedente (%2 e %3).\n\n"
+                          "Sostituirli con quelli nuovi?")
+        .arg(QDir::toNativeSeparators(cartella), fileGocce().nome, fileTabelle().nome);
 }
 
 } // namespace numerillo
