@@ -5,6 +5,7 @@
 #include "Archivio.h"
 #include "ParoleArchivio.h"
 #include "ParoleBambini.h"
+#include "ParoleClasse.h"
 #include "ParoleEsporta.h"
 #include "ParoleInvio.h"
 #include "Risultato.h"
@@ -51,6 +52,8 @@ private slots:
     void esporta();
     void invio_data();
     void invio();
+    void classe_data();
+    void classe();
     void risultato();
 };
 
@@ -350,6 +353,46 @@ void TestParole::invio() {
     QFETCH(ErroreInvio, errore);
     QFETCH(QString, testo);
     QCOMPARE(testoPer(errore), testo);
+}
+
+void TestParole::classe_data() {
+    using C = EsitoClasse::Caso;
+    QTest::addColumn<EsitoClasse>("esito");
+    QTest::addColumn<QString>("testo");
+    const auto e = [](C caso, const QString &nome = {}) {
+        EsitoClasse c;
+        c.caso = caso;
+        c.nome = nome;
+        return c;
+    };
+    QTest::newRow("fatto") << e(C::Nessuno) << QString();
+    QTest::newRow("vuoto") << e(C::NomeVuoto) << QStringLiteral("Scrivi un nome.");
+    QTest::newRow("lungo") << e(C::NomeLungo)
+                           << QStringLiteral("Il nome è troppo lungo: al massimo 40 lettere.");
+    QTest::newRow("classe doppia")
+        << e(C::ClasseDoppia, QStringLiteral("3A")) << QStringLiteral("Hai già una classe «3A».");
+    QTest::newRow("bambino doppio")
+        << e(C::BambinoDoppio, QStringLiteral("Lia"))
+        << QStringLiteral("C'è già un bambino di nome «Lia» in questa classe.");
+    QTest::newRow("non tua")
+        << e(C::NonTua)
+        << QStringLiteral("Il server non lo permette: la classe non è tua, o non c'è più.");
+    QTest::newRow("non risponde") << e(C::NonRisponde)
+                                  << QStringLiteral("Il server della scuola non risponde: "
+                                                    "riprova tra poco, o chiedi al tecnico.");
+    QTest::newRow("senza ripasso")
+        << e(C::SenzaRipasso)
+        << QStringLiteral("Il server della scuola non conosce ancora il ripasso: chiedi al "
+                          "tecnico di aggiornarlo.");
+    QTest::newRow("non collegato") << e(C::NonCollegato)
+                                   << QStringLiteral("Non riesco a collegarmi al server della "
+                                                     "scuola.");
+}
+
+void TestParole::classe() {
+    QFETCH(EsitoClasse, esito);
+    QFETCH(QString, testo);
+    QCOMPARE(testoPer(esito), testo);
 }
 
 // The result type holds a value or its layer's error, never both.

@@ -231,7 +231,7 @@ void LavoroClasse::cambia(std::function<EsitoClasse(const GestioneClasse &)> cos
             esito = cosa(GestioneClasse(c.nome));
         } else {
             esito.problema = EsitoClasse::Problema::Server;
-            esito.errore = QStringLiteral("Non riesco a collegarmi al server della scuola.");
+            esito.caso = EsitoClasse::Caso::NonCollegato;
             esito.dettagli = collegato.errore().testo;
         }
         if (esito.problema == EsitoClasse::Problema::Server)

@@ -6,6 +6,7 @@
 // with the next client's of the same name. Every request of every window must go through.
 #include "ClasseProva.h"
 #include "LavoroClasse.h"
+#include "ParoleClasse.h"
 #include "ParoleEsporta.h"
 #include "PoolerProva.h"
 #include "ServerProva.h"
@@ -71,7 +72,7 @@ private slots:
                 f.rinominaBambino(ClasseA, Anna, QStringLiteral("Anna %1").arg(giro * 10 + int(i)),
                                   [&](const EsitoClasse &e) {
                                       segna(QStringLiteral("rinomina"),
-                                            e.riuscito() ? QString() : e.errore + e.dettagli);
+                                            e.riuscito() ? QString() : testoPer(e) + e.dettagli);
                                   });
                 f.esporta(ClasseA,
                           cartella.filePath(QStringLiteral("export-%1-%2").arg(giro).arg(i)), {},

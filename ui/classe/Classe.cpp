@@ -7,6 +7,7 @@
 #include "DoveEsportare.h"
 #include "GrigliaClasse.h"
 #include "GrigliaProdotti.h"
+#include "ParoleClasse.h"
 #include "ParoleEsporta.h"
 #include "Piega.h"
 #include "StampaClasse.h"
@@ -290,7 +291,7 @@ void Classe::cambia(const std::function<void(LavoroClasse::Esito)> &invia,
         occupato_ = false;
         aggiornaPulsanti();
         if (!esito.riuscito()) {
-            diStato(esito.errore, esito.dettagli);
+            diStato(testoPer(esito), esito.dettagli);
             return;
         }
         diStato({});
