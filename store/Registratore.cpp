@@ -12,6 +12,8 @@
 #include <QThread>
 #include <QUuid>
 #include <QWaitCondition>
+
+#include <sqlite3.h>
 #include <QtDebug>
 #include <algorithm>
 #include <deque>
@@ -33,9 +35,8 @@ bool stessoStato(const StatoArchivio &a, const StatoArchivio &b) {
 // A row that can never be written (it breaks a rule of the schema): retrying it would
 // hold back every row after it.
 bool rifiutata(int codiceSqlite) {
-    constexpr int TooBig = 18, Constraint = 19, Mismatch = 20, Range = 25;
-    return codiceSqlite == TooBig || codiceSqlite == Constraint || codiceSqlite == Mismatch ||
-           codiceSqlite == Range;
+    return codiceSqlite == SQLITE_TOOBIG || codiceSqlite == SQLITE_CONSTRAINT ||
+           codiceSqlite == SQLITE_MISMATCH || codiceSqlite == SQLITE_RANGE;
 }
 
 // Opening failures that waiting will not mend: the file is left as it is.
