@@ -196,9 +196,9 @@ int main(int argc, char *argv[]) {
             const double e = t.nsecsElapsed() / 1e6;
             uno.tempoPerGiorno(bambino);
             const double g = t.nsecsElapsed() / 1e6;
-            if (!d.errore.isEmpty() || d.giorni.size() != parser.value(giorni).toInt() ||
+            if (!d.errore.vuoto() || d.giorni.size() != parser.value(giorni).toInt() ||
                 d.mancati.isEmpty()) {
-                std::fprintf(stderr, "bambino: %s\n", qPrintable(d.errore));
+                std::fprintf(stderr, "bambino: %s\n", qPrintable(d.errore.testo));
                 esito = 1;
                 break;
             }

@@ -583,26 +583,6 @@ StatoArchivio statoDaErrore(const QString &percorso, int codiceSqlite) {
     return s;
 }
 
-QString messaggioLettura(const QString &percorso, int codiceSqlite) {
-    switch (codiceSqlite & 0xff) {
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        return QStringLiteral("L'archivio dei progressi %1 è danneggiato: i progressi che "
-                              "contiene non si possono leggere.")
-            .arg(QDir::toNativeSeparators(percorso));
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return QStringLiteral("L'archivio dei progressi %1 è bloccato da un altro programma: "
-                              "riprova più tardi.")
-            .arg(QDir::toNativeSeparators(percorso));
-    default:
-        return QStringLiteral(
-                   "Non riesco a leggere l'archivio dei progressi %1 (errore SQLite %2).")
-            .arg(QDir::toNativeSeparators(percorso))
-            .arg(codiceSqlite);
-    }
-}
-
 StatoArchivio erroreLettura(const QString &percorso, int codiceSqlite) {
     StatoArchivio s = statoDaErrore(percorso, codiceSqlite);
     s.caso = StatoArchivio::Caso::Lettura;

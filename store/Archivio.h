@@ -117,11 +117,6 @@ bool conTabella(const QString &connessione, const QString &tabella);
 // export): the kind of caso Lettura, with SQLite's code.
 StatoArchivio erroreLettura(const QString &percorso, int codiceSqlite);
 
-// The same as one line in Italian with the path, for the readers that still carry their
-// failures as text (FonteProgressi::errore(), EsitoEsporta::errore); ui/parole tells a
-// state of caso Lettura with it, so that the words stay in one place.
-QString messaggioLettura(const QString &percorso, int codiceSqlite);
-
 // The user's data folder kept to the user alone, whatever made its parts first (an older
 // version, a file written before the store opened): the folder and each file directly in
 // it lose every permission for group and others. Only what the user owns is changed, and

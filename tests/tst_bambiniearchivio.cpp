@@ -195,7 +195,7 @@ private slots:
                 for (const Mancato &m : lettura.piuMancati(chi, 20))
                     tutte << testoMancato(m);
             }
-            return lettura.errore().isEmpty() ? tutte : QStringList{lettura.errore()};
+            return lettura.errore().vuoto() ? tutte : QStringList{testoPer(lettura.errore())};
         };
         QStringList primaDellaMigrazione;
         {

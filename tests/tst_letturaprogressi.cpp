@@ -72,7 +72,7 @@ private slots:
         QFETCH(Celle, celle);
         const LetturaProgressi lettura(Connessione);
         const Griglia g = lettura.griglia(bambino);
-        QVERIFY2(lettura.errore().isEmpty(), qPrintable(lettura.errore()));
+        QVERIFY2(lettura.errore().vuoto(), qPrintable(testoPer(lettura.errore())));
         Griglia attesa;
         for (const auto &[t, f, prove, giuste] : celle)
             attesa.a(t, f) = {prove, giuste};

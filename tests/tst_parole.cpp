@@ -46,6 +46,8 @@ private slots:
     void testoPerStato();
     void solaLettura_data();
     void solaLettura();
+    void lettura_data();
+    void lettura();
     void bambini_data();
     void bambini();
     void esporta_data();
@@ -201,6 +203,36 @@ void TestParole::solaLettura() {
     QFETCH(StatoArchivio, perche);
     QFETCH(QString, testo);
     QCOMPARE(testoSolaLettura(perche), testo.arg(QDir::toNativeSeparators(Percorso)));
+}
+
+void TestParole::lettura_data() {
+    using F = ErroreLettura::Fonte;
+    QTest::addColumn<ErroreLettura>("errore");
+    QTest::addColumn<QString>("testo"); // %1: the path
+    QTest::newRow("nessuno") << ErroreLettura{} << QString();
+    QTest::newRow("danneggiato")
+        << ErroreLettura{F::Archivio, Percorso, SQLITE_CORRUPT, QStringLiteral("malformed")}
+        << QStringLiteral("L'archivio dei progressi %1 è danneggiato: i progressi che contiene "
+                          "non si possono leggere.");
+    QTest::newRow("bloccato")
+        << ErroreLettura{F::Archivio, Percorso, SQLITE_BUSY, {}}
+        << QStringLiteral("L'archivio dei progressi %1 è bloccato da un altro programma: riprova "
+                          "più tardi.");
+    QTest::newRow("altro") << ErroreLettura{F::Archivio, Percorso, SQLITE_IOERR_READ, {}}
+                           << QStringLiteral("Non riesco a leggere l'archivio dei progressi %1 "
+                                             "(errore SQLite 266).");
+    QTest::newRow("server") << ErroreLettura::server(QStringLiteral("server closed"))
+                            << QStringLiteral("server closed");
+    // A driver that said nothing reported nothing, as before.
+    QTest::newRow("server muto") << ErroreLettura::server({}) << QString();
+}
+
+void TestParole::lettura() {
+    QFETCH(ErroreLettura, errore);
+    QFETCH(QString, testo);
+    QCOMPARE(testoPer(errore), testo.contains(QLatin1String("%1"))
+                                   ? testo.arg(QDir::toNativeSeparators(Percorso))
+                                   : testo);
 }
 
 void TestParole::bambini_data() {

@@ -195,28 +195,28 @@ void LavoroClasse::leggiBambino(const QString &bambino, int quantiMancati,
         DatiProgressi dati;
         bool visibile = true;
         if (const EsitoServer<void> collegato = c.collega(); !collegato) {
-            dati.errore = collegato.errore().testo;
+            dati.errore = ErroreLettura::server(collegato.errore().testo);
         } else {
             std::optional<UnaTransazione> transazione(std::in_place, c.nome);
             const LetturaBambino lettura(c.nome);
             visibile = lettura.visibile(bambino);
-            if (lettura.errore().isEmpty())
+            if (lettura.errore().vuoto())
                 dati = leggiProgressi(lettura, bambino, quantiMancati);
             else
                 dati.errore = lettura.errore();
-            if (dati.errore.isEmpty() && visibile) {
+            if (dati.errore.vuoto() && visibile) {
                 dati.righeStrane = lettura.righeStrane(bambino);
                 dati.errore = lettura.errore();
             }
             // A child with Ripasso on: the products due today, from his first tries.
-            if (dati.errore.isEmpty() && visibile) {
+            if (dati.errore.vuoto() && visibile) {
                 if (std::optional<std::vector<Prova>> prove = lettura.proveRipasso(bambino))
                     dati.dovuti = dovutiOggi(std::move(*prove), QDateTime::currentDateTime());
-                else if (!lettura.errore().isEmpty())
+                else if (!lettura.errore().vuoto())
                     dati.errore = lettura.errore();
             }
             transazione.reset();
-            if (!dati.errore.isEmpty())
+            if (!dati.errore.vuoto())
                 c.lascia();
         }
         c.rispondi([fatto, dati, visibile] { fatto(dati, visibile); });

@@ -3,6 +3,7 @@
 // fixture; and for a child who played on several days, some of them past local midnight,
 // it shows exactly what the PC's own view reads from a store holding the same rows.
 #include "Archivio.h"
+#include "ParoleArchivio.h"
 #include "ParoleEsporta.h"
 #include "ArchivioProva.h"
 #include "BambinoClasse.h"
@@ -485,7 +486,7 @@ private slots:
         QSqlDatabase db = QSqlDatabase::database(connessione);
         QVERIFY(scriviArchivio(db, righe));
         const DatiProgressi pc = leggiProgressi(LetturaProgressi(connessione), Elena, 10);
-        QVERIFY2(pc.errore.isEmpty(), qPrintable(pc.errore));
+        QVERIFY2(pc.errore.vuoto(), qPrintable(testoPer(pc.errore)));
 
         const std::unique_ptr<Classe> f = finestra(ClasseE);
         QVERIFY(f);
@@ -550,7 +551,7 @@ private slots:
                 qPrintable(errore));
             const DatiProgressi dati = leggiProgressi(
                 LetturaBambino(connessione, QStringLiteral("Europe/Rome")), carlo, 10);
-            QVERIFY2(dati.errore.isEmpty(), qPrintable(dati.errore));
+            QVERIFY2(dati.errore.vuoto(), qPrintable(testoPer(dati.errore)));
             // The three sessions begun on a real day: one of a minute, one ending past any
             // clock and one ending before it began (both odd, nothing).
             QCOMPARE(dati.giorni.size(), 1);

@@ -6,6 +6,7 @@
 // with the next client's of the same name. Every request of every window must go through.
 #include "ClasseProva.h"
 #include "LavoroClasse.h"
+#include "ParoleArchivio.h"
 #include "ParoleClasse.h"
 #include "ParoleEsporta.h"
 #include "PoolerProva.h"
@@ -67,7 +68,7 @@ private slots:
                 });
                 f.leggiBambino(Anna, 5, [&](const DatiProgressi &d, bool visibile) {
                     segna(QStringLiteral("bambino"),
-                          visibile ? d.errore : QStringLiteral("not visible"));
+                          visibile ? testoPer(d.errore) : QStringLiteral("not visible"));
                 });
                 f.rinominaBambino(ClasseA, Anna, QStringLiteral("Anna %1").arg(giro * 10 + int(i)),
                                   [&](const EsitoClasse &e) {

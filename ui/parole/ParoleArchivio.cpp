@@ -18,9 +18,29 @@ QString nativo(const QString &percorso) {
     return QDir::toNativeSeparators(percorso);
 }
 
-// A damaged store, as a reader is told: in the words of a failed read.
 QString danno(const QString &percorso) {
-    return messaggioLettura(percorso, SQLITE_CORRUPT);
+    return QStringLiteral("L'archivio dei progressi %1 è danneggiato: i progressi che contiene "
+                          "non si possono leggere.")
+        .arg(nativo(percorso));
+}
+
+// A read of a store already open: SQLite's code says what to tell.
+QString lettura(const QString &percorso, int codiceSqlite) {
+    switch (codiceSqlite & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return danno(percorso);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("L'archivio dei progressi %1 è bloccato da un altro programma: "
+                              "riprova più tardi.")
+            .arg(QDir::toNativeSeparators(percorso));
+    default:
+        return QStringLiteral(
+                   "Non riesco a leggere l'archivio dei progressi %1 (errore SQLite %2).")
+            .arg(QDir::toNativeSeparators(percorso))
+            .arg(codiceSqlite);
+    }
 }
 
 // The words of a case that says more than its kind; empty when the kind's words hold.
@@ -49,7 +69,7 @@ QString perCaso(const StatoArchivio &s) {
                               "i progressi restano in memoria finché non si potrà.")
             .arg(p);
     case Caso::Lettura:
-        return messaggioLettura(s.percorso, s.codiceSqlite);
+        return lettura(s.percorso, s.codiceSqlite);
     case Caso::Illeggibile:
         return danno(s.percorso);
     case Caso::ScritturaInterrotta:
@@ -120,6 +140,18 @@ QString testoPer(const StatoArchivio &s) {
         return QStringLiteral("L'archivio dei progressi %1 è bloccato da un altro programma: i "
                               "progressi restano in memoria finché non si libera.")
             .arg(p);
+    }
+    return {};
+}
+
+QString testoPer(const ErroreLettura &e) {
+    switch (e.fonte) {
+    case ErroreLettura::Fonte::Nessuna:
+        return {};
+    case ErroreLettura::Fonte::Archivio:
+        return lettura(e.percorso, e.codiceSqlite);
+    case ErroreLettura::Fonte::Server:
+        return e.testo;
     }
     return {};
 }

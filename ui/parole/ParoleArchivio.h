@@ -5,6 +5,7 @@
 
 #include "AperturaVista.h"
 #include "Archivio.h"
+#include "DatiProgressi.h"
 
 #include <QString>
 
@@ -13,6 +14,10 @@ namespace numerillo {
 // One line, in Italian and with the path in the system's own form; empty when the store
 // is ready, except after a damaged file was set aside and a new one begun.
 QString testoPer(const StatoArchivio &stato);
+
+// A failed read of the figures: the local store's in our words, with the path; the
+// server's in the driver's own.
+QString testoPer(const ErroreLettura &errore);
 
 // Why the grown-up's view shows the store read-only (AperturaVista::perche).
 QString testoSolaLettura(const StatoArchivio &perche);

@@ -1,7 +1,7 @@
 #include "ParoleEsporta.h"
 
-#include "Archivio.h"
 #include "MotivoSistema.h"
+#include "ParoleArchivio.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,7 +40,8 @@ QString testoPer(const ErroreEsporta &e) {
                                                          : QStringLiteral("l'archivio"),
                  e.testo);
     case Tipo::LetturaArchivio:
-        return messaggioLettura(e.percorso, e.codiceSqlite);
+        return testoPer(
+            ErroreLettura{ErroreLettura::Fonte::Archivio, e.percorso, e.codiceSqlite, {}});
     case Tipo::Collegamento:
         return QStringLiteral("Non riesco a collegarmi al server della scuola.");
     }

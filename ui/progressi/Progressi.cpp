@@ -206,7 +206,7 @@ void Progressi::riempiBambini(const std::optional<QString> &scegli) {
             sceltaBambino_->setItemData(sceltaBambino_->count() - 1, b.predefinito,
                                         Qt::UserRole + 1);
         }
-        erroreBambini_ = lettura.errore();
+        erroreBambini_ = testoPer(lettura.errore());
         mostraProblema();
     }
     const int i = scegli ? sceltaBambino_->findData(*scegli) : 0;
@@ -239,17 +239,20 @@ void Progressi::aggiorna() {
     }
     testata_->setText(QStringLiteral("Progressi di %1").arg(nomeScelto()));
     DatiProgressi dati;
-    if (leggibile(dati.errore))
+    QString errore;
+    if (leggibile(errore)) {
         dati = leggiProgressi(LetturaProgressi(connessione_), bambinoScelto(), QuantiMancati);
-    erroreFigure_ = dati.errore;
+        errore = testoPer(dati.errore);
+    }
+    erroreFigure_ = errore;
     mostraProblema();
     // A store that could not be read is no empty history: no figure is shown as if it were.
-    if (dati.errore.isEmpty())
+    if (errore.isEmpty())
         figure_->mostra(dati);
     else
         figure_->svuota();
-    figure_->setVisible(dati.errore.isEmpty());
-    if (dati.errore.isEmpty())
+    figure_->setVisible(errore.isEmpty());
+    if (errore.isEmpty())
         mostraRipasso();
 }
 
@@ -371,14 +374,17 @@ void Progressi::esporta() {
 void Progressi::stampa() {
     // Read first: a store that cannot be read prints no empty sheet.
     DatiProgressi letti;
-    if (leggibile(letti.errore))
+    QString errore;
+    if (leggibile(errore)) {
         letti = leggiProgressi(LetturaProgressi(connessione_), bambinoScelto(), QuantiMancati);
-    if (!letti.errore.isEmpty()) {
-        erroreFigure_ = letti.errore;
+        errore = testoPer(letti.errore);
+    }
+    if (!errore.isEmpty()) {
+        erroreFigure_ = errore;
         mostraProblema();
         figure_->svuota();
         figure_->setVisible(false);
-        servizi_.avviso.errore(this, QStringLiteral("Stampa"), letti.errore);
+        servizi_.avviso.errore(this, QStringLiteral("Stampa"), errore);
         return;
     }
     QPrinter stampante(QPrinter::HighResolution);
