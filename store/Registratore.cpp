@@ -12,12 +12,12 @@
 #include <QThread>
 #include <QUuid>
 #include <QWaitCondition>
-
-#include <sqlite3.h>
 #include <QtDebug>
 #include <algorithm>
 #include <deque>
 #include <limits>
+
+#include <sqlite3.h>
 
 namespace numerillo {
 

@@ -85,10 +85,8 @@ std::vector<Prova> RipassoBambini::prove(const QString &bambino) const {
     sqlite3 *const conn = maniglia.isValid() && qstrcmp(maniglia.typeName(), "sqlite3*") == 0
                               ? *static_cast<sqlite3 *const *>(maniglia.constData())
                               : nullptr;
-    if (!conn) {
-        errore_ = QStringLiteral("nessun archivio aperto");
+    if (!conn)
         return prove;
-    }
     // From the index `gocce_ripasso` alone, in its order. The tile's own product is its
     // table and value: the factor is the value / the table; a row that names no product
     // is left out.

@@ -33,7 +33,7 @@ public:
 private:
     QString connessione_;
     QString elenco_;
-    mutable QString errore_; // the driver's words for the last failed read of attivo()
+    mutable QString errore_; // the driver's words for the last failed read
 };
 
 // The products due for review by the end of the local day of `adesso`, from a child's first
