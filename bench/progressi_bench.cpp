@@ -8,11 +8,11 @@
 //   numerillo_progressi_bench chi-gioca FILE                the "Chi gioca?" window
 //   numerillo_progressi_bench pdf FILE OUT.pdf              the first child's printout
 #include "Archivio.h"
-#include "ParoleArchivio.h"
 #include "ChiGioca.h"
 #include "ElencoBambini.h"
 #include "GestioneBambini.h"
 #include "LetturaProgressi.h"
+#include "ParoleArchivio.h"
 #include "PrimoFotogramma.h"
 #include "Progressi.h"
 #include "StampaProgressi.h"

@@ -5,8 +5,8 @@
 // the time the system gave the processor to other programs: on a busy machine the wall
 // clock's worst is the scheduler's); then how fast the writer drained the queue.
 // numerillo_registra_bench [drops, at least 5000]
-#include "Registratore.h"
 #include "ParoleArchivio.h"
+#include "Registratore.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -3,8 +3,8 @@
 // opening carries it over, as it does after setting a damaged store aside.
 //   numerillo_riporto_bench FILE
 #include "Archivio.h"
-#include "ParoleArchivio.h"
 #include "ArchivioAperto.h"
+#include "ParoleArchivio.h"
 #include "Riporto.h"
 
 #include <QCoreApplication>

@@ -22,8 +22,8 @@
 //   --pausa-dopo    after N drops (each committed), prints "pausa" and waits for a line on
 //                   stdin before playing on
 #include "ArchivioDiProva.h"
-#include "ParoleArchivio.h"
 #include "FineProcesso.h"
+#include "ParoleArchivio.h"
 #include "ScuolaPc.h"
 
 #include "ProcessoProva.h"

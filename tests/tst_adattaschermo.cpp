@@ -2,10 +2,10 @@
 // area and inside it, its content scrolls, and every control Tab reaches is brought into
 // sight. The test's screen is 1024x592, the free area of a 1280x800 laptop at 125 %.
 #include "AdattaSchermo.h"
-#include "ParoleArchivio.h"
 #include "Archivio.h"
 #include "ElencoBambini.h"
 #include "FakeProgressi.h"
+#include "ParoleArchivio.h"
 #include "Progressi.h"
 #include "StoriaProva.h"
 

@@ -5,10 +5,10 @@
 // says) and their offsets amounts of time, accents and emoji must survive. The same folder
 // exported twice from the command line keeps both exports.
 #include "Archivio.h"
-#include "ParoleEsporta.h"
-#include "ParoleArchivio.h"
 #include "EsportaCsv.h"
 #include "FoglioCalc.h"
+#include "ParoleArchivio.h"
+#include "ParoleEsporta.h"
 #include "RigheCsv.h"
 #include "StoriaProva.h"
 

@@ -2,9 +2,9 @@
 // rows of the hand-made history, names with commas, quotes, accents and an emoji intact;
 // the separator each language's spreadsheets expect, and earlier exports left in place.
 #include "Archivio.h"
-#include "ParoleEsporta.h"
-#include "ParoleArchivio.h"
 #include "EsportaDaRiga.h"
+#include "ParoleArchivio.h"
+#include "ParoleEsporta.h"
 #include "RigheCsv.h"
 #include "StoriaProva.h"
 
@@ -261,7 +261,8 @@ private slots:
         const EsitoEsporta altro =
             esportaCsv(Connessione, dir_.filePath(QStringLiteral("sep-") + QTest::currentDataTag()),
                        std::nullopt, opzioni);
-        QVERIFY2(virgola.riuscito && altro.riuscito, qPrintable(testoPer(virgola.errore) + testoPer(altro.errore)));
+        QVERIFY2(virgola.riuscito && altro.riuscito,
+                 qPrintable(testoPer(virgola.errore) + testoPer(altro.errore)));
         for (int i = 0; i < 2; ++i) {
             const QList<QStringList> attese = righeCsv(virgola.file[i]);
             QVERIFY(attese.size() > 1);
@@ -347,7 +348,8 @@ private slots:
         f.close();
         const EsitoEsporta esito = esportaCsv(Connessione, file + QStringLiteral("/sotto"), {});
         QVERIFY(!esito.riuscito);
-        QVERIFY(testoPer(esito.errore).startsWith(QStringLiteral("Non riesco a creare la cartella")));
+        QVERIFY(
+            testoPer(esito.errore).startsWith(QStringLiteral("Non riesco a creare la cartella")));
         QVERIFY(!testoPer(esito.errore).contains(QLatin1Char('\n')));
     }
 

@@ -3,9 +3,9 @@
 // The game's commit is made at the very start of the second file's read, from SQLite's own
 // statement hook on the export's connection, so the moment is hit every time.
 #include "Archivio.h"
-#include "ParoleEsporta.h"
-#include "ParoleArchivio.h"
 #include "EsportaCsv.h"
+#include "ParoleArchivio.h"
+#include "ParoleEsporta.h"
 #include "RigheCsv.h"
 #include "StoriaProva.h"
 

@@ -3,8 +3,8 @@
 // read-only copy, and on a damaged or foreign file says so in one line, exits non-zero and
 // writes no file.
 #include "Archivio.h"
-#include "ParoleArchivio.h"
 #include "ArchivioDanneggiato.h"
+#include "ParoleArchivio.h"
 #include "StoriaProva.h"
 
 #include <QCryptographicHash>

@@ -5,9 +5,9 @@
 // file and an unreadable file leave the game playing, say what is wrong, and the rows made
 // meanwhile land once the fault is cleared.
 #include "ArchivioAperto.h"
-#include "ParoleEsporta.h"
 #include "ArchivioDiProva.h"
 #include "EsportaCsv.h"
+#include "ParoleEsporta.h"
 #include "ProcessoProva.h"
 
 #include <QDeadlineTimer>

@@ -1,10 +1,10 @@
 // The grown-up's view and Ripasso: the switch per child (mouse and keyboard), the count of
 // the products due today and their marks on the grid.
 #include "Archivio.h"
-#include "ParoleArchivio.h"
 #include "ElencoBambini.h"
 #include "FakeProgressi.h"
 #include "GrigliaProdotti.h"
+#include "ParoleArchivio.h"
 #include "Progressi.h"
 #include "RipassoBambini.h"
 #include "StoriaProva.h"

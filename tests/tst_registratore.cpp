@@ -3,10 +3,10 @@
 // before the store opens wait and land; a child is always there; two copies of the game
 // write to one file side by side; the recorder's thread is wholly gone once it closes.
 #include "ArchivioAperto.h"
-#include "ParoleArchivio.h"
 #include "ArchivioDiProva.h"
 #include "FineFilo.h"
 #include "GestioneBambini.h"
+#include "ParoleArchivio.h"
 #include "ProcessoProva.h"
 #include "ScritturaRighe.h"
 #include "lettura/ElencoBambini.h"

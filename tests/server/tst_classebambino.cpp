@@ -3,8 +3,6 @@
 // fixture; and for a child who played on several days, some of them past local midnight,
 // it shows exactly what the PC's own view reads from a store holding the same rows.
 #include "Archivio.h"
-#include "ParoleArchivio.h"
-#include "ParoleEsporta.h"
 #include "ArchivioProva.h"
 #include "BambinoClasse.h"
 #include "Classe.h"
@@ -19,6 +17,8 @@
 #include "GrigliaProdotti.h"
 #include "LetturaBambino.h"
 #include "LetturaProgressi.h"
+#include "ParoleArchivio.h"
+#include "ParoleEsporta.h"
 #include "RigheCsv.h"
 #include "TestoPdf.h"
 

@@ -75,12 +75,12 @@ private slots:
                                       segna(QStringLiteral("rinomina"),
                                             e.riuscito() ? QString() : testoPer(e) + e.dettagli);
                                   });
-                f.esporta(ClasseA,
-                          cartella.filePath(QStringLiteral("export-%1-%2").arg(giro).arg(i)), {},
-                          [&](const EsitoEsporta &e) {
-                              segna(QStringLiteral("esporta"),
-                                    e.riuscito ? QString() : testoPer(e.errore) + QStringLiteral("!"));
-                          });
+                f.esporta(
+                    ClasseA, cartella.filePath(QStringLiteral("export-%1-%2").arg(giro).arg(i)), {},
+                    [&](const EsitoEsporta &e) {
+                        segna(QStringLiteral("esporta"),
+                              e.riuscito ? QString() : testoPer(e.errore) + QStringLiteral("!"));
+                    });
             }
         }
         QTRY_COMPARE_WITH_TIMEOUT(attese, 0, 60000);

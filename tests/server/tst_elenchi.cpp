@@ -159,10 +159,10 @@ private slots:
                     QStringLiteral("tecnico"), &ok, QStringLiteral("vecchia"));
         QVERIFY(ok);
         QString errore;
-        const std::optional<ElenchiPc> elenchi = prova::valore(
-            scaricaElenchi(conninfoServer(
-                server.conninfo(QStringLiteral("pc_el"), QStringLiteral("dbname=vecchia")))),
-            errore);
+        const std::optional<ElenchiPc> elenchi =
+            prova::valore(scaricaElenchi(conninfoServer(server.conninfo(
+                              QStringLiteral("pc_el"), QStringLiteral("dbname=vecchia")))),
+                          errore);
         QVERIFY2(elenchi.has_value(), qPrintable(errore));
         QCOMPARE(*elenchi, ElenchiPc({{QStringLiteral("aaaaaaaa-0000-4000-8000-000000000001"),
                                        QStringLiteral("3A"),
