@@ -6,6 +6,7 @@
 //
 //   numerillo_classe_bench [--bambini 30] [--giorni 200] [--gocce 300] [--giri 7]
 #include "Connessione.h"
+#include "EsitoProva.h"
 #include "LetturaBambino.h"
 #include "LetturaClasse.h"
 #include "ServerProva.h"
@@ -138,8 +139,9 @@ int main(int argc, char *argv[]) {
         return 1;
 
     QString errore;
-    if (!apriServer(QStringLiteral("maestra"),
-                    conninfoServer(server.conninfo(QStringLiteral("maestra"))), &errore)) {
+    if (!prova::riuscito(apriServer(QStringLiteral("maestra"),
+                                    conninfoServer(server.conninfo(QStringLiteral("maestra")))),
+                         errore)) {
         std::fprintf(stderr, "connessione: %s\n", qPrintable(errore));
         return 1;
     }
@@ -194,9 +196,9 @@ int main(int argc, char *argv[]) {
             const double e = t.nsecsElapsed() / 1e6;
             uno.tempoPerGiorno(bambino);
             const double g = t.nsecsElapsed() / 1e6;
-            if (!d.errore.isEmpty() || d.giorni.size() != parser.value(giorni).toInt() ||
+            if (!d.errore.vuoto() || d.giorni.size() != parser.value(giorni).toInt() ||
                 d.mancati.isEmpty()) {
-                std::fprintf(stderr, "bambino: %s\n", qPrintable(d.errore));
+                std::fprintf(stderr, "bambino: %s\n", qPrintable(d.errore.testo));
                 esito = 1;
                 break;
             }

@@ -9,6 +9,7 @@
 // than millions of inserts at random places.
 // numerillo_genera_archivio PERCORSO [children] [years]
 #include "Archivio.h"
+#include "ParoleArchivio.h"
 #include "Punteggio.h"
 #include "ScritturaRighe.h"
 
@@ -186,7 +187,7 @@ int main(int argc, char *argv[]) {
     }
     const StatoArchivio s = apriArchivio(percorso, QStringLiteral("genera"));
     if (!s.pronto()) {
-        std::fprintf(stderr, "%s\n", qPrintable(s.messaggio));
+        std::fprintf(stderr, "%s\n", qPrintable(testoPer(s)));
         return 1;
     }
     QElapsedTimer tempo;

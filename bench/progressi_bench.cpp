@@ -12,6 +12,7 @@
 #include "ElencoBambini.h"
 #include "GestioneBambini.h"
 #include "LetturaProgressi.h"
+#include "ParoleArchivio.h"
 #include "PrimoFotogramma.h"
 #include "Progressi.h"
 #include "StampaProgressi.h"
@@ -52,7 +53,7 @@ int genera(const QString &percorso, int bambini, double anni) {
     QFile::remove(percorso);
     const StatoArchivio stato = apriArchivio(percorso, Connessione);
     if (!stato.pronto()) {
-        std::fprintf(stderr, "%s\n", qPrintable(stato.messaggio));
+        std::fprintf(stderr, "%s\n", qPrintable(testoPer(stato)));
         return 1;
     }
     QSqlDatabase db = QSqlDatabase::database(Connessione);
@@ -201,7 +202,7 @@ int misura(const QString &programma, const QString &percorso, int volte) {
     {
         const StatoArchivio stato = apriArchivio(percorso, Connessione);
         if (!stato.pronto()) {
-            std::fprintf(stderr, "%s\n", qPrintable(stato.messaggio));
+            std::fprintf(stderr, "%s\n", qPrintable(testoPer(stato)));
             return 1;
         }
         const LetturaProgressi lettura(Connessione);
@@ -311,7 +312,7 @@ int main(int argc, char **argv) {
         orologio.start();
         const StatoArchivio stato = apriArchivio(percorso, Connessione);
         std::printf("opened and migrated in %.1f ms: %s\n", double(orologio.nsecsElapsed()) / 1e6,
-                    stato.pronto() ? "ready" : qPrintable(stato.messaggio));
+                    stato.pronto() ? "ready" : qPrintable(testoPer(stato)));
         return stato.pronto() ? 0 : 1;
     }
     if (comando == QLatin1String("genera")) {

@@ -5,6 +5,7 @@
 // the time the system gave the processor to other programs: on a busy machine the wall
 // clock's worst is the scheduler's); then how fast the writer drained the queue.
 // numerillo_registra_bench [drops, at least 5000]
+#include "ParoleArchivio.h"
 #include "Registratore.h"
 
 #include <QCoreApplication>
@@ -60,7 +61,7 @@ int main(int argc, char *argv[]) {
     Registratore r(cartella.filePath(QStringLiteral("progressi.sqlite")));
     r.avvia();
     if (!attendi(r, 10000, [](const Registratore &x) { return x.stato().pronto(); })) {
-        std::fprintf(stderr, "the store did not open: %s\n", qPrintable(r.stato().messaggio));
+        std::fprintf(stderr, "the store did not open: %s\n", qPrintable(testoPer(r.stato())));
         return 1;
     }
     Goccia g;

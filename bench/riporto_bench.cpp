@@ -4,6 +4,7 @@
 //   numerillo_riporto_bench FILE
 #include "Archivio.h"
 #include "ArchivioAperto.h"
+#include "ParoleArchivio.h"
 #include "Riporto.h"
 
 #include <QCoreApplication>
@@ -36,7 +37,7 @@ int main(int argc, char *argv[]) {
     const std::optional<Riporto> r = riportato(QStringLiteral("riporto"), messo);
     chiudiArchivio(QStringLiteral("riporto"));
     if (!s.pronto() || !r) {
-        std::fprintf(stderr, "not carried over: %s\n", qPrintable(s.messaggio));
+        std::fprintf(stderr, "not carried over: %s\n", qPrintable(testoPer(s)));
         return 1;
     }
     std::printf("%lld drops carried over (%lld unreadable) in %.1f s: %.0f drops per second\n",

@@ -8,7 +8,7 @@
 #include "Console.h"
 #include "Diagnostica.h"
 #include "ErroreAvvio.h"
-#include "EsportaCsv.h"
+#include "EsportaDaRiga.h"
 #include "FineProcesso.h"
 #include "FormInfo.h"
 #include "Guida.h"

@@ -35,29 +35,8 @@ namespace {
 
 using Tipo = StatoArchivio::Tipo;
 
-// SQLite's primary result codes met here.
-enum : int {
-    SqlitePerm = 3,
-    SqliteBusy = 5,
-    SqliteLocked = 6,
-    SqliteReadonly = 8,
-    SqliteIoerr = 10,
-    SqliteCorrupt = 11,
-    SqliteFull = 13,
-    SqliteAuth = 23,
-    SqliteNotadb = 26,
-};
-
-// Extended codes of a read-only connection that finds work only a read-write one may do:
-// the rollback journal a killed game left (hot), or a WAL index to rebuild.
-constexpr int SqliteReadonlyRecovery = 264;
-constexpr int SqliteReadonlyRollback = 776;
-// A WAL file in a folder no one may write: its index cannot be made.
-constexpr int SqliteCantopen = 14;
-constexpr int SqliteReadonlyDirectory = 1544;
-
 bool daRecuperare(int esteso) {
-    return esteso == SqliteReadonlyRollback || esteso == SqliteReadonlyRecovery;
+    return esteso == SQLITE_READONLY_ROLLBACK || esteso == SQLITE_READONLY_RECOVERY;
 }
 
 QString leggiScript(const QString &nome) {
@@ -67,65 +46,39 @@ QString leggiScript(const QString &nome) {
     return QString::fromUtf8(file.readAll());
 }
 
-QString messaggioPer(Tipo tipo, const QString &percorso) {
-    switch (tipo) {
-    case Tipo::Pronto:
-    case Tipo::InApertura:
-        return {};
-    case Tipo::NonApribile:
-        return QStringLiteral("Non riesco ad aprire l'archivio dei progressi %1: i progressi non "
-                              "vengono registrati.")
-            .arg(QDir::toNativeSeparators(percorso));
-    case Tipo::Danneggiato:
-        return QStringLiteral("L'archivio dei progressi %1 è danneggiato e non si è potuto "
-                              "mettere da parte: i progressi non vengono registrati.")
-            .arg(QDir::toNativeSeparators(percorso));
-    case Tipo::VersioneNuova:
-        return QStringLiteral("L'archivio dei progressi %1 è di una versione più recente di "
-                              "Numerillo: resta com'è e i progressi non vengono registrati.")
-            .arg(QDir::toNativeSeparators(percorso));
-    case Tipo::SolaLettura:
-        return QStringLiteral("L'archivio dei progressi %1 è in sola lettura: i progressi restano "
-                              "in memoria finché non si potrà scrivere.")
-            .arg(QDir::toNativeSeparators(percorso));
-    case Tipo::DiscoPieno:
-        return QStringLiteral("Il disco dell'archivio dei progressi %1 è pieno: i progressi "
-                              "restano in memoria finché non si libera spazio.")
-            .arg(QDir::toNativeSeparators(percorso));
-    case Tipo::Estraneo:
-        return QStringLiteral("Il file %1 non è un archivio di Numerillo: resta com'è e i "
-                              "progressi non vengono registrati.")
-            .arg(QDir::toNativeSeparators(percorso));
-    case Tipo::Occupato:
-        return QStringLiteral("L'archivio dei progressi %1 è bloccato da un altro programma: i "
-                              "progressi restano in memoria finché non si libera.")
-            .arg(QDir::toNativeSeparators(percorso));
-    }
-    return {};
-}
-
 StatoArchivio stato(Tipo tipo, const QString &percorso) {
     StatoArchivio s;
     s.tipo = tipo;
     s.percorso = percorso;
-    s.messaggio = messaggioPer(tipo, percorso);
     return s;
 }
 
-StatoArchivio statoDaErrno(int errore, const QString &percorso) {
+StatoArchivio stato(Tipo tipo, StatoArchivio::Caso caso, const QString &percorso) {
+    StatoArchivio s = stato(tipo, percorso);
+    s.caso = caso;
+    return s;
+}
+
+Tipo tipoDaErrno(int errore) {
     switch (errore) {
     case ENOSPC:
 #ifdef EDQUOT // not among the Windows C library's values
     case EDQUOT:
 #endif
-        return stato(Tipo::DiscoPieno, percorso);
+        return Tipo::DiscoPieno;
     case EACCES:
     case EPERM:
     case EROFS:
-        return stato(Tipo::SolaLettura, percorso);
+        return Tipo::SolaLettura;
     default:
-        return stato(Tipo::NonApribile, percorso);
+        return Tipo::NonApribile;
     }
+}
+
+StatoArchivio statoDaErrno(int errore, const QString &percorso) {
+    StatoArchivio s = stato(tipoDaErrno(errore), percorso);
+    s.erroreSistema = errore;
+    return s;
 }
 
 int codice(const QSqlError &e) {
@@ -134,12 +87,6 @@ int codice(const QSqlError &e) {
 
 int codiceEsteso(const QSqlError &e) {
     return e.nativeErrorCode().toInt();
-}
-
-QString messaggioDanno(const QString &percorso) {
-    return QStringLiteral("L'archivio dei progressi %1 è danneggiato: i progressi che contiene "
-                          "non si possono leggere.")
-        .arg(QDir::toNativeSeparators(percorso));
 }
 
 // The folder and those above it that are missing, each readable by the user alone.
@@ -178,13 +125,8 @@ StatoArchivio preparaFile(const QString &percorso) {
     switch (esito.trovato) {
     case sistema::FileTrovato::Errore:
         return statoDaErrno(esito.errore, percorso);
-    case sistema::FileTrovato::Cartella: {
-        StatoArchivio s = stato(Tipo::NonApribile, percorso);
-        s.messaggio = QStringLiteral("Al posto dell'archivio dei progressi %1 c'è una cartella: "
-                                     "i progressi non vengono registrati.")
-                          .arg(QDir::toNativeSeparators(percorso));
-        return s;
-    }
+    case sistema::FileTrovato::Cartella:
+        return stato(Tipo::NonApribile, StatoArchivio::Caso::Cartella, percorso);
     case sistema::FileTrovato::Illeggibile:
         return stato(Tipo::NonApribile, percorso);
     case sistema::FileTrovato::SolaLettura:
@@ -258,22 +200,17 @@ StatoArchivio migra(QSqlDatabase &db, const QString &percorso, const OpzioniArch
         const int erroreCommit = ok ? codice(q.lastError()) : errore;
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         StatoArchivio s = statoDaErrore(percorso, erroreCommit);
-        if (s.tipo == Tipo::NonApribile)
-            s.messaggio = QStringLiteral("Non riesco ad aggiornare l'archivio dei progressi %1 "
-                                         "alla versione %2: resta com'è e i progressi non "
-                                         "vengono registrati.")
-                              .arg(QDir::toNativeSeparators(percorso))
-                              .arg(passo.versione);
+        if (s.tipo == Tipo::NonApribile) {
+            s.caso = StatoArchivio::Caso::Aggiornamento;
+            s.versione = passo.versione;
+        }
         return s;
     }
     return stato(Tipo::Pronto, percorso);
 }
 
 StatoArchivio nessunArchivio(const QString &percorso) {
-    StatoArchivio s = stato(Tipo::NonApribile, percorso);
-    s.messaggio = QStringLiteral("Non c'è ancora nessun archivio dei progressi in %1.")
-                      .arg(QDir::toNativeSeparators(percorso));
-    return s;
+    return stato(Tipo::NonApribile, StatoArchivio::Caso::Mancante, percorso);
 }
 
 // The file as it is, for a reader that creates nothing: there, and not a folder.
@@ -281,12 +218,8 @@ StatoArchivio trovaFile(const QString &percorso) {
     const QFileInfo info(percorso);
     if (!info.exists())
         return nessunArchivio(percorso);
-    if (info.isDir()) {
-        StatoArchivio s = stato(Tipo::NonApribile, percorso);
-        s.messaggio = QStringLiteral("Al posto dell'archivio dei progressi %1 c'è una cartella.")
-                          .arg(QDir::toNativeSeparators(percorso));
-        return s;
-    }
+    if (info.isDir())
+        return stato(Tipo::NonApribile, StatoArchivio::Caso::Cartella, percorso);
     return stato(Tipo::Pronto, percorso);
 }
 
@@ -461,7 +394,7 @@ StatoArchivio apriUnaVolta(const QString &percorso, const QString &connessione,
     bool immutabile = false;
     Esame e = esaminaFile(percorso, connessione, opzioni, immutabile);
     const int primario = e.errore & 0xff;
-    if (lettura && (e.errore == SqliteReadonlyDirectory || primario == SqliteCantopen) &&
+    if (lettura && (e.errore == SQLITE_READONLY_DIRECTORY || primario == SQLITE_CANTOPEN) &&
         copiaFerma(percorso)) {
         immutabile = true;
         e = esaminaFile(percorso, connessione, opzioni, immutabile);
@@ -471,14 +404,11 @@ StatoArchivio apriUnaVolta(const QString &percorso, const QString &connessione,
         e = esaminaFile(percorso, connessione, opzioni, immutabile);
     }
     if (!e.stato.pronto()) {
+        // A reader cannot set a damaged file aside: it is told only that it is damaged.
         if (opzioni.accesso != AccessoArchivio::Scrittore && e.stato.tipo == Tipo::Danneggiato)
-            e.stato.messaggio = messaggioDanno(percorso);
+            e.stato.caso = StatoArchivio::Caso::Illeggibile;
         if (lettura && daRecuperare(e.errore))
-            e.stato.messaggio =
-                QStringLiteral("L'archivio dei progressi %1 ha una scrittura interrotta, che "
-                               "Numerillo rimette a posto alla prossima partita: ora non si può "
-                               "leggere.")
-                    .arg(QDir::toNativeSeparators(percorso));
+            e.stato.caso = StatoArchivio::Caso::ScritturaInterrotta;
         return e.stato;
     }
     if (lettura && e.oggetti == 0)
@@ -600,6 +530,27 @@ bool spazioEsaurito(const QString &percorso) {
     return piuGrande + Margine > limite;
 }
 
+StatoArchivio statoDaCodice(const QString &percorso, int codiceSqlite) {
+    switch (codiceSqlite & 0xff) {
+    case SQLITE_FULL:
+        return stato(Tipo::DiscoPieno, percorso);
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return stato(Tipo::SolaLettura, percorso);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return stato(Tipo::Occupato, percorso);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return stato(Tipo::Danneggiato, percorso);
+    case SQLITE_IOERR:
+        return stato(spazioEsaurito(percorso) ? Tipo::DiscoPieno : Tipo::NonApribile, percorso);
+    default:
+        return stato(Tipo::NonApribile, percorso);
+    }
+}
+
 } // namespace
 
 std::vector<PassoArchivio> passiArchivio() {
@@ -627,42 +578,15 @@ bool conTabella(const QString &connessione, const QString &tabella) {
 }
 
 StatoArchivio statoDaErrore(const QString &percorso, int codiceSqlite) {
-    switch (codiceSqlite & 0xff) {
-    case SqliteFull:
-        return stato(Tipo::DiscoPieno, percorso);
-    case SqliteReadonly:
-    case SqlitePerm:
-    case SqliteAuth:
-        return stato(Tipo::SolaLettura, percorso);
-    case SqliteBusy:
-    case SqliteLocked:
-        return stato(Tipo::Occupato, percorso);
-    case SqliteCorrupt:
-    case SqliteNotadb:
-        return stato(Tipo::Danneggiato, percorso);
-    case SqliteIoerr:
-        return stato(spazioEsaurito(percorso) ? Tipo::DiscoPieno : Tipo::NonApribile, percorso);
-    default:
-        return stato(Tipo::NonApribile, percorso);
-    }
+    StatoArchivio s = statoDaCodice(percorso, codiceSqlite);
+    s.codiceSqlite = codiceSqlite;
+    return s;
 }
 
-QString messaggioLettura(const QString &percorso, int codiceSqlite) {
-    switch (codiceSqlite & 0xff) {
-    case SqliteCorrupt:
-    case SqliteNotadb:
-        return messaggioDanno(percorso);
-    case SqliteBusy:
-    case SqliteLocked:
-        return QStringLiteral("L'archivio dei progressi %1 è bloccato da un altro programma: "
-                              "riprova più tardi.")
-            .arg(QDir::toNativeSeparators(percorso));
-    default:
-        return QStringLiteral(
-                   "Non riesco a leggere l'archivio dei progressi %1 (errore SQLite %2).")
-            .arg(QDir::toNativeSeparators(percorso))
-            .arg(codiceSqlite);
-    }
+StatoArchivio erroreLettura(const QString &percorso, int codiceSqlite) {
+    StatoArchivio s = statoDaErrore(percorso, codiceSqlite);
+    s.caso = StatoArchivio::Caso::Lettura;
+    return s;
 }
 
 QString giornalePerFilesystem(unsigned long tipoStatfs) {
@@ -702,8 +626,10 @@ StatoArchivio apriArchivio(const QString &percorso, const QString &connessione) 
     return apriArchivio(percorso, connessione, OpzioniArchivio{});
 }
 
-StatoArchivio apriArchivio(const QString &percorso, const QString &connessione,
-                           const OpzioniArchivio &opzioni) {
+namespace {
+
+StatoArchivio apriSecondo(const QString &percorso, const QString &connessione,
+                          const OpzioniArchivio &opzioni) {
     const bool scrittore = opzioni.accesso == AccessoArchivio::Scrittore;
     if (scrittore)
         completaMessaDaParte(percorso, connessione, opzioni);
@@ -756,21 +682,22 @@ StatoArchivio apriArchivio(const QString &percorso, const QString &connessione,
         // Windows renames no file another game (or the grown-up's view) holds open: set
         // aside once it has let it go. Meanwhile this game's rows wait, as for a store
         // locked.
-        s = stato(Tipo::Occupato, percorso);
-        s.messaggio = QStringLiteral("L'archivio dei progressi %1 è danneggiato ed è aperto in "
-                                     "un'altra finestra di Numerillo: sarà messo da parte quando "
-                                     "quella si chiude, e intanto i progressi restano in "
-                                     "memoria.")
-                          .arg(QDir::toNativeSeparators(percorso));
+        s = stato(Tipo::Occupato, StatoArchivio::Caso::DanneggiatoInUso, percorso);
+        s.erroreSistema = errore;
         return s;
     }
     if (dove.isEmpty())
         return s;
     s.messoDaParte = dove;
-    if (s.pronto())
-        s.messaggio = QStringLiteral("L'archivio dei progressi %1 era danneggiato: è stato messo "
-                                     "da parte come %2 e ne è stato iniziato uno nuovo.")
-                          .arg(QDir::toNativeSeparators(percorso), QDir::toNativeSeparators(dove));
+    return s;
+}
+
+} // namespace
+
+StatoArchivio apriArchivio(const QString &percorso, const QString &connessione,
+                           const OpzioniArchivio &opzioni) {
+    StatoArchivio s = apriSecondo(percorso, connessione, opzioni);
+    s.accesso = opzioni.accesso;
     return s;
 }
 

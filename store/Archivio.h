@@ -12,38 +12,6 @@ namespace numerillo {
 inline constexpr int VersioneArchivio = 6;
 inline constexpr int IdApplicazioneArchivio = 0x4E554D52; // "NUMR"
 
-struct StatoArchivio {
-    enum class Tipo {
-        Pronto,
-        NonApribile,
-        Danneggiato,
-        VersioneNuova,
-        SolaLettura,
-        DiscoPieno,
-        Estraneo,   // a file of another program: never touched
-        Occupato,   // locked by another program beyond the wait
-        InApertura, // not opened yet
-    };
-    Tipo tipo = Tipo::NonApribile;
-    QString percorso;
-    // What is wrong, in Italian, with the path. Empty when ready, except after a damaged
-    // file was set aside and a new one begun: then it says so.
-    QString messaggio;
-    QString messoDaParte; // where a damaged file was set aside, if it was
-    QString giornale;     // the journal in use when ready: "wal", or "delete" where WAL cannot be
-    bool pronto() const { return tipo == Tipo::Pronto; }
-};
-
-// One step of the schema: the script that brings a file from the version before to
-// `versione`. It runs in one transaction with the new user_version.
-struct PassoArchivio {
-    int versione = 0;
-    QString script;
-};
-
-// Every step from an empty file (version 0) to VersioneArchivio, in order.
-std::vector<PassoArchivio> passiArchivio();
-
 // Who opens the store, and so what the opening may do to the file.
 enum class AccessoArchivio {
     // The game's recorder, which holds the store for writing: it creates the file, lets
@@ -58,6 +26,57 @@ enum class AccessoArchivio {
     // The export: a read-only connection. Nothing is created, changed or set aside.
     Lettura,
 };
+
+struct StatoArchivio {
+    enum class Tipo {
+        Pronto,
+        NonApribile,
+        Danneggiato,
+        VersioneNuova,
+        SolaLettura,
+        DiscoPieno,
+        Estraneo,   // a file of another program: never touched
+        Occupato,   // locked by another program beyond the wait
+        InApertura, // not opened yet
+    };
+    // What was under way or found, within a kind: it changes what a person is told, not
+    // what the program does.
+    enum class Caso {
+        Apertura,
+        Cartella,            // a folder stands at the path
+        Mancante,            // a reader found no store there, or an empty file
+        Aggiornamento,       // a step of the schema failed (`versione`)
+        Scrittura,           // a row could not be written
+        Lettura,             // a read failed (`codiceSqlite`)
+        Illeggibile,         // damaged, as a reader finds it: no reader sets a file aside
+        ScritturaInterrotta, // a reader met a half-written store, for a game to roll back
+        DanneggiatoInUso,    // damaged, and held open by another window of the game
+        Copia,               // a store set aside could not be copied for reading
+        CartellaCopia,       // no folder could be made for that copy (`motivo`)
+        MessoDaParte,        // a store a game set aside as damaged, read as it is
+    };
+    Tipo tipo = Tipo::NonApribile;
+    Caso caso = Caso::Apertura;
+    AccessoArchivio accesso = AccessoArchivio::Scrittore;
+    QString percorso;
+    int codiceSqlite = 0;  // SQLite's extended result code, when SQLite said what went wrong
+    int erroreSistema = 0; // the system's errno, when the system said
+    QString motivo;        // the system's reason as Qt gives it, where there is no errno
+    int versione = 0;      // the schema's step that failed
+    QString messoDaParte;  // where a damaged file was set aside, if it was
+    QString giornale;      // the journal in use when ready: "wal", or "delete" where WAL cannot be
+    bool pronto() const { return tipo == Tipo::Pronto; }
+};
+
+// One step of the schema: the script that brings a file from the version before to
+// `versione`. It runs in one transaction with the new user_version.
+struct PassoArchivio {
+    int versione = 0;
+    QString script;
+};
+
+// Every step from an empty file (version 0) to VersioneArchivio, in order.
+std::vector<PassoArchivio> passiArchivio();
 
 struct OpzioniArchivio {
     AccessoArchivio accesso = AccessoArchivio::Scrittore;
@@ -87,17 +106,16 @@ StatoArchivio apriArchivio(const QString &percorso, const QString &connessione);
 StatoArchivio apriArchivio(const QString &percorso, const QString &connessione,
                            const OpzioniArchivio &opzioni);
 
-// The state for an SQLite result code met while writing (SQLITE_FULL, SQLITE_BUSY...),
-// with its message.
+// The state for an SQLite result code met while writing (SQLITE_FULL, SQLITE_BUSY...).
 StatoArchivio statoDaErrore(const QString &percorso, int codiceSqlite);
 
 // Whether the store open as `connessione` has the table `tabella`. Readers meet stores as
 // they find them, and one that no game has opened since an update is older.
 bool conTabella(const QString &connessione, const QString &tabella);
 
-// One line, in Italian and with the path, for an SQLite result code met while reading a
-// store already open (the grown-ups' view, its print, the export).
-QString messaggioLettura(const QString &percorso, int codiceSqlite);
+// What went wrong reading a store already open (the grown-ups' view, its print, the
+// export): the kind of caso Lettura, with SQLite's code.
+StatoArchivio erroreLettura(const QString &percorso, int codiceSqlite);
 
 // The user's data folder kept to the user alone, whatever made its parts first (an older
 // version, a file written before the store opened): the folder and each file directly in

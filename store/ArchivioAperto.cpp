@@ -33,8 +33,6 @@ std::optional<FileAperto> fileDi(const QString &connessione) {
     return *it;
 }
 
-constexpr int SqliteBusy = 5;
-
 int codice(const QSqlQuery &q) {
     const int c = q.lastError().nativeErrorCode().toInt() & 0xff;
     return c != 0 ? c : 1; // SQLITE_ERROR when the driver gave no code
@@ -78,7 +76,7 @@ GuardiaArchivio::GuardiaArchivio(const QString &connessione, int attesaMs) {
 TransazioneArchivio::TransazioneArchivio(const QSqlDatabase &db, int attesaMs)
     : db_(db), guardia_(db.connectionName(), attesaMs) {
     if (!guardia_.bloccato()) {
-        errore_ = SqliteBusy;
+        errore_ = SQLITE_BUSY;
         return;
     }
     if (!guardia_.alSuoPosto()) {

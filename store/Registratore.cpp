@@ -8,7 +8,6 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QMutex>
 #include <QSqlDatabase>
 #include <QThread>
@@ -19,6 +18,8 @@
 #include <deque>
 #include <limits>
 
+#include <sqlite3.h>
+
 namespace numerillo {
 
 namespace {
@@ -28,15 +29,15 @@ QString nuovoId() {
 }
 
 bool stessoStato(const StatoArchivio &a, const StatoArchivio &b) {
-    return a.tipo == b.tipo && a.messaggio == b.messaggio && a.giornale == b.giornale;
+    return a.tipo == b.tipo && a.caso == b.caso && a.messoDaParte == b.messoDaParte &&
+           a.giornale == b.giornale;
 }
 
 // A row that can never be written (it breaks a rule of the schema): retrying it would
 // hold back every row after it.
 bool rifiutata(int codiceSqlite) {
-    constexpr int TooBig = 18, Constraint = 19, Mismatch = 20, Range = 25;
-    return codiceSqlite == TooBig || codiceSqlite == Constraint || codiceSqlite == Mismatch ||
-           codiceSqlite == Range;
+    return codiceSqlite == SQLITE_TOOBIG || codiceSqlite == SQLITE_CONSTRAINT ||
+           codiceSqlite == SQLITE_MISMATCH || codiceSqlite == SQLITE_RANGE;
 }
 
 // Opening failures that waiting will not mend: the file is left as it is.
@@ -245,9 +246,7 @@ private:
     Fase scritturaMancata(int errore, const QString &nome) {
         StatoArchivio s = statoDaErrore(percorso_, errore);
         if (s.tipo == StatoArchivio::Tipo::NonApribile)
-            s.messaggio = QStringLiteral("Non riesco a scrivere nell'archivio dei progressi %1: "
-                                         "i progressi restano in memoria finché non si potrà.")
-                              .arg(QDir::toNativeSeparators(percorso_));
+            s.caso = StatoArchivio::Caso::Scrittura;
         pubblica(s);
         if (s.tipo != StatoArchivio::Tipo::Danneggiato &&
             s.tipo != StatoArchivio::Tipo::NonApribile)

@@ -23,6 +23,7 @@
 //                   stdin before playing on
 #include "ArchivioDiProva.h"
 #include "FineProcesso.h"
+#include "ParoleArchivio.h"
 #include "ScuolaPc.h"
 
 #include "ProcessoProva.h"
@@ -95,7 +96,7 @@ int gioca(int argc, char *argv[]) {
     b.gioco().setRegistro(&r);
     QObject::connect(&r, &Registratore::statoCambiato, &app, [&r] {
         const StatoArchivio s = r.stato();
-        riga(QStringLiteral("stato %1 %2").arg(static_cast<int>(s.tipo)).arg(s.messaggio));
+        riga(QStringLiteral("stato %1 %2").arg(static_cast<int>(s.tipo)).arg(testoPer(s)));
     });
     std::unique_ptr<ScuolaPc> scuola;
     if (!server.isEmpty()) {

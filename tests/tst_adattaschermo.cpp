@@ -5,6 +5,7 @@
 #include "Archivio.h"
 #include "ElencoBambini.h"
 #include "FakeProgressi.h"
+#include "ParoleArchivio.h"
 #include "Progressi.h"
 #include "StoriaProva.h"
 
@@ -98,7 +99,7 @@ void TestAdattaSchermo::progressiIntera() {
     const QString percorso = dir.filePath(QStringLiteral("progressi.sqlite"));
     {
         const StatoArchivio stato = apriArchivio(percorso, Connessione);
-        QVERIFY2(stato.pronto(), qPrintable(stato.messaggio));
+        QVERIFY2(stato.pronto(), qPrintable(testoPer(stato)));
         QVERIFY(scriviStoria(Connessione));
         FakeProgressi fake;
         Progressi finestra(stato, Connessione, percorsoElenco(percorso), &fake.servizi);

@@ -4,6 +4,7 @@
 // and the game plays on through the real window all the while.
 #include "ArchivioAperto.h"
 #include "ArchivioDiProva.h"
+#include "ParoleArchivio.h"
 #include "ProcessoProva.h"
 
 #include <QDateTime>
@@ -125,13 +126,15 @@ private slots:
     void setAsideWaitsForWriters();
     void readersLeaveTheFile_data();
     void readersLeaveTheFile();
+    void readersAreToldWhy_data();
+    void readersAreToldWhy();
 };
 
 void TestArchivio::newFile() {
     const QString dentro = cartella->filePath(QStringLiteral("a/b/progressi.sqlite"));
     const StatoArchivio s = apriArchivio(dentro, QStringLiteral("prova"));
-    QVERIFY2(s.pronto(), qPrintable(s.messaggio));
-    QVERIFY(s.messaggio.isEmpty());
+    QVERIFY2(s.pronto(), qPrintable(testoPer(s)));
+    QVERIFY(testoPer(s).isEmpty());
     QCOMPARE(s.giornale, QStringLiteral("wal"));
     {
         QSqlDatabase db = QSqlDatabase::database(QStringLiteral("prova"));
@@ -233,8 +236,8 @@ void TestArchivio::failedStepLeavesFile() {
                                               "CREATE TABLE gocce (x);")});
     const StatoArchivio s = apri(percorso(), o);
     QCOMPARE(s.tipo, TipoArchivio::NonApribile);
-    QVERIFY(s.messaggio.contains(QDir::toNativeSeparators(percorso())));
-    QVERIFY(s.messaggio.contains(QStringLiteral("versione %1").arg(VersioneArchivio + 1)));
+    QVERIFY(testoPer(s).contains(QDir::toNativeSeparators(percorso())));
+    QVERIFY(testoPer(s).contains(QStringLiteral("versione %1").arg(VersioneArchivio + 1)));
     Lettura l(percorso());
     QCOMPARE(l.valore(QStringLiteral("PRAGMA user_version")).toInt(), VersioneArchivio);
     QCOMPARE(l.righe(QStringLiteral("SELECT * FROM pragma_table_info('bambini') WHERE name = "
@@ -357,7 +360,7 @@ void TestArchivio::badStore() {
     const StatoArchivio s = r.stato();
     QCOMPARE(s.tipo, tipo);
     QCOMPARE(s.percorso, percorso());
-    QVERIFY2(s.messaggio.contains(QDir::toNativeSeparators(percorso())), qPrintable(s.messaggio));
+    QVERIFY2(testoPer(s).contains(QDir::toNativeSeparators(percorso())), qPrintable(testoPer(s)));
     QCOMPARE(!s.messoDaParte.isEmpty(), messoDaParte);
     if (messoDaParte) {
         // Kept byte for byte under a dated name beside it; the new file has the new rows.
@@ -366,7 +369,7 @@ void TestArchivio::badStore() {
                     .startsWith(QStringLiteral("progressi.sqlite.danneggiato-2")));
         QCOMPARE(QFileInfo(s.messoDaParte).absolutePath(), QFileInfo(percorso()).absolutePath());
         QCOMPARE(contenuto(s.messoDaParte), originale);
-        QVERIFY(s.messaggio.contains(QDir::toNativeSeparators(s.messoDaParte)));
+        QVERIFY(testoPer(s).contains(QDir::toNativeSeparators(s.messoDaParte)));
         QVERIFY(QTest::qWaitFor([&] { return r.inCoda() == 0; }, 10000));
         Lettura l(percorso());
         QCOMPARE(l.valore(QStringLiteral("SELECT count(*) FROM gocce")).toInt(), 4);
@@ -389,7 +392,7 @@ void TestArchivio::badStore() {
             blocco.reset();
         }
         QVERIFY(QTest::qWaitFor([&] { return r.stato().pronto() && r.inCoda() == 0; }, 10000));
-        QVERIFY(r.stato().messaggio.isEmpty());
+        QVERIFY(testoPer(r.stato()).isEmpty());
         Lettura l(percorso());
         const QStringList tutte = l.colonna(QStringLiteral("SELECT id FROM gocce ORDER BY rowid"));
         QCOMPARE(tutte.size(), prima.size() + 4);
@@ -412,7 +415,7 @@ void TestArchivio::setAsideNeverReplaces() {
     QVERIFY(scriviContenuto(percorso(), QByteArray(8192, 'x')));
     QVERIFY(scriviContenuto(percorso() + QStringLiteral("-wal"), "wal di prima"));
     const StatoArchivio s = apri(percorso());
-    QVERIFY2(s.pronto(), qPrintable(s.messaggio));
+    QVERIFY2(s.pronto(), qPrintable(testoPer(s)));
     QVERIFY(s.messoDaParte.endsWith(QStringLiteral("-2")));
     QVERIFY(presi.contains(s.messoDaParte.chopped(2)));
     QCOMPARE(contenuto(s.messoDaParte), QByteArray(8192, 'x'));
@@ -450,7 +453,7 @@ void TestArchivio::setAsideCutShort() {
     QVERIFY(QFile::rename(p + QStringLiteral("-wal"), messo + QStringLiteral("-wal")));
 
     const StatoArchivio s = apri(p);
-    QVERIFY2(s.pronto(), qPrintable(s.messaggio));
+    QVERIFY2(s.pronto(), qPrintable(testoPer(s)));
     // Completed under the name the journals went to: no second set-aside.
     QVERIFY(QFileInfo::exists(messo));
     QVERIFY(s.messoDaParte.isEmpty());
@@ -529,7 +532,7 @@ void TestArchivio::carriedOver() {
     }
     {
         const StatoArchivio s = apriArchivio(vecchio, QStringLiteral("storia"));
-        QVERIFY2(s.pronto(), qPrintable(s.messaggio));
+        QVERIFY2(s.pronto(), qPrintable(testoPer(s)));
         chiudiArchivio(QStringLiteral("storia"));
     }
     QMap<QString, QStringList> prima;
@@ -576,7 +579,7 @@ void TestArchivio::carriedOver() {
     }
 
     const StatoArchivio s = apri(percorso());
-    QVERIFY2(s.pronto(), qPrintable(s.messaggio));
+    QVERIFY2(s.pronto(), qPrintable(testoPer(s)));
     const QString messo = caso == QLatin1String("accanto") ? vecchio : s.messoDaParte;
     QVERIFY(!messo.isEmpty());
     const QByteArray messoPrima = contenuto(messo);
@@ -693,7 +696,7 @@ void TestArchivio::setAsideOnlyTheFileFound() {
     const QString nuovo = cartella->filePath(QStringLiteral("nuovo.sqlite"));
     {
         const StatoArchivio s = apriArchivio(nuovo, QStringLiteral("nuovo"));
-        QVERIFY2(s.pronto(), qPrintable(s.messaggio));
+        QVERIFY2(s.pronto(), qPrintable(testoPer(s)));
         chiudiArchivio(QStringLiteral("nuovo"));
     }
     BloccoFile primo(percorsoBlocco(percorso()));
@@ -717,7 +720,7 @@ void TestArchivio::setAsideOnlyTheFileFound() {
     gioco->wait(); // before any check: a failed one returns
     QCOMPARE(messo, 0);
     QCOMPARE(iniziato, 0);
-    QVERIFY2(secondo.pronto(), qPrintable(secondo.messaggio));
+    QVERIFY2(secondo.pronto(), qPrintable(testoPer(secondo)));
     QVERIFY(secondo.messoDaParte.isEmpty());
     QCOMPARE(identitaFile(percorso()), sano);
     QCOMPARE(messiDaParte(),
@@ -743,9 +746,51 @@ void TestArchivio::setAsideWaitsForWriters() {
     QVERIFY(messiDaParte().isEmpty());
     scrittura.sblocca();
     s = apri(percorso(), o);
-    QVERIFY2(s.pronto(), qPrintable(s.messaggio));
+    QVERIFY2(s.pronto(), qPrintable(testoPer(s)));
     QVERIFY(!s.messoDaParte.isEmpty());
     QCOMPARE(contenuto(s.messoDaParte), originale);
+}
+
+void TestArchivio::readersAreToldWhy_data() {
+    QTest::addColumn<AccessoArchivio>("accesso");
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("testo"); // %1: the path
+    const QString danno = QStringLiteral("L'archivio dei progressi %1 è danneggiato: i progressi "
+                                         "che contiene non si possono leggere.");
+    QTest::newRow("view, damaged") << AccessoArchivio::Gestione << "pagina" << danno;
+    QTest::newRow("export, damaged") << AccessoArchivio::Lettura << "pagina" << danno;
+    QTest::newRow("export, none yet")
+        << AccessoArchivio::Lettura << "mancante"
+        << QStringLiteral("Non c'è ancora nessun archivio dei progressi in %1.");
+    QTest::newRow("export, a folder")
+        << AccessoArchivio::Lettura << "cartella"
+        << QStringLiteral("Al posto dell'archivio dei progressi %1 c'è una cartella.");
+    QTest::newRow("view, a folder")
+        << AccessoArchivio::Gestione << "cartella"
+        << QStringLiteral("Al posto dell'archivio dei progressi %1 c'è una cartella: i progressi "
+                          "non vengono registrati.");
+}
+
+void TestArchivio::readersAreToldWhy() {
+    // What the store found reaches the grown-up in the words meant for a reader: a damaged
+    // store is not offered as set aside, which only a game does.
+    QFETCH(AccessoArchivio, accesso);
+    QFETCH(QString, caso);
+    QFETCH(QString, testo);
+    if (caso == QLatin1String("pagina")) {
+        OpzioniArchivio scrittore;
+        scrittore.giornale = QStringLiteral("delete");
+        QCOMPARE(archivioCon(4, QStringLiteral("delete"), scrittore).size(), 4);
+        QVERIFY(guasta(percorso(), 4096, 3 * 4096));
+    } else if (caso == QLatin1String("cartella")) {
+        QVERIFY(QDir().mkpath(percorso()));
+    }
+    OpzioniArchivio o;
+    o.accesso = accesso;
+    const StatoArchivio s = apriArchivio(percorso(), QStringLiteral("lettore"), o);
+    QVERIFY(!s.pronto());
+    QCOMPARE(testoPer(s), testo.arg(QDir::toNativeSeparators(percorso())));
+    QSqlDatabase::removeDatabase(QStringLiteral("lettore"));
 }
 
 QTEST_MAIN(TestArchivio)
@@ -799,9 +844,9 @@ void TestArchivio::readersLeaveTheFile() {
         const StatoArchivio s = apriArchivio(percorso(), QStringLiteral("lettore"), o);
         QCOMPARE(s.tipo, tipo);
         if (!s.pronto())
-            QVERIFY2(s.messaggio.contains(QDir::toNativeSeparators(percorso())) &&
-                         s.messaggio.contains(motivo),
-                     qPrintable(s.messaggio));
+            QVERIFY2(testoPer(s).contains(QDir::toNativeSeparators(percorso())) &&
+                         testoPer(s).contains(motivo),
+                     qPrintable(testoPer(s)));
         QSqlDatabase::database(QStringLiteral("lettore"), false).close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("lettore"));
@@ -821,7 +866,7 @@ void TestArchivio::readersLeaveTheFile() {
     if (caso == QLatin1String("interrotta")) {
         // The next game rolls the write back: the store as it was before it.
         const StatoArchivio s = apri(percorso());
-        QVERIFY2(s.pronto(), qPrintable(s.messaggio));
+        QVERIFY2(s.pronto(), qPrintable(testoPer(s)));
         QVERIFY(!QFileInfo::exists(diario));
         OpzioniArchivio o;
         o.accesso = AccessoArchivio::Lettura;

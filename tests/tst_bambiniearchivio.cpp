@@ -7,6 +7,8 @@
 #include "ElencoBambini.h"
 #include "GestioneBambini.h"
 #include "LetturaProgressi.h"
+#include "ParoleArchivio.h"
+#include "ParoleBambini.h"
 #include "ProcessoProva.h"
 #include "StoriaProva.h"
 
@@ -90,7 +92,7 @@ class TestBambiniEArchivio : public QObject {
     bool apriVista() {
         const StatoArchivio s = apriArchivio(percorso(), Vista);
         if (!s.pronto())
-            qWarning() << s.messaggio;
+            qWarning() << testoPer(s);
         return s.pronto();
     }
     void chiudiVista() {
@@ -175,7 +177,7 @@ private slots:
             OpzioniArchivio vecchie;
             vecchie.passi.resize(3);
             const StatoArchivio s = apriArchivio(percorso(), Vista, vecchie);
-            QVERIFY2(s.pronto(), qPrintable(s.messaggio));
+            QVERIFY2(s.pronto(), qPrintable(testoPer(s)));
             QVERIFY(scriviStoria(Vista));
             chiudiVista();
         }
@@ -193,7 +195,7 @@ private slots:
                 for (const Mancato &m : lettura.piuMancati(chi, 20))
                     tutte << testoMancato(m);
             }
-            return lettura.errore().isEmpty() ? tutte : QStringList{lettura.errore()};
+            return lettura.errore().vuoto() ? tutte : QStringList{testoPer(lettura.errore())};
         };
         QStringList primaDellaMigrazione;
         {
@@ -240,7 +242,7 @@ private slots:
             r.goccia(g);
         QVERIFY(attendiVuota(r));
         const EsitoBambini tolto = GestioneBambini(Vista, elenco()).rimuovi(anna);
-        QVERIFY2(tolto.riuscito, qPrintable(tolto.errore));
+        QVERIFY2(tolto.riuscito, qPrintable(testoPer(tolto.errore)));
         QCOMPARE(tolto.righe, 3 + 1 + 1);
         for (int i = 0; i < 5; ++i)
             r.goccia(g);

@@ -7,6 +7,8 @@
 #include "Archivio.h"
 #include "EsportaCsv.h"
 #include "FoglioCalc.h"
+#include "ParoleArchivio.h"
+#include "ParoleEsporta.h"
 #include "RigheCsv.h"
 #include "StoriaProva.h"
 
@@ -138,7 +140,7 @@ private slots:
                  "python3 is needed to split the files as a CSV reader does");
         const StatoArchivio stato =
             apriArchivio(dir_.filePath(QStringLiteral("progressi.sqlite")), Connessione);
-        QVERIFY2(stato.pronto(), qPrintable(stato.messaggio));
+        QVERIFY2(stato.pronto(), qPrintable(testoPer(stato)));
         QVERIFY(scriviStoria(Connessione));
         QSqlQuery q(QSqlDatabase::database(Connessione));
         for (const auto &[id, nome] : Nomi) {
@@ -164,7 +166,7 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         const QString vista = dir_.filePath(QStringLiteral("vista"));
         const EsitoEsporta esito = esportaCsv(Connessione, vista, std::nullopt);
-        QVERIFY2(esito.riuscito, qPrintable(esito.errore));
+        QVERIFY2(esito.riuscito, qPrintable(testoPer(esito.errore)));
         QVERIFY(esito.gocce > 0 && esito.tabelle > 0);
         QLocale::setDefault(QLocale::c());
 

@@ -2,7 +2,9 @@
 // rows of the hand-made history, names with commas, quotes, accents and an emoji intact;
 // the separator each language's spreadsheets expect, and earlier exports left in place.
 #include "Archivio.h"
-#include "EsportaCsv.h"
+#include "EsportaDaRiga.h"
+#include "ParoleArchivio.h"
+#include "ParoleEsporta.h"
 #include "RigheCsv.h"
 #include "StoriaProva.h"
 
@@ -55,7 +57,7 @@ private slots:
             QSKIP("python3 is needed to read the files back");
         const StatoArchivio stato =
             apriArchivio(dir_.filePath(QStringLiteral("progressi.sqlite")), Connessione);
-        QVERIFY2(stato.pronto(), qPrintable(stato.messaggio));
+        QVERIFY2(stato.pronto(), qPrintable(testoPer(stato)));
         QVERIFY(scriviStoria(Connessione));
     }
 
@@ -110,7 +112,7 @@ private slots:
         const QString cartella =
             dir_.filePath(QStringLiteral("esporta-") + QTest::currentDataTag());
         const EsitoEsporta esito = esportaCsv(Connessione, cartella, bambino);
-        QVERIFY2(esito.riuscito, qPrintable(esito.errore));
+        QVERIFY2(esito.riuscito, qPrintable(testoPer(esito.errore)));
         QCOMPARE(esito.gocce, righe);
         const QString percorso = cartella + QStringLiteral("/gocce.csv");
         QCOMPARE(esito.file.value(0), percorso);
@@ -200,7 +202,7 @@ private slots:
         });
         const QString cartella = dir_.filePath(QStringLiteral("ore-") + QTest::currentDataTag());
         const EsitoEsporta esito = esportaCsv(Connessione, cartella, IdLuca);
-        QVERIFY2(esito.riuscito, qPrintable(esito.errore));
+        QVERIFY2(esito.riuscito, qPrintable(testoPer(esito.errore)));
         for (const QString &file : esito.file) {
             const QList<QStringList> csv = righeCsv(file);
             QCOMPARE(csv.value(0).value(1), QStringLiteral("quando"));
@@ -229,7 +231,7 @@ private slots:
         });
         const QString cartella = dir_.filePath(QStringLiteral("tabelle"));
         const EsitoEsporta esito = esportaCsv(Connessione, cartella, std::nullopt);
-        QVERIFY2(esito.riuscito, qPrintable(esito.errore));
+        QVERIFY2(esito.riuscito, qPrintable(testoPer(esito.errore)));
         QCOMPARE(esito.tabelle, 4);
         QCOMPARE(esito.file.value(1), cartella + QStringLiteral("/tabelle.csv"));
         const QList<QStringList> csv = righeCsv(esito.file.value(1));
@@ -259,7 +261,8 @@ private slots:
         const EsitoEsporta altro =
             esportaCsv(Connessione, dir_.filePath(QStringLiteral("sep-") + QTest::currentDataTag()),
                        std::nullopt, opzioni);
-        QVERIFY2(virgola.riuscito && altro.riuscito, qPrintable(virgola.errore + altro.errore));
+        QVERIFY2(virgola.riuscito && altro.riuscito,
+                 qPrintable(testoPer(virgola.errore) + testoPer(altro.errore)));
         for (int i = 0; i < 2; ++i) {
             const QList<QStringList> attese = righeCsv(virgola.file[i]);
             QVERIFY(attese.size() > 1);
@@ -311,7 +314,7 @@ private slots:
         }
         const QStringList attesi{cartella.filePath(scritti[0]), cartella.filePath(scritti[1])};
         const EsitoEsporta esito = esportaCsv(Connessione, cartella.path(), std::nullopt);
-        QVERIFY2(esito.riuscito, qPrintable(esito.errore));
+        QVERIFY2(esito.riuscito, qPrintable(testoPer(esito.errore)));
         QCOMPARE(esito.file, attesi);
         for (const QString &nome : presenti)
             QCOMPARE(leggi(cartella.filePath(nome)), QByteArray("di prima"));
@@ -328,7 +331,7 @@ private slots:
             QFileInfo::exists(preso))
             QSKIP("no link to nothing on this system");
         const EsitoEsporta esito = esportaCsv(Connessione, cartella.path(), std::nullopt);
-        QVERIFY2(esito.riuscito, qPrintable(esito.errore));
+        QVERIFY2(esito.riuscito, qPrintable(testoPer(esito.errore)));
         QCOMPARE(esito.file, (QStringList{cartella.filePath(QStringLiteral("gocce (2).csv")),
                                           cartella.filePath(QStringLiteral("tabelle (2).csv"))}));
         QCOMPARE(cartella.entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
@@ -345,8 +348,9 @@ private slots:
         f.close();
         const EsitoEsporta esito = esportaCsv(Connessione, file + QStringLiteral("/sotto"), {});
         QVERIFY(!esito.riuscito);
-        QVERIFY(esito.errore.startsWith(QStringLiteral("Non riesco a creare la cartella")));
-        QVERIFY(!esito.errore.contains(QLatin1Char('\n')));
+        QVERIFY(
+            testoPer(esito.errore).startsWith(QStringLiteral("Non riesco a creare la cartella")));
+        QVERIFY(!testoPer(esito.errore).contains(QLatin1Char('\n')));
     }
 
     void rigaDiComando() {

@@ -4,6 +4,8 @@
 // statement hook on the export's connection, so the moment is hit every time.
 #include "Archivio.h"
 #include "EsportaCsv.h"
+#include "ParoleArchivio.h"
+#include "ParoleEsporta.h"
 #include "RigheCsv.h"
 #include "StoriaProva.h"
 
@@ -61,7 +63,7 @@ private slots:
         QVERIFY(dir_.isValid());
         const QString percorso = dir_.filePath(QStringLiteral("progressi.sqlite"));
         const StatoArchivio stato = apriArchivio(percorso, Connessione);
-        QVERIFY2(stato.pronto(), qPrintable(stato.messaggio));
+        QVERIFY2(stato.pronto(), qPrintable(testoPer(stato)));
         QVERIFY(scriviStoria(Connessione));
         QSqlDatabase gioco = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Gioco);
         gioco.setDatabaseName(percorso);
@@ -78,7 +80,7 @@ private slots:
         const EsitoEsporta esito =
             esportaCsv(Connessione, dir_.filePath(QStringLiteral("csv")), std::nullopt);
         sqlite3_trace_v2(db, 0, nullptr, nullptr);
-        QVERIFY2(esito.riuscito, qPrintable(esito.errore));
+        QVERIFY2(esito.riuscito, qPrintable(testoPer(esito.errore)));
         QVERIFY(gancio.scritto);
         QVERIFY(gancio.riuscito);
         // The game's rows are kept, and are in neither file.

@@ -4,6 +4,7 @@
 // writes no file.
 #include "Archivio.h"
 #include "ArchivioDanneggiato.h"
+#include "ParoleArchivio.h"
 #include "StoriaProva.h"
 
 #include <QCryptographicHash>
@@ -55,7 +56,7 @@ class TestEsportaLettura : public QObject {
         const QString nome = QStringLiteral("storia");
         {
             const StatoArchivio s = apriArchivio(percorso(), nome, opzioni);
-            QVERIFY2(s.pronto(), qPrintable(s.messaggio));
+            QVERIFY2(s.pronto(), qPrintable(testoPer(s)));
             QVERIFY(scriviStoria(nome));
             QSqlDatabase::database(nome).close();
         }

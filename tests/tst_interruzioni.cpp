@@ -7,6 +7,7 @@
 #include "ArchivioAperto.h"
 #include "ArchivioDiProva.h"
 #include "EsportaCsv.h"
+#include "ParoleEsporta.h"
 #include "ProcessoProva.h"
 
 #include <QDeadlineTimer>
@@ -335,7 +336,7 @@ void TestInterruzioni::setAsideUnderAnotherGame() {
     const QString fuori = cartella->filePath(QStringLiteral("esportato"));
     const EsitoEsporta esito = esportaCsv(connessione, fuori, std::nullopt, virgola);
     chiudiArchivio(connessione);
-    QVERIFY2(esito.riuscito, qPrintable(esito.errore));
+    QVERIFY2(esito.riuscito, qPrintable(testoPer(esito.errore)));
     QCOMPARE(esito.gocce, 35);
     QMap<QString, int> perSessione;
     const QStringList righe = QString::fromUtf8(contenuto(fuori + QStringLiteral("/gocce.csv")))

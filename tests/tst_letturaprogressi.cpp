@@ -4,6 +4,8 @@
 #include "ElencoBambini.h"
 #include "GestioneBambini.h"
 #include "LetturaProgressi.h"
+#include "ParoleArchivio.h"
+#include "ParoleBambini.h"
 #include "StoriaProva.h"
 
 #include <QSqlQuery>
@@ -45,7 +47,7 @@ private slots:
         QFile::remove(percorso_);
         QFile::remove(percorsoElenco(percorso_));
         const StatoArchivio stato = apriArchivio(percorso_, Connessione);
-        QVERIFY2(stato.pronto(), qPrintable(stato.messaggio));
+        QVERIFY2(stato.pronto(), qPrintable(testoPer(stato)));
         QVERIFY(scriviStoria(Connessione));
     }
 
@@ -70,7 +72,7 @@ private slots:
         QFETCH(Celle, celle);
         const LetturaProgressi lettura(Connessione);
         const Griglia g = lettura.griglia(bambino);
-        QVERIFY2(lettura.errore().isEmpty(), qPrintable(lettura.errore()));
+        QVERIFY2(lettura.errore().vuoto(), qPrintable(testoPer(lettura.errore())));
         Griglia attesa;
         for (const auto &[t, f, prove, giuste] : celle)
             attesa.a(t, f) = {prove, giuste};
@@ -219,7 +221,7 @@ private slots:
                                 "(SELECT COUNT(*) FROM sessioni) + (SELECT COUNT(*) FROM bambini)");
         GestioneBambini gestione(Connessione, percorsoElenco(percorso_));
         const EsitoBambini esito = gestione.rimuovi(id);
-        QVERIFY2(esito.riuscito, qPrintable(esito.errore));
+        QVERIFY2(esito.riuscito, qPrintable(testoPer(esito.errore)));
         QCOMPARE(esito.righe, righe);
         QCOMPARE(conta("SELECT (SELECT COUNT(*) FROM gocce) + "
                        "(SELECT COUNT(*) FROM tabelle_finite) + "
@@ -242,7 +244,7 @@ private slots:
         QCOMPARE(gestione.predefinito(), Opzione(IdSenzaNome));
         const EsitoBambini via = gestione.rimuovi(IdSenzaNome);
         QVERIFY(!via.riuscito);
-        QVERIFY(via.errore.contains("Senza nome"));
+        QVERIFY(testoPer(via.errore).contains("Senza nome"));
         QVERIFY(!gestione.rinomina(IdSenzaNome, "Pippo").riuscito);
         QCOMPARE(conta("SELECT COUNT(*) FROM sessioni WHERE bambino = '" + IdSenzaNome + "'"), 1);
     }
@@ -252,13 +254,13 @@ private slots:
         QVERIFY(leggiElenco(elenco).isEmpty());
         GestioneBambini gestione(Connessione, elenco);
         const EsitoBambini nuovo = gestione.aggiungi("  Zoë   Bianchi ");
-        QVERIFY2(nuovo.riuscito, qPrintable(nuovo.errore));
+        QVERIFY2(nuovo.riuscito, qPrintable(testoPer(nuovo.errore)));
         QVERIFY(!QUuid(nuovo.id).isNull());
         QCOMPARE(leggiElenco(elenco), (QList<Bambino>{{IdAnna, "Anna", false},
                                                       {IdLuca, NomeLuca, false},
                                                       {nuovo.id, "Zoë Bianchi", false}}));
         const EsitoBambini rinominato = gestione.rinomina(IdAnna, "Annalisa");
-        QVERIFY2(rinominato.riuscito, qPrintable(rinominato.errore));
+        QVERIFY2(rinominato.riuscito, qPrintable(testoPer(rinominato.errore)));
         QCOMPARE(leggiElenco(elenco).value(0).nome, QStringLiteral("Annalisa"));
         // Her history stays hers.
         QCOMPARE(LetturaProgressi(Connessione).griglia(IdAnna).a(7, 8).prove, 3);
@@ -280,7 +282,7 @@ private slots:
         GestioneBambini gestione(Connessione, percorsoElenco(percorso_));
         const EsitoBambini esito = gestione.aggiungi(nome);
         QVERIFY(!esito.riuscito);
-        QCOMPARE(esito.errore, motivo);
+        QCOMPARE(testoPer(esito.errore), motivo);
         QCOMPARE(conta("SELECT COUNT(*) FROM bambini"), 3);
     }
 

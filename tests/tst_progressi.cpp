@@ -14,6 +14,8 @@
 #include "GestioneBambini.h"
 #include "GraficoPunteggi.h"
 #include "GrigliaProdotti.h"
+#include "ParoleArchivio.h"
+#include "ParoleBambini.h"
 #include "ProcessoProva.h"
 #include "Progressi.h"
 #include "StoriaProva.h"
@@ -174,7 +176,7 @@ private slots:
         QFile::remove(percorso_);
         QFile::remove(percorsoElenco(percorso_));
         const StatoArchivio stato = apriArchivio(percorso_, Connessione);
-        QVERIFY2(stato.pronto(), qPrintable(stato.messaggio));
+        QVERIFY2(stato.pronto(), qPrintable(testoPer(stato)));
         QVERIFY(scriviStoria(Connessione));
         fake_ = std::make_unique<FakeProgressi>();
         finestra_ = std::make_unique<Progressi>(stato, Connessione, percorsoElenco(percorso_),
@@ -577,9 +579,9 @@ private slots:
         finestra.show();
         QVERIFY(QTest::qWaitForWindowExposed(&finestra));
         QVERIFY(finestra.problema()->isVisible());
-        QCOMPARE(finestra.problema()->text(), stato.messaggio);
+        QCOMPARE(finestra.problema()->text(), testoPer(stato));
         QVERIFY(finestra.problema()->text().contains(QDir::toNativeSeparators(rotto)));
-        QCOMPARE(finestra.problema()->accessibleName(), stato.messaggio);
+        QCOMPARE(finestra.problema()->accessibleName(), testoPer(stato));
         for (QPushButton *p : {finestra.pulsanteAggiungi(), finestra.pulsanteRimuovi(),
                                finestra.pulsanteEsporta(), finestra.pulsanteStampa()})
             QVERIFY(!p->isEnabled());
@@ -603,7 +605,7 @@ private slots:
         OpzioniArchivio opzioni;
         opzioni.accesso = AccessoArchivio::Gestione;
         const StatoArchivio stato = apriArchivio(grande, connessione, opzioni);
-        QVERIFY2(stato.pronto(), qPrintable(stato.messaggio));
+        QVERIFY2(stato.pronto(), qPrintable(testoPer(stato)));
         {
             Progressi finestra(stato, connessione, percorsoElenco(grande), &fake_->servizi);
             finestra.show();
@@ -744,11 +746,11 @@ private slots:
         const QString connessione = QStringLiteral("verita");
         const AperturaVista a = apriPerVista(p, connessione);
         QCOMPARE(a.solaLettura, !cambia);
-        QVERIFY2(a.stato.pronto(), qPrintable(a.stato.messaggio));
+        QVERIFY2(a.stato.pronto(), qPrintable(testoPer(a.stato)));
         {
-            Progressi finestra(
-                a.stato, connessione, percorsoElenco(p), &fake_->servizi, nullptr,
-                ModoProgressi{a.solaLettura, a.perche, false, false, nullptr, nullptr});
+            Progressi finestra(a.stato, connessione, percorsoElenco(p), &fake_->servizi, nullptr,
+                               ModoProgressi{a.solaLettura, testoSolaLettura(a.perche), false,
+                                             false, nullptr, nullptr});
             finestra.show();
             QVERIFY(QTest::qWaitForWindowExposed(&finestra));
             // What is said, with the path, where it shows.
@@ -893,9 +895,9 @@ private slots:
         const AperturaVista a = apriPerVista(p, connessione);
         QCOMPARE(a.stato.pronto(), vivo == QLatin1String("sano"));
         {
-            Progressi finestra(
-                a.stato, connessione, percorsoElenco(p), &fake_->servizi, nullptr,
-                ModoProgressi{a.solaLettura, a.perche, false, false, nullptr, nullptr});
+            Progressi finestra(a.stato, connessione, percorsoElenco(p), &fake_->servizi, nullptr,
+                               ModoProgressi{a.solaLettura, testoSolaLettura(a.perche), false,
+                                             false, nullptr, nullptr});
             finestra.show();
             QVERIFY(QTest::qWaitForWindowExposed(&finestra));
             QCOMPARE(finestra.righeMessiDaParte().size(), 1);

@@ -4,6 +4,7 @@
 #include "ElencoBambini.h"
 #include "FakeProgressi.h"
 #include "GrigliaProdotti.h"
+#include "ParoleArchivio.h"
 #include "Progressi.h"
 #include "RipassoBambini.h"
 #include "StoriaProva.h"
@@ -42,7 +43,7 @@ private slots:
         QFile::remove(percorso_);
         QFile::remove(percorsoElenco(percorso_));
         const StatoArchivio stato = apriArchivio(percorso_, Connessione);
-        QVERIFY2(stato.pronto(), qPrintable(stato.messaggio));
+        QVERIFY2(stato.pronto(), qPrintable(testoPer(stato)));
         QVERIFY(scriviStoria(Connessione));
         fake_ = std::make_unique<FakeProgressi>();
         finestra_ = std::make_unique<Progressi>(stato, Connessione, percorsoElenco(percorso_),

@@ -6,6 +6,7 @@
 #include "ArchivioDiProva.h"
 #include "FineFilo.h"
 #include "GestioneBambini.h"
+#include "ParoleArchivio.h"
 #include "ProcessoProva.h"
 #include "ScritturaRighe.h"
 #include "lettura/ElencoBambini.h"
@@ -48,7 +49,7 @@ private:
         const bool ok =
             QTest::qWaitFor([&] { return r.stato().pronto() && r.inCoda() == 0; }, 10000);
         if (!ok)
-            qWarning() << r.stato().messaggio << int(r.stato().tipo) << r.inCoda();
+            qWarning() << testoPer(r.stato()) << int(r.stato().tipo) << r.inCoda();
         return ok;
     }
 
@@ -233,7 +234,7 @@ void TestRegistratore::refusedRowLeftOut() {
     r.goccia(g);
     QVERIFY(attendiVuota(r));
     QCOMPARE(r.scritte(), 3); // the session and the two drops the store keeps
-    QVERIFY(r.stato().messaggio.isEmpty());
+    QVERIFY(testoPer(r.stato()).isEmpty());
     Lettura l(percorso());
     QCOMPARE(l.colonna(QStringLiteral("SELECT id FROM gocce ORDER BY rowid")),
              (QStringList{primaGoccia, r.ultimaGoccia()}));

@@ -5,6 +5,8 @@
 #include "ElencoBambini.h"
 #include "GestioneBambini.h"
 #include "LetturaProgressi.h"
+#include "ParoleArchivio.h"
+#include "ParoleBambini.h"
 #include "RipassoBambini.h"
 #include "ScritturaRighe.h"
 #include "StoriaProva.h"
@@ -45,7 +47,7 @@ private slots:
         QFile::remove(percorso_);
         QFile::remove(percorsoElenco(percorso_));
         const StatoArchivio stato = apriArchivio(percorso_, Connessione);
-        QVERIFY2(stato.pronto(), qPrintable(stato.messaggio));
+        QVERIFY2(stato.pronto(), qPrintable(testoPer(stato)));
         QVERIFY(scriviStoria(Connessione));
     }
 
@@ -142,7 +144,7 @@ private slots:
         QVERIFY(RipassoBambini(Connessione, percorsoElenco(percorso_)).imposta(IdLuca, true));
         const EsitoBambini tolto =
             GestioneBambini(Connessione, percorsoElenco(percorso_)).rimuovi(IdLuca);
-        QVERIFY2(tolto.riuscito, qPrintable(tolto.errore));
+        QVERIFY2(tolto.riuscito, qPrintable(testoPer(tolto.errore)));
         QCOMPARE(conta(QStringLiteral("SELECT (SELECT count(*) FROM ripassi_finiti) + "
                                       "(SELECT count(*) FROM ripasso_bambini)")),
                  0);

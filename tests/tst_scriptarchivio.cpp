@@ -3,6 +3,7 @@
 // comment ends nothing; and the scripts, laid out for reading, make the very schema the
 // one-line scripts made before.
 #include "ArchivioDiProva.h"
+#include "ParoleArchivio.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -106,7 +107,7 @@ private slots:
     // A new store has the schema the one-line scripts made, object for object.
     void sameSchemaAsOneLineScripts() {
         const StatoArchivio s = apri();
-        QVERIFY2(s.pronto(), qPrintable(s.messaggio));
+        QVERIFY2(s.pronto(), qPrintable(testoPer(s)));
         const QStringList fatto = schema(percorso());
         const QStringList atteso =
             QString::fromUtf8(SchemaAUnaRiga).trimmed().split(QLatin1Char('\n'));
@@ -135,7 +136,7 @@ INSERT INTO bambini (id, nome, creato_ms) VALUES ('b;1', 'Anna', 0);
 -- the end;
 )")});
         const StatoArchivio s = apri(o);
-        QVERIFY2(s.pronto(), qPrintable(s.messaggio));
+        QVERIFY2(s.pronto(), qPrintable(testoPer(s)));
         Lettura l(percorso());
         QCOMPARE(l.colonna(QStringLiteral("SELECT testo FROM nota ORDER BY rowid")),
                  (QStringList{QStringLiteral("uno;\ndue"), QStringLiteral("b;1")}));

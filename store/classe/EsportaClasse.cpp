@@ -12,21 +12,30 @@
 
 namespace numerillo {
 
+namespace {
+
+// A read of the server that failed, with the driver's words.
+ErroreEsporta letturaServer(const QString &testo) {
+    return {ErroreEsporta::Tipo::Lettura, ErroreEsporta::Fonte::Server, {}, 0, testo, 0};
+}
+
+} // namespace
+
 EsitoEsporta esportaClasse(const QString &connessione, const QString &classe,
                            const QString &cartella, const OpzioniEsporta &opzioni) {
     EsitoEsporta esito;
     if (!QDir().mkpath(cartella)) {
-        esito.errore = QStringLiteral("Non riesco a creare la cartella %1.").arg(cartella);
+        esito.errore.tipo = ErroreEsporta::Tipo::CartellaNonCreata;
+        esito.errore.percorso = cartella;
         return esito;
     }
     QSqlDatabase db = QSqlDatabase::database(connessione, false);
-    QString perche;
     // From version 6 on, the class's rows through the owner's functions.
-    const std::optional<bool> funzioni = serverConLetture(connessione, &perche);
-    const std::optional<bool> conRipasso =
-        funzioni ? serverConRipasso(connessione, &perche) : std::nullopt;
+    const EsitoServer<bool> funzioni = serverConLetture(connessione);
+    const EsitoServer<bool> conRipasso =
+        funzioni ? serverConRipasso(connessione) : Fallito{funzioni.errore()};
     if (!conRipasso) {
-        esito.errore = QStringLiteral("Non riesco a leggere il server: %1").arg(perche);
+        esito.errore = letturaServer(conRipasso.errore().testo);
         return esito;
     }
     struct File {
@@ -83,8 +92,7 @@ EsitoEsporta esportaClasse(const QString &connessione, const QString &classe,
         // neither or to both.
         QSqlQuery inizio(db);
         if (!inizio.exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"))) {
-            esito.errore =
-                QStringLiteral("Non riesco a leggere il server: %1").arg(inizio.lastError().text());
+            esito.errore = letturaServer(inizio.lastError().text());
             return esito;
         }
         const auto fine = qScopeGuard([&db] { QSqlQuery(db).exec(QStringLiteral("COMMIT")); });
@@ -92,8 +100,7 @@ EsitoEsporta esportaClasse(const QString &connessione, const QString &classe,
         // connection where another client left statements under our names: they go first,
         // and ours go (each query's end) before the commit.
         if (QSqlQuery pulizia(db); !pulizia.exec(QStringLiteral("DEALLOCATE ALL"))) {
-            esito.errore = QStringLiteral("Non riesco a leggere il server: %1")
-                               .arg(pulizia.lastError().text());
+            esito.errore = letturaServer(pulizia.lastError().text());
             return esito;
         }
         bool primo = true;
@@ -103,20 +110,22 @@ EsitoEsporta esportaClasse(const QString &connessione, const QString &classe,
             QSqlQuery q(db);
             q.setForwardOnly(true);
             if (!q.prepare(f.sql)) {
-                esito.errore =
-                    QStringLiteral("Non riesco a leggere il server: %1").arg(q.lastError().text());
+                esito.errore = letturaServer(q.lastError().text());
                 return esito;
             }
             q.bindValue(QStringLiteral(":classe"), classe);
             if (!q.exec()) {
-                esito.errore =
-                    QStringLiteral("Non riesco a leggere il server: %1").arg(q.lastError().text());
+                esito.errore = letturaServer(q.lastError().text());
                 return esito;
             }
-            f.righe = scriviCsv(accanto->filePath(f.file.nome), f.file, q, opzioni.separatore,
-                                QStringLiteral("il server"), esito.errore);
-            if (f.righe < 0)
+            const Risultato<qint64, ErroreEsporta> scritte =
+                scriviCsv(accanto->filePath(f.file.nome), f.file, q, opzioni.separatore,
+                          ErroreEsporta::Fonte::Server);
+            if (!scritte) {
+                esito.errore = scritte.errore();
                 return esito;
+            }
+            f.righe = *scritte;
         }
     }
     if (!mettiAlPosto(accanto->path(), cartella, opzioni.sostituisci, esito))

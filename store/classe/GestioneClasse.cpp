@@ -19,18 +19,24 @@ using Problema = EsitoClasse::Problema;
 // SQLSTATE of a function's "not yours" (insufficient_privilege).
 const QString NonPermesso = QStringLiteral("42501");
 
-EsitoClasse esito(Problema problema, const QString &errore, const QString &dettagli = {}) {
+using Caso = EsitoClasse::Caso;
+
+EsitoClasse esito(Problema problema, Caso caso, const QString &dettagli = {}) {
     EsitoClasse e;
     e.problema = problema;
-    e.errore = errore;
+    e.caso = caso;
     e.dettagli = dettagli;
     return e;
 }
 
+EsitoClasse nomePreso(Caso caso, const QString &nome) {
+    EsitoClasse e = esito(Problema::Nome, caso);
+    e.nome = nome;
+    return e;
+}
+
 EsitoClasse nonTua(const QString &dettagli = {}) {
-    return esito(Problema::NonTua,
-                 QStringLiteral("Il server non lo permette: la classe non è tua, o non c'è più."),
-                 dettagli);
+    return esito(Problema::NonTua, Caso::NonTua, dettagli);
 }
 
 // Why the query failed, for the teacher.
@@ -38,10 +44,7 @@ EsitoClasse fallito(const QSqlQuery &q) {
     const QSqlError e = q.lastError();
     if (e.nativeErrorCode() == NonPermesso)
         return nonTua(e.text());
-    return esito(Problema::Server,
-                 QStringLiteral("Il server della scuola non risponde: riprova tra poco, o "
-                                "chiedi al tecnico."),
-                 e.text());
+    return esito(Problema::Server, Caso::NonRisponde, e.text());
 }
 
 // Prepares `sql`, binds the values by name and runs it.
@@ -57,26 +60,24 @@ bool esegui(QSqlQuery &q, const QString &sql,
 
 // The name as it is kept (spaces at the ends dropped, runs of them made one), or the
 // reason it cannot be.
-std::pair<QString, QString> pulisci(const QString &nome) {
+std::pair<QString, Caso> pulisci(const QString &nome) {
     const QString pulito = nome.simplified();
     if (pulito.isEmpty())
-        return {{}, QStringLiteral("Scrivi un nome.")};
+        return {{}, Caso::NomeVuoto};
     if (pulito.size() > NomeMassimoServer)
-        return {{},
-                QStringLiteral("Il nome è troppo lungo: al massimo %1 lettere.")
-                    .arg(NomeMassimoServer)};
-    return {pulito, {}};
+        return {{}, Caso::NomeLungo};
+    return {pulito, Caso::Nessuno};
 }
 
 using Valori = std::initializer_list<std::pair<const char *, QString>>;
 
 // The count `sql` finds the name taken: the teacher is told `gia`. Nothing when it is free.
 std::optional<EsitoClasse> preso(QSqlQuery &q, const QString &sql, Valori valori,
-                                 const QString &gia) {
+                                 const EsitoClasse &gia) {
     if (!esegui(q, sql, valori) || !q.next())
         return fallito(q);
     if (q.value(0).toInt() > 0)
-        return esito(Problema::Nome, gia);
+        return gia;
     return std::nullopt;
 }
 
@@ -103,14 +104,13 @@ EsitoClasse cambiaConFunzione(QSqlQuery &q, const QString &sql, Valori valori, c
 // Whether the server reads and renames through its owner's functions (version 6): its
 // tables are then no teacher's to read or change. On a failure, none and `guasto` says why.
 std::optional<bool> conFunzioni(const QString &connessione, EsitoClasse &guasto) {
-    QString errore;
-    const std::optional<bool> funzioni = serverConLetture(connessione, &errore);
-    if (!funzioni)
-        guasto = esito(Problema::Server,
-                       QStringLiteral("Il server della scuola non risponde: riprova tra poco, o "
-                                      "chiedi al tecnico."),
-                       errore.isEmpty() ? QStringLiteral("nessuna risposta") : errore);
-    return funzioni;
+    const EsitoServer<bool> funzioni = serverConLetture(connessione);
+    if (funzioni)
+        return *funzioni;
+    const QString errore = funzioni.errore().testo;
+    guasto = esito(Problema::Server, Caso::NonRisponde,
+                   errore.isEmpty() ? QStringLiteral("nessuna risposta") : errore);
+    return std::nullopt;
 }
 
 // An update or delete of one row of the teacher's. Row-level security hides another
@@ -140,19 +140,18 @@ GestioneClasse::GestioneClasse(QString connessione) : connessione_(std::move(con
 
 EsitoClasse GestioneClasse::nuovaClasse(const QString &nome) const {
     const auto [pulito, motivo] = pulisci(nome);
-    if (!motivo.isEmpty())
+    if (motivo != Caso::Nessuno)
         return esito(Problema::Nome, motivo);
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
     EsitoClasse guasto;
     const std::optional<bool> funzioni = conFunzioni(connessione_, guasto);
     if (!funzioni)
         return guasto;
-    if (auto no =
-            preso(q,
-                  QStringLiteral("SELECT count(*) FROM %1 WHERE lower(nome) = lower(:nome)")
-                      .arg(*funzioni ? QStringLiteral("numerillo.classi_mie()")
-                                     : QStringLiteral("numerillo.classi")),
-                  {{":nome", pulito}}, QStringLiteral("Hai già una classe «%1».").arg(pulito)))
+    if (auto no = preso(q,
+                        QStringLiteral("SELECT count(*) FROM %1 WHERE lower(nome) = lower(:nome)")
+                            .arg(*funzioni ? QStringLiteral("numerillo.classi_mie()")
+                                           : QStringLiteral("numerillo.classi")),
+                        {{":nome", pulito}}, nomePreso(Caso::ClasseDoppia, pulito)))
         return *no;
     return crea(q, QStringLiteral("SELECT numerillo.nuova_classe(CAST(:nome AS text))::text"),
                 {{":nome", pulito}});
@@ -160,7 +159,7 @@ EsitoClasse GestioneClasse::nuovaClasse(const QString &nome) const {
 
 EsitoClasse GestioneClasse::nuovoBambino(const QString &classe, const QString &nome) const {
     const auto [pulito, motivo] = pulisci(nome);
-    if (!motivo.isEmpty())
+    if (motivo != Caso::Nessuno)
         return esito(Problema::Nome, motivo);
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
     EsitoClasse guasto;
@@ -171,8 +170,7 @@ EsitoClasse GestioneClasse::nuovoBambino(const QString &classe, const QString &n
             preso(q,
                   QStringLiteral("SELECT count(*) FROM %1 AND lower(b.nome) = lower(:nome)")
                       .arg(bambiniDellaClasse(*funzioni)),
-                  {{":classe", classe}, {":nome", pulito}},
-                  QStringLiteral("C'è già un bambino di nome «%1» in questa classe.").arg(pulito)))
+                  {{":classe", classe}, {":nome", pulito}}, nomePreso(Caso::BambinoDoppio, pulito)))
         return *no;
     return crea(q,
                 QStringLiteral("SELECT numerillo.nuovo_bambino(CAST(:classe AS uuid), "
@@ -182,21 +180,21 @@ EsitoClasse GestioneClasse::nuovoBambino(const QString &classe, const QString &n
 
 EsitoClasse GestioneClasse::rinominaClasse(const QString &classe, const QString &nome) const {
     const auto [pulito, motivo] = pulisci(nome);
-    if (!motivo.isEmpty())
+    if (motivo != Caso::Nessuno)
         return esito(Problema::Nome, motivo);
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
     EsitoClasse guasto;
     const std::optional<bool> funzioni = conFunzioni(connessione_, guasto);
     if (!funzioni)
         return guasto;
-    if (auto no = preso(q,
-                        QStringLiteral("SELECT count(*) FROM %1 "
-                                       "WHERE lower(nome) = lower(:nome) "
-                                       "AND id <> CAST(:classe AS uuid)")
-                            .arg(*funzioni ? QStringLiteral("numerillo.classi_mie()")
-                                           : QStringLiteral("numerillo.classi")),
-                        {{":classe", classe}, {":nome", pulito}},
-                        QStringLiteral("Hai già una classe «%1».").arg(pulito)))
+    if (auto no =
+            preso(q,
+                  QStringLiteral("SELECT count(*) FROM %1 "
+                                 "WHERE lower(nome) = lower(:nome) "
+                                 "AND id <> CAST(:classe AS uuid)")
+                      .arg(*funzioni ? QStringLiteral("numerillo.classi_mie()")
+                                     : QStringLiteral("numerillo.classi")),
+                  {{":classe", classe}, {":nome", pulito}}, nomePreso(Caso::ClasseDoppia, pulito)))
         return *no;
     if (*funzioni)
         return cambiaConFunzione(q,
@@ -212,20 +210,19 @@ EsitoClasse GestioneClasse::rinominaClasse(const QString &classe, const QString 
 EsitoClasse GestioneClasse::rinominaBambino(const QString &classe, const QString &bambino,
                                             const QString &nome) const {
     const auto [pulito, motivo] = pulisci(nome);
-    if (!motivo.isEmpty())
+    if (motivo != Caso::Nessuno)
         return esito(Problema::Nome, motivo);
     QSqlQuery q(QSqlDatabase::database(connessione_, false));
     EsitoClasse guasto;
     const std::optional<bool> funzioni = conFunzioni(connessione_, guasto);
     if (!funzioni)
         return guasto;
-    if (auto no =
-            preso(q,
-                  QStringLiteral("SELECT count(*) FROM %1 AND lower(b.nome) = lower(:nome) "
-                                 "AND b.id <> CAST(:bambino AS uuid)")
-                      .arg(bambiniDellaClasse(*funzioni)),
-                  {{":classe", classe}, {":bambino", bambino}, {":nome", pulito}},
-                  QStringLiteral("C'è già un bambino di nome «%1» in questa classe.").arg(pulito)))
+    if (auto no = preso(q,
+                        QStringLiteral("SELECT count(*) FROM %1 AND lower(b.nome) = lower(:nome) "
+                                       "AND b.id <> CAST(:bambino AS uuid)")
+                            .arg(bambiniDellaClasse(*funzioni)),
+                        {{":classe", classe}, {":bambino", bambino}, {":nome", pulito}},
+                        nomePreso(Caso::BambinoDoppio, pulito)))
         return *no;
     if (*funzioni)
         return cambiaConFunzione(q,
@@ -273,10 +270,7 @@ EsitoClasse GestioneClasse::ripasso(const QString &bambino, bool attivo) const {
     }
     // undefined_function: a server before version 4.
     if (q.lastError().nativeErrorCode() == QLatin1String("42883"))
-        return esito(Problema::Server,
-                     QStringLiteral("Il server della scuola non conosce ancora il ripasso: "
-                                    "chiedi al tecnico di aggiornarlo."),
-                     q.lastError().text());
+        return esito(Problema::Server, Caso::SenzaRipasso, q.lastError().text());
     return fallito(q);
 }
 

@@ -16,8 +16,21 @@ struct EsitoClasse {
         NonTua, // the class or the child is not the login's (or no longer there)
         Server, // the server did not answer or failed
     };
+    // What the teacher is told, within the problem; ui/parole has the words.
+    enum class Caso {
+        Nessuno,
+        NomeVuoto,
+        NomeLungo,     // longer than NomeMassimoServer
+        ClasseDoppia,  // the teacher has a class named `nome`
+        BambinoDoppio, // the class has a child named `nome`
+        NonTua,        // refused: not the teacher's, or gone
+        NonRisponde,   // the server failed: the driver's `dettagli`
+        SenzaRipasso,  // a server from before Ripasso
+        NonCollegato,  // no connection to the server
+    };
     Problema problema = Problema::Nessuno;
-    QString errore;   // in Italian, one line for the teacher
+    Caso caso = Caso::Nessuno;
+    QString nome;     // the name refused
     QString dettagli; // the driver's text, when the server failed
     QString id;       // the class or child made
 

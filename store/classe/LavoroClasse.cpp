@@ -31,7 +31,7 @@ constexpr int AttesaChiusuraMs = 1000;
 class UnaTransazione {
 public:
     explicit UnaTransazione(const QString &nome) : db_(QSqlDatabase::database(nome, false)) {
-        const std::optional<bool> funzioni = serverConLetture(nome);
+        const EsitoServer<bool> funzioni = serverConLetture(nome);
         if (!funzioni || !*funzioni || !db_.transaction())
             return;
         aperta_ = QSqlQuery(db_).exec(QStringLiteral("DEALLOCATE ALL"));
@@ -64,8 +64,10 @@ struct LavoroClasse::Condiviso {
     std::atomic_bool chiuso{false};
 
     // On the thread: the connection, opened again when a failure dropped it.
-    bool collega(QString *errore) const {
-        return QSqlDatabase::contains(nome) || apriServer(nome, conninfo, errore);
+    EsitoServer<void> collega() const {
+        if (QSqlDatabase::contains(nome))
+            return {};
+        return apriServer(nome, conninfo);
     }
     // On the thread: forgets a connection that failed, so that the next request opens a
     // new one (a server restarted, a cable put back).
@@ -132,8 +134,9 @@ void LavoroClasse::inFilo(std::function<void(Condiviso &)> lavoro) {
 void LavoroClasse::apri(
     std::function<void(bool, const QList<ClasseServer> &, const QString &)> fatto) {
     inFilo([fatto = std::move(fatto)](Condiviso &c) {
-        QString errore;
-        bool aperto = c.collega(&errore);
+        const EsitoServer<void> collegato = c.collega();
+        QString errore = collegato ? QString() : collegato.errore().testo;
+        bool aperto = collegato.riuscito();
         QList<ClasseServer> classi;
         if (aperto) {
             const UnaTransazione transazione(c.nome);
@@ -152,7 +155,9 @@ void LavoroClasse::leggi(const QString &classe, int quantiMancati,
                          std::function<void(const DatiClasse &)> fatto) {
     inFilo([classe, quantiMancati, fatto = std::move(fatto)](Condiviso &c) {
         DatiClasse dati;
-        if (c.collega(&dati.errore)) {
+        if (const EsitoServer<void> collegato = c.collega(); !collegato) {
+            dati.errore = collegato.errore().testo;
+        } else {
             std::optional<UnaTransazione> transazione(std::in_place, c.nome);
             const LetturaClasse lettura(c.nome);
             dati.nascosta = !lettura.visibile(classe) && lettura.errore().isEmpty();
@@ -176,10 +181,10 @@ void LavoroClasse::esporta(const QString &classe, const QString &cartella,
                            std::function<void(const EsitoEsporta &)> fatto) {
     inFilo([classe, cartella, opzioni, fatto = std::move(fatto)](Condiviso &c) {
         EsitoEsporta esito;
-        if (c.collega(nullptr))
+        if (c.collega())
             esito = esportaClasse(c.nome, classe, cartella, opzioni);
         else
-            esito.errore = QStringLiteral("Non riesco a collegarmi al server della scuola.");
+            esito.errore.tipo = ErroreEsporta::Tipo::Collegamento;
         c.rispondi([fatto, esito] { fatto(esito); });
     });
 }
@@ -189,27 +194,29 @@ void LavoroClasse::leggiBambino(const QString &bambino, int quantiMancati,
     inFilo([bambino, quantiMancati, fatto = std::move(fatto)](Condiviso &c) {
         DatiProgressi dati;
         bool visibile = true;
-        if (c.collega(&dati.errore)) {
+        if (const EsitoServer<void> collegato = c.collega(); !collegato) {
+            dati.errore = ErroreLettura::server(collegato.errore().testo);
+        } else {
             std::optional<UnaTransazione> transazione(std::in_place, c.nome);
             const LetturaBambino lettura(c.nome);
             visibile = lettura.visibile(bambino);
-            if (lettura.errore().isEmpty())
+            if (lettura.errore().vuoto())
                 dati = leggiProgressi(lettura, bambino, quantiMancati);
             else
                 dati.errore = lettura.errore();
-            if (dati.errore.isEmpty() && visibile) {
+            if (dati.errore.vuoto() && visibile) {
                 dati.righeStrane = lettura.righeStrane(bambino);
                 dati.errore = lettura.errore();
             }
             // A child with Ripasso on: the products due today, from his first tries.
-            if (dati.errore.isEmpty() && visibile) {
+            if (dati.errore.vuoto() && visibile) {
                 if (std::optional<std::vector<Prova>> prove = lettura.proveRipasso(bambino))
                     dati.dovuti = dovutiOggi(std::move(*prove), QDateTime::currentDateTime());
-                else if (!lettura.errore().isEmpty())
+                else if (!lettura.errore().vuoto())
                     dati.errore = lettura.errore();
             }
             transazione.reset();
-            if (!dati.errore.isEmpty())
+            if (!dati.errore.vuoto())
                 c.lascia();
         }
         c.rispondi([fatto, dati, visibile] { fatto(dati, visibile); });
@@ -219,14 +226,13 @@ void LavoroClasse::leggiBambino(const QString &bambino, int quantiMancati,
 void LavoroClasse::cambia(std::function<EsitoClasse(const GestioneClasse &)> cosa, Esito fatto) {
     inFilo([cosa = std::move(cosa), fatto = std::move(fatto)](Condiviso &c) {
         EsitoClasse esito;
-        QString errore;
-        if (c.collega(&errore)) {
+        if (const EsitoServer<void> collegato = c.collega()) {
             const UnaTransazione transazione(c.nome);
             esito = cosa(GestioneClasse(c.nome));
         } else {
             esito.problema = EsitoClasse::Problema::Server;
-            esito.errore = QStringLiteral("Non riesco a collegarmi al server della scuola.");
-            esito.dettagli = errore;
+            esito.caso = EsitoClasse::Caso::NonCollegato;
+            esito.dettagli = collegato.errore().testo;
         }
         if (esito.problema == EsitoClasse::Problema::Server)
             c.lascia();

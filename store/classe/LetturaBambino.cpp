@@ -64,9 +64,21 @@ LetturaBambino::LetturaBambino(QString connessione, QString fuso)
 }
 
 std::optional<bool> LetturaBambino::conFunzioni() const {
-    if (!funzioni_)
-        funzioni_ = serverConLetture(connessione_, &errore_);
+    if (!funzioni_) {
+        if (const EsitoServer<bool> r = serverConLetture(connessione_))
+            funzioni_ = *r;
+        else
+            errore_ = r.errore().testo;
+    }
     return funzioni_;
+}
+
+std::optional<bool> LetturaBambino::ripasso() const {
+    const EsitoServer<bool> r = serverConRipasso(connessione_);
+    if (r)
+        return *r;
+    errore_ = r.errore().testo;
+    return std::nullopt;
 }
 
 bool LetturaBambino::visibile(const QString &bambino) const {
@@ -108,8 +120,7 @@ QList<PuntoPunteggio> LetturaBambino::punteggi(const std::optional<QString> &bam
     const std::optional<bool> funzioni = conFunzioni();
     if (!funzioni)
         return {};
-    const std::optional<bool> conRipasso =
-        *funzioni ? std::optional(true) : serverConRipasso(connessione_, &errore_);
+    const std::optional<bool> conRipasso = *funzioni ? std::optional(true) : ripasso();
     if (!conRipasso)
         return {};
     QString ripassi;
@@ -136,8 +147,7 @@ std::optional<std::vector<Prova>> LetturaBambino::proveRipasso(const QString &ba
     const std::optional<bool> funzioni = conFunzioni();
     if (!funzioni)
         return std::nullopt;
-    const std::optional<bool> conRipasso =
-        *funzioni ? std::optional(true) : serverConRipasso(connessione_, &errore_);
+    const std::optional<bool> conRipasso = *funzioni ? std::optional(true) : ripasso();
     if (!conRipasso || !*conRipasso)
         return std::nullopt;
     QSqlQuery q(QSqlDatabase::database(connessione_, false));

@@ -39,11 +39,13 @@ public:
     // out of the calendar (0 also on a failure, which errore() then says).
     int righeStrane(const QString &bambino) const;
 
-    QString errore() const override { return errore_; }
+    ErroreLettura errore() const override { return ErroreLettura::server(errore_); }
 
 private:
     // Whether the server reads through its owner's functions (version 6); none on a failure.
     std::optional<bool> conFunzioni() const;
+    // Whether the server keeps review boards; none, with errore() set, when it did not say.
+    std::optional<bool> ripasso() const;
 
     QString connessione_;
     QString fuso_;

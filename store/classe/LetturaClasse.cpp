@@ -24,8 +24,12 @@ bool esegui(QSqlQuery &q, const QString &sql, const QString &classe, QString &er
 LetturaClasse::LetturaClasse(QString connessione) : connessione_(std::move(connessione)) {}
 
 std::optional<bool> LetturaClasse::conFunzioni() const {
-    if (!funzioni_)
-        funzioni_ = serverConLetture(connessione_, &errore_);
+    if (!funzioni_) {
+        if (const EsitoServer<bool> r = serverConLetture(connessione_))
+            funzioni_ = *r;
+        else
+            errore_ = r.errore().testo;
+    }
     return funzioni_;
 }
 
@@ -77,9 +81,11 @@ QList<Bambino> LetturaClasse::bambini(const QString &classe) const {
         return elenco;
     }
     // A server before version 4 has no switch: nobody has Ripasso on there.
-    const std::optional<bool> conRipasso = serverConRipasso(connessione_, &errore_);
-    if (!conRipasso)
+    const EsitoServer<bool> conRipasso = serverConRipasso(connessione_);
+    if (!conRipasso) {
+        errore_ = conRipasso.errore().testo;
         return elenco;
+    }
     if (!esegui(q,
                 QStringLiteral("SELECT b.id::text, b.nome, %1 FROM numerillo.bambini b "
                                "JOIN numerillo.iscritti i ON i.bambino = b.id "

@@ -31,37 +31,32 @@ bool accodaStoria(QSqlQuery &q, bool fini) {
     return true;
 }
 
-bool accendiCoda(const QSqlDatabase &db, qint64 adessoMs, QString *errore) {
+EsitoInvio<void> accendiCoda(const QSqlDatabase &db, qint64 adessoMs) {
     QSqlQuery q(db);
-    const auto fallito = [&](const QString &perche) {
-        if (errore)
-            *errore = perche;
+    const auto fallito = [&](const ErroreInvio &perche) -> EsitoInvio<void> {
         q.finish();
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        return false;
+        return Fallito{perche};
     };
     // The write lock first, as the recorder takes it: no row slips in between.
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        if (errore)
-            *errore = q.lastError().text();
-        return false;
-    }
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return Fallito{ErroreInvio::archivio(q.lastError())};
     if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master "
                                "WHERE type = 'table' AND name = 'invio'")) ||
         !q.next())
-        return fallito(q.lastError().text());
+        return fallito(ErroreInvio::archivio(q.lastError()));
     if (q.value(0).toInt() == 0)
-        return fallito(QStringLiteral("L'archivio non è ancora alla versione 2."));
+        return fallito({ErroreInvio::Tipo::ArchivioSenzaCoda, {}, {}, 0});
     q.prepare(QStringLiteral("INSERT OR IGNORE INTO invio (id, da_ms) VALUES (1, ?)"));
     q.addBindValue(adessoMs);
     if (!q.exec())
-        return fallito(q.lastError().text());
+        return fallito(ErroreInvio::archivio(q.lastError()));
     if (q.numRowsAffected() == 1 && !accodaStoria(q, false))
-        return fallito(q.lastError().text());
+        return fallito(ErroreInvio::archivio(q.lastError()));
     q.finish();
     if (!q.exec(QStringLiteral("COMMIT")))
-        return fallito(q.lastError().text());
-    return true;
+        return fallito(ErroreInvio::archivio(q.lastError()));
+    return {};
 }
 
 } // namespace numerillo

@@ -5,6 +5,8 @@
 // server skips by id what it has, so nothing is doubled.
 #pragma once
 
+#include "ErroreInvio.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -18,8 +20,8 @@ enum class EsitoConfronto {
 };
 
 // `locale`: the store, at version 3; `server`: an open connection as the PC's login.
-// False, with the reason, when either could not be read or written.
-bool confrontaConServer(const QSqlDatabase &locale, const QSqlDatabase &server,
-                        EsitoConfronto *esito, QString *errore);
+// An error when either could not be read or written.
+EsitoInvio<EsitoConfronto> confrontaConServer(const QSqlDatabase &locale,
+                                              const QSqlDatabase &server);
 
 } // namespace numerillo

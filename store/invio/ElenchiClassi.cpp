@@ -22,16 +22,21 @@ QString percorsoElenchi() {
            QStringLiteral("/classi.json");
 }
 
-std::optional<ElenchiPc> scaricaElenchi(const QString &conninfo, QString *errore) {
+EsitoServer<ElenchiPc> scaricaElenchi(const QString &conninfo) {
     static std::atomic_int contatore{0};
     const QString nome = QStringLiteral("numerillo-elenchi-%1").arg(++contatore);
-    if (conninfo.isEmpty() || !apriServer(nome, conninfo, errore))
-        return std::nullopt;
+    if (conninfo.isEmpty())
+        return Fallito{ErroreServer{}};
+    if (const EsitoServer<void> aperto = apriServer(nome, conninfo); !aperto)
+        return Fallito{aperto.errore()};
     std::optional<ElenchiPc> elenchi;
+    ErroreServer errore;
     {
         QSqlDatabase db = QSqlDatabase::database(nome, false);
         // A server before version 4 has no switch: nobody has Ripasso on there.
-        const std::optional<bool> conRipasso = serverConRipasso(nome, errore);
+        const EsitoServer<bool> conRipasso = serverConRipasso(nome);
+        if (!conRipasso)
+            errore = conRipasso.errore();
         QSqlQuery q(db);
         q.setForwardOnly(true);
         if (conRipasso &&
@@ -48,14 +53,16 @@ std::optional<ElenchiPc> scaricaElenchi(const QString &conninfo, QString *errore
                     elenchi->last().bambini.append(
                         {q.value(2).toString(), q.value(3).toString(), q.value(4).toBool()});
             }
-        } else if (conRipasso && errore) {
-            *errore = q.lastError().text();
+        } else if (conRipasso) {
+            errore = ErroreServer::di(q.lastError());
         }
         q.finish();
         db.close();
     }
     QSqlDatabase::removeDatabase(nome);
-    return elenchi;
+    if (!elenchi)
+        return Fallito{errore};
+    return *elenchi;
 }
 
 bool salvaElenchi(const QString &percorso, const ElenchiPc &elenchi) {
@@ -125,13 +132,13 @@ void ElenchiClassi::aggiorna() {
     const QString conninfo = conninfo_;
     const QString percorso = percorsoCopia_;
     filo_ = QThread::create([this, conninfo, percorso] {
-        const std::optional<ElenchiPc> dalServer = scaricaElenchi(conninfo);
+        const EsitoServer<ElenchiPc> dalServer = scaricaElenchi(conninfo);
         if (dalServer)
             salvaElenchi(percorso, *dalServer);
         const ElenchiPc elenchi = dalServer ? *dalServer : leggiElenchi(percorso);
         // Queued to this object's thread; the destructor waits for this thread first.
         QMetaObject::invokeMethod(
-            this, [this, elenchi, da = dalServer.has_value()] { emit pronti(elenchi, da); },
+            this, [this, elenchi, da = dalServer.riuscito()] { emit pronti(elenchi, da); },
             Qt::QueuedConnection);
     });
     filo_->setParent(this);

@@ -4,6 +4,8 @@
 
 #include "FineFilo.h"
 
+#include "ErroreServer.h"
+
 #include <QList>
 #include <QMetaType>
 #include <QObject>
@@ -33,8 +35,9 @@ using ElenchiPc = QList<ClasseElenco>;
 QString percorsoElenchi();
 
 // Asks the server for the lists the calling PC's role is given, classes and children in
-// name order. Blocks: call it on a worker thread.
-std::optional<ElenchiPc> scaricaElenchi(const QString &conninfo, QString *errore = nullptr);
+// name order. Blocks: call it on a worker thread. An error (with no words for an empty
+// `conninfo`) when the server did not give them.
+EsitoServer<ElenchiPc> scaricaElenchi(const QString &conninfo);
 
 // The kept copy: written whole or not at all; read back empty when missing or unreadable.
 bool salvaElenchi(const QString &percorso, const ElenchiPc &elenchi);

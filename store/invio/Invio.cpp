@@ -12,6 +12,8 @@ Invio::Invio(const QString &percorso, const QString &conninfo, OpzioniInvio opzi
              QObject *parent)
     : QObject(parent), filo_(new QThread), legame_(std::make_shared<LegameInvio>()),
       attesaUscita_(opzioni.attesaUscita) {
+    // Its errors reach the GUI thread queued.
+    qRegisterMetaType<ErroreInvio>();
     legame_->invio = this;
     filo_->setObjectName(QStringLiteral("numerillo-invio"));
     postino_ = new Postino(legame_, percorso, conninfo, opzioni);

@@ -6,6 +6,7 @@
 // version 3) with the server's reason, and every other row still goes.
 #pragma once
 
+#include "ErroreInvio.h"
 #include "FineFilo.h"
 
 #include <QObject>
@@ -49,7 +50,7 @@ signals:
     // From the sender's thread: `righe` queued rows reached the server in one transaction.
     void inviate(int righe);
     // From the sender's thread: an attempt failed; the next follows after `attesaMs`.
-    void rimandato(const QString &errore, qint64 attesaMs);
+    void rimandato(const numerillo::ErroreInvio &errore, qint64 attesaMs);
     // From the sender's thread: the queue is empty.
     void tuttoInviato();
     // From the sender's thread: the server refused a row because of what it holds; it is

@@ -128,37 +128,36 @@ void Postino::prova() {
         return;
     if (conninfo_.isEmpty())
         return;
-    QString errore;
     // The store set aside under the outbox (a game found it damaged): the queue that goes
     // on growing is the live store's.
     if (localeAperto_ && !fileAlSuoPosto(nomeLocale_)) {
         chiudiArchivio(nomeLocale_);
         localeAperto_ = false;
     }
-    if (!apriLocale(&errore) || !leggiScartate(&errore)) {
-        rimanda(errore);
+    if (EsitoInvio<void> e = apriLocale(); !e || !(e = leggiScartate())) {
+        rimanda(e.errore());
         return;
     }
-    if (!confrontato_ && (!apriServer(&errore) || !confronta(&errore))) {
+    if (EsitoInvio<void> e; !confrontato_ && (!(e = apriServer()) || !(e = confronta()))) {
         chiudiServer();
-        rimanda(errore);
+        rimanda(e.errore());
         return;
     }
     for (;;) {
         // The game is closing: what is left waits in the queue for the next start.
         if (QThread::currentThread()->isInterruptionRequested())
             return;
-        bool ok = false;
-        const QList<Voce> lotto = leggiLotto(&errore, &ok);
-        if (!ok) {
-            rimanda(errore);
+        const EsitoInvio<QList<Voce>> letto = leggiLotto();
+        if (!letto) {
+            rimanda(letto.errore());
             return;
         }
+        const QList<Voce> &lotto = letto.valore();
         if (lotto.isEmpty()) {
             // A history sent again has arrived: what the server still lacks, it keeps out.
-            if (ripasso_ && (!apriServer(&errore) || !confronta(&errore))) {
+            if (EsitoInvio<void> e; ripasso_ && (!(e = apriServer()) || !(e = confronta()))) {
                 chiudiServer();
-                rimanda(errore);
+                rimanda(e.errore());
                 return;
             }
             attesa_ = opzioni_.primaAttesa;
@@ -173,16 +172,16 @@ void Postino::prova() {
             return rango(a->tabella) < rango(b->tabella);
         });
         int scritte = 0;
-        if (!ordinati.isEmpty() &&
-            (!apriServer(&errore) || !consegna(ordinati, &scritte, &errore))) {
+        if (EsitoInvio<void> e;
+            !ordinati.isEmpty() && (!(e = apriServer()) || !(e = consegna(ordinati, scritte)))) {
             chiudiServer();
-            rimanda(errore);
+            rimanda(e.errore());
             return;
         }
         // Past the server's commit: should forgetting fail, the rows go again and the
         // server skips them by id.
-        if (!dimenticaLotto(svanite, &errore)) {
-            rimanda(errore);
+        if (const EsitoInvio<void> e = dimenticaLotto(svanite); !e) {
+            rimanda(e.errore());
             return;
         }
         attesa_ = opzioni_.primaAttesa;
@@ -191,13 +190,11 @@ void Postino::prova() {
     }
 }
 
-bool Postino::apriLocale(QString *errore) {
+EsitoInvio<void> Postino::apriLocale() {
     if (localeAperto_)
-        return true;
-    if (!QFileInfo::exists(percorso_)) {
-        *errore = QStringLiteral("Manca l'archivio %1.").arg(percorso_);
-        return false;
-    }
+        return {};
+    if (!QFileInfo::exists(percorso_))
+        return Fallito{ErroreInvio{ErroreInvio::Tipo::ArchivioMancante, {}, percorso_, 0}};
     QSqlDatabase db = QSqlDatabase::contains(nomeLocale_)
                           ? QSqlDatabase::database(nomeLocale_, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeLocale_);
@@ -209,72 +206,68 @@ bool Postino::apriLocale(QString *errore) {
     if (blocco.aperto())
         blocco.condiviso(5000);
     const std::optional<IdentitaFile> identita = identitaFile(percorso_);
-    if (!db.open()) {
-        *errore = db.lastError().text();
-        return false;
-    }
+    if (!db.open())
+        return Fallito{ErroreInvio::archivio(db.lastError())};
     ricordaFileAperto(nomeLocale_, percorso_, identita);
     // A store the recorder has not brought to version 2 yet is tried again later.
-    if (!accendiCoda(db, QDateTime::currentMSecsSinceEpoch(), errore)) {
+    if (EsitoInvio<void> coda = accendiCoda(db, QDateTime::currentMSecsSinceEpoch()); !coda) {
         db.close();
-        return false;
+        return coda;
     }
     localeAperto_ = true;
-    return true;
+    return {};
 }
 
-bool Postino::leggiScartate(QString *errore) {
+EsitoInvio<void> Postino::leggiScartate() {
     scartate_.clear();
     QSqlQuery q(QSqlDatabase::database(nomeLocale_, false));
     q.setForwardOnly(true);
     // A store not yet at version 3 has set nothing aside.
     if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master "
                                "WHERE type = 'table' AND name = 'rifiutate'")) ||
-        !q.next()) {
-        *errore = q.lastError().text();
-        return false;
-    }
+        !q.next())
+        return Fallito{ErroreInvio::archivio(q.lastError())};
     if (q.value(0).toInt() == 0)
-        return true;
+        return {};
     if (!q.exec(QStringLiteral("SELECT tabella, id, motivo FROM rifiutate "
-                               "WHERE tabella IN ('bambini', 'sessioni')"))) {
-        *errore = q.lastError().text();
-        return false;
-    }
+                               "WHERE tabella IN ('bambini', 'sessioni')")))
+        return Fallito{ErroreInvio::archivio(q.lastError())};
     while (q.next())
         scartate_.insert(chiave(q.value(0).toString(), q.value(1).toString()),
                          q.value(2).toString());
-    return true;
+    return {};
 }
 
-bool Postino::confronta(QString *errore) {
-    EsitoConfronto esito = EsitoConfronto::Pari;
-    if (!confrontaConServer(QSqlDatabase::database(nomeLocale_, false),
-                            QSqlDatabase::database(nomeServer_, false), &esito, errore))
-        return false;
+EsitoInvio<void> Postino::confronta() {
+    const EsitoInvio<EsitoConfronto> confronto = confrontaConServer(
+        QSqlDatabase::database(nomeLocale_, false), QSqlDatabase::database(nomeServer_, false));
+    if (!confronto)
+        return Fallito{confronto.errore()};
+    const EsitoConfronto esito = *confronto;
     confrontato_ = true;
     ripasso_ = esito == EsitoConfronto::Rimandate || esito == EsitoConfronto::InCorso;
     if (esito == EsitoConfronto::Rimandate)
         qCWarning(lcInvio, "il server della scuola ha meno righe di quelle che questo computer "
                            "gli ha mandato (un server ripristinato o nuovo?): le rimando tutte");
-    return true;
+    return {};
 }
 
-bool Postino::apriServer(QString *errore) {
+EsitoInvio<void> Postino::apriServer() {
     if (serverAperto_)
-        return true;
-    serverAperto_ = numerillo::apriServer(nomeServer_, conninfo_, errore);
+        return {};
+    const EsitoServer<void> aperto = numerillo::apriServer(nomeServer_, conninfo_);
+    serverAperto_ = aperto.riuscito();
     if (!serverAperto_)
-        return false;
+        return Fallito{ErroreInvio::server(aperto.errore())};
     // A server before version 4 gets a review board as an ordinary finished table: its
     // mark is left out there, and no row waits for a table that server does not have.
-    const std::optional<bool> ripasso = serverConRipasso(nomeServer_, errore);
+    const EsitoServer<bool> ripasso = serverConRipasso(nomeServer_);
     if (!ripasso) {
         chiudiServer();
-        return false;
+        return Fallito{ErroreInvio::server(ripasso.errore())};
     }
     serverRipasso_ = *ripasso;
-    return true;
+    return {};
 }
 
 void Postino::chiudiServer() {
@@ -285,22 +278,21 @@ void Postino::chiudiServer() {
     serverAperto_ = false;
 }
 
-QList<Postino::Voce> Postino::leggiLotto(QString *errore, bool *ok) {
+EsitoInvio<QList<Postino::Voce>> Postino::leggiLotto() {
     QSqlDatabase db = QSqlDatabase::database(nomeLocale_, false);
     QList<Voce> lotto;
     QSqlQuery coda(db);
     coda.setForwardOnly(true);
-    *ok = true;
+    std::optional<ErroreInvio> errore;
     // One read transaction: the queue and its rows seen at one moment.
     db.transaction();
     coda.prepare(
         QStringLiteral("SELECT ordine, tabella, id FROM da_inviare ORDER BY ordine LIMIT ?"));
     coda.addBindValue(opzioni_.lotto);
     if (!coda.exec()) {
-        *errore = coda.lastError().text();
-        *ok = false;
+        const ErroreInvio e = ErroreInvio::archivio(coda.lastError());
         db.rollback();
-        return lotto;
+        return Fallito{e};
     }
     std::array<QSqlQuery, Tavole.size()> righe;
     for (std::size_t i = 0; i < Tavole.size(); ++i) {
@@ -329,8 +321,7 @@ QList<Postino::Voce> Postino::leggiLotto(QString *errore, bool *ok) {
             QSqlQuery &riga = righe[std::size_t(r)];
             riga.addBindValue(voce.id);
             if (!riga.exec()) {
-                *errore = riga.lastError().text();
-                *ok = false;
+                errore = ErroreInvio::archivio(riga.lastError());
                 break;
             }
             if (riga.next())
@@ -341,8 +332,7 @@ QList<Postino::Voce> Postino::leggiLotto(QString *errore, bool *ok) {
                 voce.tabella == QLatin1String("tabelle_finite")) {
                 ripasso.addBindValue(voce.id);
                 if (!ripasso.exec() || !ripasso.next()) {
-                    *errore = ripasso.lastError().text();
-                    *ok = false;
+                    errore = ErroreInvio::archivio(ripasso.lastError());
                     break;
                 }
                 voce.ripasso = ripasso.value(0).toInt() > 0;
@@ -353,8 +343,8 @@ QList<Postino::Voce> Postino::leggiLotto(QString *errore, bool *ok) {
     }
     coda.finish();
     db.commit();
-    if (!*ok)
-        lotto.clear();
+    if (errore)
+        return Fallito{*errore};
     return lotto;
 }
 
@@ -378,41 +368,41 @@ std::optional<QString> Postino::genitoreScartato(const Voce &voce) const {
     return std::nullopt;
 }
 
-bool Postino::consegna(const QList<const Voce *> &voci, int *scritte, QString *errore) {
+EsitoInvio<void> Postino::consegna(const QList<const Voce *> &voci, int &scritte) {
     // A row whose child or session was set aside follows it: the server has nowhere to
     // put it, and is not asked.
     QList<const Voce *> daInviare;
     for (const Voce *voce : voci) {
         if (const std::optional<QString> perche = genitoreScartato(*voce)) {
-            if (!metteDaParte(*voce, *perche, errore))
-                return false;
+            if (EsitoInvio<void> messa = metteDaParte(*voce, *perche); !messa)
+                return messa;
         } else {
             daInviare.append(voce);
         }
     }
     if (daInviare.isEmpty())
-        return true;
+        return {};
     const RispostaServer r = inviaLotto(daInviare);
     switch (r.esito) {
     case RispostaServer::Esito::Scritto:
-        if (!dimenticaLotto(daInviare, errore))
-            return false;
-        *scritte += int(daInviare.size());
-        return true;
+        if (EsitoInvio<void> dimenticato = dimenticaLotto(daInviare); !dimenticato)
+            return dimenticato;
+        scritte += int(daInviare.size());
+        return {};
     case RispostaServer::Esito::Guasto:
-        *errore = r.motivo;
-        return false;
+        return Fallito{ErroreInvio{ErroreInvio::Tipo::Server, r.motivo, {}, 0}};
     case RispostaServer::Esito::Rifiutato:
         break;
     }
     if (daInviare.size() == 1)
-        return metteDaParte(*daInviare.first(), r.motivo, errore);
+        return metteDaParte(*daInviare.first(), r.motivo);
     // Halves in order, each in a transaction of its own: a row's parents, sorted before
     // it, are always in its half or the one before, and the good rows of a batch get
     // through in about twice log2(size) transactions per refused row.
     const qsizetype meta = daInviare.size() / 2;
-    return consegna(daInviare.first(meta), scritte, errore) &&
-           consegna(daInviare.sliced(meta), scritte, errore);
+    if (EsitoInvio<void> prima = consegna(daInviare.first(meta), scritte); !prima)
+        return prima;
+    return consegna(daInviare.sliced(meta), scritte);
 }
 
 RispostaServer Postino::inviaLotto(const QList<const Voce *> &voci) {
@@ -482,15 +472,13 @@ RispostaServer Postino::inviaLotto(const QList<const Voce *> &voci) {
     return {};
 }
 
-bool Postino::dimenticaLotto(const QList<const Voce *> &voci, QString *errore) {
+EsitoInvio<void> Postino::dimenticaLotto(const QList<const Voce *> &voci) {
     if (voci.isEmpty())
-        return true;
+        return {};
     QSqlDatabase db = QSqlDatabase::database(nomeLocale_, false);
     TransazioneArchivio t(db);
-    if (!t.iniziata()) {
-        *errore = QStringLiteral("l'archivio non si può scrivere ora (%1)").arg(t.errore());
-        return false;
-    }
+    if (!t.iniziata())
+        return Fallito{ErroreInvio{ErroreInvio::Tipo::ArchivioNonScritto, {}, {}, t.errore()}};
     QSqlQuery q(db);
     // An entry is named by what it queues as well as by its number: numbers are used
     // again once the queue empties, and a second copy of the game forgetting a batch it
@@ -500,26 +488,20 @@ bool Postino::dimenticaLotto(const QList<const Voce *> &voci, QString *errore) {
         q.addBindValue(voce->ordine);
         q.addBindValue(voce->tabella);
         q.addBindValue(voce->id);
-        if (!q.exec()) {
-            *errore = q.lastError().text();
-            return false;
-        }
+        if (!q.exec())
+            return Fallito{ErroreInvio::archivio(q.lastError())};
     }
     q.finish();
-    if (!t.conferma()) {
-        *errore = db.lastError().text();
-        return false;
-    }
-    return true;
+    if (!t.conferma())
+        return Fallito{ErroreInvio::archivio(db.lastError())};
+    return {};
 }
 
-bool Postino::metteDaParte(const Voce &voce, const QString &motivo, QString *errore) {
+EsitoInvio<void> Postino::metteDaParte(const Voce &voce, const QString &motivo) {
     QSqlDatabase db = QSqlDatabase::database(nomeLocale_, false);
     TransazioneArchivio t(db);
-    if (!t.iniziata()) {
-        *errore = QStringLiteral("l'archivio non si può scrivere ora (%1)").arg(t.errore());
-        return false;
-    }
+    if (!t.iniziata())
+        return Fallito{ErroreInvio{ErroreInvio::Tipo::ArchivioNonScritto, {}, {}, t.errore()}};
     QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO rifiutate (tabella, id, motivo, quando_ms) "
                              "VALUES (?, ?, ?, ?) ON CONFLICT (tabella, id) DO UPDATE SET "
@@ -538,15 +520,13 @@ bool Postino::metteDaParte(const Voce &voce, const QString &motivo, QString *err
         ok = q.exec();
     }
     if (!ok) {
-        *errore = q.lastError().text();
+        const ErroreInvio e = ErroreInvio::archivio(q.lastError());
         q.finish();
-        return false;
+        return Fallito{e};
     }
     q.finish();
-    if (!t.conferma()) {
-        *errore = db.lastError().text();
-        return false;
-    }
+    if (!t.conferma())
+        return Fallito{ErroreInvio::archivio(db.lastError())};
     if (voce.tabella == QLatin1String("bambini") || voce.tabella == QLatin1String("sessioni"))
         scartate_.insert(chiave(voce.tabella, voce.id), motivo);
     // Once per reason, not per row nor per attempt: the server's words up to the key's
@@ -562,10 +542,10 @@ bool Postino::metteDaParte(const Voce &voce, const QString &motivo, QString *err
                   qPrintable(voce.tabella), qPrintable(voce.id), qPrintable(motivo));
     }
     legame_->avvisa([&](Invio &invio) { emit invio.rifiutata(voce.tabella, voce.id, motivo); });
-    return true;
+    return {};
 }
 
-void Postino::rimanda(const QString &errore) {
+void Postino::rimanda(const ErroreInvio &errore) {
     // Spread over ±25% so that a class of PCs does not come back all at once.
     const double caso = 0.75 + 0.5 * QRandomGenerator::global()->generateDouble();
     const auto ms = std::chrono::milliseconds(qint64(double(attesa_.count()) * caso));

@@ -1,6 +1,7 @@
 // The worker behind Invio: lives on Invio's thread, holds both connections there.
 #pragma once
 
+#include "ErroreInvio.h"
 #include "Invio.h"
 
 #include <QHash>
@@ -61,20 +62,21 @@ private:
         bool ripasso = false; // a finished review board: its mark follows the row
     };
 
-    bool apriLocale(QString *errore);
-    bool apriServer(QString *errore);
+    EsitoInvio<void> apriLocale();
+    EsitoInvio<void> apriServer();
     void chiudiServer();
-    QList<Voce> leggiLotto(QString *errore, bool *ok);
-    bool leggiScartate(QString *errore);
+    EsitoInvio<QList<Voce>> leggiLotto();
+    EsitoInvio<void> leggiScartate();
     // Whether the server lost rows this PC sent; if so the history is queued again.
-    bool confronta(QString *errore);
-    // Sends `voci` (parents first), narrowing a refused batch down to its refused rows.
-    bool consegna(const QList<const Voce *> &voci, int *scritte, QString *errore);
+    EsitoInvio<void> confronta();
+    // Sends `voci` (parents first), narrowing a refused batch down to its refused rows;
+    // adds the rows written to `scritte`.
+    EsitoInvio<void> consegna(const QList<const Voce *> &voci, int &scritte);
     RispostaServer inviaLotto(const QList<const Voce *> &voci);
-    bool dimenticaLotto(const QList<const Voce *> &voci, QString *errore);
-    bool metteDaParte(const Voce &voce, const QString &motivo, QString *errore);
+    EsitoInvio<void> dimenticaLotto(const QList<const Voce *> &voci);
+    EsitoInvio<void> metteDaParte(const Voce &voce, const QString &motivo);
     std::optional<QString> genitoreScartato(const Voce &voce) const;
-    void rimanda(const QString &errore);
+    void rimanda(const ErroreInvio &errore);
 
     const std::shared_ptr<LegameInvio> legame_;
     const QString percorso_;

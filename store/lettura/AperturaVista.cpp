@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -20,25 +19,6 @@ namespace numerillo {
 namespace {
 
 using Tipo = StatoArchivio::Tipo;
-
-QString perche(const StatoArchivio &s) {
-    const QString poi = QStringLiteral("i progressi si possono guardare, esportare e stampare, "
-                                       "ma i bambini e il ripasso non si possono cambiare.");
-    switch (s.tipo) {
-    case Tipo::SolaLettura:
-        return QStringLiteral("L'archivio dei progressi %1 è in sola lettura: %2")
-            .arg(QDir::toNativeSeparators(s.percorso), poi);
-    case Tipo::DiscoPieno:
-        return QStringLiteral("Il disco dell'archivio dei progressi %1 è pieno: %2")
-            .arg(QDir::toNativeSeparators(s.percorso), poi);
-    case Tipo::Occupato:
-        return QStringLiteral("L'archivio dei progressi %1 è bloccato da un altro programma: %2")
-            .arg(QDir::toNativeSeparators(s.percorso), poi);
-    default:
-        return QStringLiteral("Non riesco a modificare l'archivio dei progressi %1: %2")
-            .arg(QDir::toNativeSeparators(s.percorso), poi);
-    }
-}
 
 // The readable drops of a store, counted through a read-only connection that never
 // changes the file: all of them, or those before the first damaged page.
@@ -115,7 +95,7 @@ AperturaVista apriPerVista(const QString &percorso, const QString &connessione) 
             a.stato = letto;
         return a;
     }
-    a.perche = perche(a.stato);
+    a.perche = a.stato;
     a.stato = letto;
     a.solaLettura = true;
     return a;
@@ -151,67 +131,28 @@ QList<ArchivioMessoDaParte> archiviMessiDaParte(const QString &percorsoArchivio,
     return messi;
 }
 
-QString testoMessoDaParte(const ArchivioMessoDaParte &m) {
-    const QLocale italiano(QLocale::Italian, QLocale::Italy);
-    const QString quando =
-        QStringLiteral("Il %1 alle %2")
-            .arg(italiano.toString(m.quando.date(), QStringLiteral("d MMMM yyyy")),
-                 italiano.toString(m.quando.time(), QStringLiteral("H:mm")));
-    QString contiene;
-    if (!m.gocce)
-        contiene = QStringLiteral("non si riesce a leggerne nessuna risposta.");
-    else if (*m.gocce == 1)
-        contiene = m.tutte ? QStringLiteral("contiene ancora 1 risposta leggibile.")
-                           : QStringLiteral("se ne legge ancora 1 risposta, il resto è rovinato.");
-    else
-        contiene = m.tutte
-                       ? QStringLiteral("contiene ancora %1 risposte leggibili.").arg(*m.gocce)
-                       : QStringLiteral("se ne leggono ancora %1 risposte, il resto è rovinato.")
-                             .arg(*m.gocce);
-    QString riportate;
-    if (m.riportato) {
-        const qint64 n = m.riportato->gocce;
-        // Drops counted here and not carried (a table's pages damaged behind a sound
-        // index) are unreadable too.
-        const qint64 perse = std::max(m.riportato->perse, m.gocce ? *m.gocce - n : 0);
-        if (n == 0 && !m.gocce)
-            riportate = QStringLiteral(" Nessuna risposta si è potuta riportare nell'archivio in "
-                                       "uso.");
-        else
-            riportate =
-                (n == 1 ? QStringLiteral(" 1 risposta è stata riportata nell'archivio in uso; ")
-                        : QStringLiteral(" %1 risposte sono state riportate nell'archivio in "
-                                         "uso; ")
-                              .arg(n)) +
-                (perse == 0   ? QStringLiteral("nessuna era illeggibile.")
-                 : perse == 1 ? QStringLiteral("1 non si è potuta leggere.")
-                              : QStringLiteral("%1 non si sono potute leggere.").arg(perse));
-    }
-    return QStringLiteral("%1 l'archivio dei progressi era danneggiato ed è stato messo da parte "
-                          "come %2: %3%4")
-        .arg(quando, QDir::toNativeSeparators(m.percorso), contiene, riportate);
-}
-
 AperturaVista apriMessoDaParte(const QString &percorso, const QString &connessione) {
     AperturaVista a;
     a.stato.percorso = percorso;
     a.solaLettura = true;
-    a.perche = QStringLiteral("Archivio messo da parte perché danneggiato (%1): si può guardare, "
-                              "esportare e stampare, non cambiare.")
-                   .arg(QDir::toNativeSeparators(percorso));
+    a.perche.tipo = Tipo::Danneggiato;
+    a.perche.caso = StatoArchivio::Caso::MessoDaParte;
+    a.perche.percorso = percorso;
     const QString cartella = QFileInfo(percorso).absolutePath();
     // Beside the store, in the user's own folder: a set-aside store may be large for /tmp.
     a.copia = std::make_shared<QTemporaryDir>(cartella + QStringLiteral("/.lettura-XXXXXX"));
-    const auto fallito = [&](const QString &perche) {
+    const auto fallito = [&](StatoArchivio::Caso caso, const QString &file) {
         a.stato.tipo = Tipo::NonApribile;
-        a.stato.messaggio = perche;
+        a.stato.caso = caso;
+        a.stato.percorso = file;
         a.copia.reset();
         a.inUso.reset();
         return a;
     };
-    if (!a.copia->isValid())
-        return fallito(QStringLiteral("Non riesco a leggere %1: %2")
-                           .arg(QDir::toNativeSeparators(percorso), a.copia->errorString()));
+    if (!a.copia->isValid()) {
+        a.stato.motivo = a.copia->errorString();
+        return fallito(StatoArchivio::Caso::CartellaCopia, percorso);
+    }
     QFile::setPermissions(a.copia->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // Held while the copy is read: a view that ends without tidying up leaves it for the
     // next one to remove.
@@ -220,9 +161,7 @@ AperturaVista apriMessoDaParte(const QString &percorso, const QString &connessio
     const QString copia = a.copia->filePath(QStringLiteral("copia.sqlite"));
     for (const QString &g : {QString(), QStringLiteral("-wal"), QStringLiteral("-journal")}) {
         if (QFileInfo::exists(percorso + g) && !QFile::copy(percorso + g, copia + g))
-            return fallito(QStringLiteral("Non riesco a copiare %1 per leggerlo (il disco è "
-                                          "pieno?).")
-                               .arg(QDir::toNativeSeparators(percorso + g)));
+            return fallito(StatoArchivio::Caso::Copia, percorso + g);
     }
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connessione);
@@ -234,7 +173,7 @@ AperturaVista apriMessoDaParte(const QString &percorso, const QString &connessio
             const int codice = (aperto ? q.lastError() : db.lastError()).nativeErrorCode().toInt();
             q.finish();
             db.close();
-            a.stato.messaggio = messaggioLettura(percorso, codice);
+            a.stato = erroreLettura(percorso, codice);
             a.stato.tipo = Tipo::Danneggiato;
             a.inUso.reset();
             a.copia.reset();

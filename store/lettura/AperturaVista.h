@@ -21,7 +21,7 @@ namespace numerillo {
 struct AperturaVista {
     StatoArchivio stato; // ready when the figures can be read
     bool solaLettura = false;
-    QString perche; // one line: why it is read-only
+    StatoArchivio perche; // why it is read-only: the state that kept it from changes
     // A set-aside store's copy, the one the connection reads: removed with the last owner,
     // and held in use meanwhile.
     std::shared_ptr<QTemporaryDir> copia;
@@ -45,11 +45,6 @@ struct ArchivioMessoDaParte {
 // was carried from each into the live store, when it is open as `connessioneViva`.
 QList<ArchivioMessoDaParte> archiviMessiDaParte(const QString &percorsoArchivio,
                                                 const QString &connessioneViva = {});
-
-// "Il 18 dicembre 2026 alle 5:30 un archivio danneggiato è stato messo da parte come PATH:
-// contiene ancora 1234 risposte leggibili. 1234 risposte sono state riportate nell'archivio
-// in uso; nessuna era illeggibile."
-QString testoMessoDaParte(const ArchivioMessoDaParte &m);
 
 // A set-aside store opened for reading: the file and its journals copied into a private
 // folder beside it, and the copy opened, so that the file set aside is never changed (a

@@ -64,13 +64,29 @@ struct GiornoGiocato {
     friend bool operator==(const GiornoGiocato &, const GiornoGiocato &) = default;
 };
 
+// A failed read of the figures, as its source says it: the local store's (where, and
+// SQLite's code) or the school's server's (the driver's words). ui/parole tells it.
+struct ErroreLettura {
+    enum class Fonte { Nessuna, Archivio, Server };
+    Fonte fonte = Fonte::Nessuna;
+    QString percorso;
+    int codiceSqlite = 0;
+    QString testo; // the driver's words
+
+    bool vuoto() const { return fonte == Fonte::Nessuna; }
+    // The server's words; none when the driver gave none, as a failure it did not report.
+    static ErroreLettura server(const QString &testo) {
+        return testo.isEmpty() ? ErroreLettura{} : ErroreLettura{Fonte::Server, {}, 0, testo};
+    }
+};
+
 // Everything one view shows of a child (or of every child).
 struct DatiProgressi {
     Griglia griglia;
     QList<PuntoPunteggio> punteggi;
     QList<Mancato> mancati;
     QList<GiornoGiocato> giorni;
-    QString errore; // empty when every query went well
+    ErroreLettura errore; // none when every query went well
     // For a child with Ripasso on, the products due today (indices as Prodotto::indice);
     // none for any other child. Read by the teacher's view of a child.
     std::optional<QList<int>> dovuti;

@@ -1,7 +1,6 @@
 #include "EsportaCsv.h"
 
 #include "Archivio.h"
-#include "MotivoSistema.h"
 #include "SistemaFile.h"
 
 #include <QDateTime>
@@ -55,13 +54,17 @@ QString percorsoDi(const QSqlDatabase &db) {
     return nome.startsWith(QLatin1String("file:")) ? QUrl(nome).toLocalFile() : nome;
 }
 
-// A failed read of the store as one line that says what is wrong and where.
-QString erroreLettura(const QSqlDatabase &db, const QSqlQuery &q) {
-    return messaggioLettura(percorsoDi(db), q.lastError().nativeErrorCode().toInt());
+// A failed read of the store: where, and SQLite's code.
+ErroreEsporta erroreLettura(const QSqlDatabase &db, const QSqlQuery &q) {
+    ErroreEsporta e;
+    e.tipo = ErroreEsporta::Tipo::LetturaArchivio;
+    e.percorso = percorsoDi(db);
+    e.codiceSqlite = q.lastError().nativeErrorCode().toInt();
+    return e;
 }
 
 bool prepara(const QSqlDatabase &db, QSqlQuery &q, const QString &sql,
-             const std::optional<QString> &bambino, QString &errore) {
+             const std::optional<QString> &bambino, ErroreEsporta &errore) {
     q.setForwardOnly(true);
     if (q.prepare(sql)) {
         if (bambino)
@@ -74,17 +77,6 @@ bool prepara(const QSqlDatabase &db, QSqlQuery &q, const QString &sql,
 }
 
 } // namespace
-
-QString riassuntoEsporta(const QString &cartella, const EsitoEsporta &esito) {
-    const auto nome = [&esito](int i, const FileCsv &f) {
-        return i < esito.file.size() ? QFileInfo(esito.file[i]).fileName() : f.nome;
-    };
-    return QStringLiteral("Scritti in %1:\n%2 (%3 righe) e %4 (%5 righe).")
-        .arg(QDir::toNativeSeparators(cartella), nome(0, fileGocce()))
-        .arg(esito.gocce)
-        .arg(nome(1, fileTabelle()))
-        .arg(esito.tabelle);
-}
 
 QChar separatoreDi(const QLocale &locale) {
     return locale.decimalPoint() == QStringLiteral(",") ? QLatin1Char(';') : QLatin1Char(',');
@@ -102,12 +94,6 @@ bool esportazionePrecedente(const QString &cartella) {
     const QDir dir(cartella);
     return QFileInfo::exists(dir.filePath(fileGocce().nome)) ||
            QFileInfo::exists(dir.filePath(fileTabelle().nome));
-}
-
-QString domandaSostituisci(const QString &cartella) {
-    return QStringLiteral("In %1 ci sono già i file di un'esportazione precedente (%2 e %3).\n\n"
-                          "Sostituirli con quelli nuovi?")
-        .arg(QDir::toNativeSeparators(cartella), fileGocce().nome, fileTabelle().nome);
 }
 
 QStringList percorsiNumerati(const QString &cartella, int n) {
@@ -141,10 +127,10 @@ std::unique_ptr<QTemporaryDir> cartellaAccanto(const QString &cartella, EsitoEsp
         QDir(cartella).filePath(QStringLiteral(".numerillo-esporta-XXXXXX")));
     if (accanto->isValid())
         return accanto;
-    // The reason in our own words: Qt's is the C library's English.
-    const int e = errno;
-    esito.errore = QStringLiteral("Non riesco a scrivere in %1: %2")
-                       .arg(cartella, e != 0 ? motivoSistema(e) : QStringLiteral("non so perché"));
+    // The system's reason, for words of our own: Qt's is the C library's English.
+    esito.errore.tipo = ErroreEsporta::Tipo::CartellaNonScrivibile;
+    esito.errore.percorso = cartella;
+    esito.errore.erroreSistema = errno;
     return nullptr;
 }
 
@@ -158,7 +144,8 @@ bool mettiAlPosto(const QString &accanto, const QString &cartella, bool sostitui
         const QStringList p = percorsiNumerati(cartella, 1);
         for (const auto &[da, a] : {std::pair{gocce, p[0]}, std::pair{tabelle, p[1]}}) {
             if (spostaSostituendo(da, a) != 0) {
-                esito.errore = QStringLiteral("Non riesco a scrivere %1.").arg(a);
+                esito.errore.tipo = ErroreEsporta::Tipo::FileNonSpostato;
+                esito.errore.percorso = a;
                 return false;
             }
         }
@@ -175,8 +162,7 @@ bool mettiAlPosto(const QString &accanto, const QString &cartella, bool sostitui
         if (const int e = spostaSenzaSostituire(gocce, p[0]); e != 0) {
             if (e == EEXIST)
                 continue;
-            esito.errore =
-                QStringLiteral("Non riesco a scrivere %1: %2").arg(p[0], motivoSistema(e));
+            esito.errore = {ErroreEsporta::Tipo::FileNonSpostato, {}, p[0], e, {}, 0};
             return false;
         }
         if (const int e = spostaSenzaSostituire(tabelle, p[1]); e != 0) {
@@ -184,8 +170,7 @@ bool mettiAlPosto(const QString &accanto, const QString &cartella, bool sostitui
             spostaSenzaSostituire(p[0], gocce);
             if (e == EEXIST)
                 continue;
-            esito.errore =
-                QStringLiteral("Non riesco a scrivere %1: %2").arg(p[1], motivoSistema(e));
+            esito.errore = {ErroreEsporta::Tipo::FileNonSpostato, {}, p[1], e, {}, 0};
             return false;
         }
         esito.file = p;
@@ -216,14 +201,16 @@ const FileCsv &fileTabelle() {
     return file;
 }
 
-qint64 scriviCsv(const QString &percorso, const FileCsv &formato, QSqlQuery &q, QChar separatore,
-                 const QString &fonte, QString &errore) {
+Risultato<qint64, ErroreEsporta> scriviCsv(const QString &percorso, const FileCsv &formato,
+                                           QSqlQuery &q, QChar separatore,
+                                           ErroreEsporta::Fonte fonte) {
+    const auto nonScritto = [&](const QString &motivo) {
+        return Fallito{
+            ErroreEsporta{ErroreEsporta::Tipo::FileNonScritto, fonte, percorso, 0, motivo, 0}};
+    };
     QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly)) {
-        errore = QStringLiteral("Non riesco a scrivere %1: %2")
-                     .arg(QDir::toNativeSeparators(percorso), file.errorString());
-        return -1;
-    }
+    if (!file.open(QIODevice::WriteOnly))
+        return nonScritto(file.errorString());
     QByteArray blocco("\xEF\xBB\xBF");
     blocco += QString(formato.intestazione).replace(QLatin1Char(','), separatore).toUtf8() + "\r\n";
     qint64 righe = 0;
@@ -259,14 +246,11 @@ qint64 scriviCsv(const QString &percorso, const FileCsv &formato, QSqlQuery &q, 
     file.write(blocco);
     if (q.lastError().isValid()) {
         file.cancelWriting();
-        errore = QStringLiteral("Non riesco a leggere %1: %2").arg(fonte, q.lastError().text());
-        return -1;
+        return Fallito{
+            ErroreEsporta{ErroreEsporta::Tipo::Lettura, fonte, {}, 0, q.lastError().text(), 0}};
     }
-    if (!file.commit()) {
-        errore = QStringLiteral("Non riesco a scrivere %1: %2")
-                     .arg(QDir::toNativeSeparators(percorso), file.errorString());
-        return -1;
-    }
+    if (!file.commit())
+        return nonScritto(file.errorString());
     return righe;
 }
 
@@ -274,7 +258,8 @@ EsitoEsporta esportaCsv(const QString &connessione, const QString &cartella,
                         const std::optional<QString> &bambino, const OpzioniEsporta &opzioni) {
     EsitoEsporta esito;
     if (!QDir().mkpath(cartella)) {
-        esito.errore = QStringLiteral("Non riesco a creare la cartella %1.").arg(cartella);
+        esito.errore.tipo = ErroreEsporta::Tipo::CartellaNonCreata;
+        esito.errore.percorso = cartella;
         return esito;
     }
     QSqlDatabase db = QSqlDatabase::database(connessione, false);
@@ -321,86 +306,20 @@ EsitoEsporta esportaCsv(const QString &connessione, const QString &cartella,
             QSqlQuery q(db);
             if (!prepara(db, q, f.sql, bambino, esito.errore))
                 return esito;
-            f.righe = scriviCsv(accanto->filePath(f.file.nome), f.file, q, opzioni.separatore,
-                                QStringLiteral("l'archivio"), esito.errore);
-            if (f.righe < 0) {
-                if (q.lastError().isValid())
-                    esito.errore = erroreLettura(db, q);
+            const Risultato<qint64, ErroreEsporta> scritte =
+                scriviCsv(accanto->filePath(f.file.nome), f.file, q, opzioni.separatore,
+                          ErroreEsporta::Fonte::Archivio);
+            if (!scritte) {
+                esito.errore = q.lastError().isValid() ? erroreLettura(db, q) : scritte.errore();
                 return esito;
             }
+            f.righe = *scritte;
         }
     }
     if (!mettiAlPosto(accanto->path(), cartella, opzioni.sostituisci, esito))
         return esito;
     esito.riuscito = true;
     return esito;
-}
-
-int esportaDaRigaDiComando(const QString &cartella, QTextStream &out, QTextStream &err,
-                           const OpzioniEsporta &opzioni) {
-    const QString percorso = percorsoArchivio();
-    if (!QFileInfo::exists(percorso)) {
-        err << QStringLiteral("Non c'è ancora nessun archivio dei progressi in %1.")
-                   .arg(QDir::toNativeSeparators(percorso))
-            << Qt::endl;
-        return 1;
-    }
-    // A folder that is not there is made, but only one level: a mistyped path should not
-    // turn into a tree of folders.
-    const QFileInfo dove(cartella);
-    bool creata = false;
-    if (!dove.exists()) {
-        const QString madre = dove.absolutePath();
-        if (!QFileInfo(madre).isDir()) {
-            err << QStringLiteral("La cartella %1 non c'è, e nemmeno %2 dove crearla.")
-                       .arg(QDir::toNativeSeparators(cartella), QDir::toNativeSeparators(madre))
-                << Qt::endl;
-            return 1;
-        }
-        errno = 0;
-        // Another export made it at the same moment: then it is there, and not ours.
-        creata = QDir().mkdir(cartella);
-        if (!creata && !QFileInfo(cartella).isDir()) {
-            const int e = errno;
-            err << QStringLiteral("Non riesco a creare la cartella %1: %2.")
-                       .arg(QDir::toNativeSeparators(cartella),
-                            e != 0 ? motivoSistema(e) : QStringLiteral("non so perché"))
-                << Qt::endl;
-            return 1;
-        }
-    } else if (!dove.isDir()) {
-        err << QStringLiteral("%1 non è una cartella.").arg(QDir::toNativeSeparators(cartella))
-            << Qt::endl;
-        return 1;
-    }
-    const QString connessione = QStringLiteral("numerillo-esporta");
-    EsitoEsporta esito;
-    {
-        // Read only: the export never migrates, recovers, sets aside or creates the store,
-        // and so works on a read-only copy too.
-        OpzioniArchivio lettura;
-        lettura.accesso = AccessoArchivio::Lettura;
-        const StatoArchivio stato = apriArchivio(percorso, connessione, lettura);
-        if (!stato.pronto()) {
-            err << stato.messaggio << Qt::endl;
-            return 1;
-        }
-        OpzioniEsporta nuovi = opzioni;
-        nuovi.sostituisci = false; // a script run twice keeps both exports
-        esito = esportaCsv(connessione, cartella, std::nullopt, nuovi);
-        QSqlDatabase::database(connessione, false).close();
-    }
-    QSqlDatabase::removeDatabase(connessione);
-    if (!esito.riuscito) {
-        err << esito.errore << Qt::endl;
-        return 1;
-    }
-    if (creata)
-        err << QStringLiteral("Creata la cartella %1.").arg(QDir::toNativeSeparators(cartella))
-            << Qt::endl;
-    for (const QString &f : esito.file)
-        out << QDir::toNativeSeparators(f) << Qt::endl;
-    return 0;
 }
 
 } // namespace numerillo

@@ -9,6 +9,8 @@
 // quote mark, so that a name never runs as one.
 #pragma once
 
+#include "Risultato.h"
+
 #include <QChar>
 #include <QList>
 #include <QLocale>
@@ -24,16 +26,34 @@ class QTextStream;
 
 namespace numerillo {
 
+// Why an export was not made, with its facts; ui/parole tells it in one line.
+struct ErroreEsporta {
+    enum class Tipo {
+        Nessuno,
+        CartellaNonCreata,     // the folder `percorso` could not be made
+        CartellaNonScrivibile, // nothing can be written in `percorso`: `erroreSistema` (0: unknown)
+        FileNonSpostato,       // `percorso` could not be put in place: `erroreSistema` (0: unknown)
+        FileNonScritto,        // `percorso` could not be written: Qt's reason in `testo`
+        Lettura,               // what was read (`fonte`) failed: the driver's `testo`
+        LetturaArchivio,       // the local store at `percorso` failed a read: `codiceSqlite`
+        Collegamento,          // no connection to the school's server
+    };
+    enum class Fonte { Archivio, Server };
+    Tipo tipo = Tipo::Nessuno;
+    Fonte fonte = Fonte::Archivio;
+    QString percorso;
+    int erroreSistema = 0;
+    QString testo;
+    int codiceSqlite = 0;
+};
+
 struct EsitoEsporta {
     bool riuscito = false;
-    QString errore; // one line, in Italian
+    ErroreEsporta errore;
     QStringList file;
     qint64 gocce = 0;
     qint64 tabelle = 0;
 };
-
-// What a grown-up is told of an export that went well: where, and how many rows.
-QString riassuntoEsporta(const QString &cartella, const EsitoEsporta &esito);
 
 // The separator the spreadsheets of `locale` split a CSV file on: ';' where numbers are
 // written with a decimal comma (a comma would split them), ',' elsewhere.
@@ -54,8 +74,6 @@ struct OpzioniEsporta {
 
 // True when `cartella` holds a file of an earlier export under the plain names.
 bool esportazionePrecedente(const QString &cartella);
-// What a window asks before replacing them.
-QString domandaSostituisci(const QString &cartella);
 
 // One CSV field, quoted when it must be. Text beginning with =, +, -, @, a tab or a
 // carriage return gets a leading ' inside the quotes: spreadsheets would otherwise run it
@@ -82,10 +100,11 @@ const FileCsv &fileTabelle();
 QStringList percorsiNumerati(const QString &cartella, int n);
 
 // Writes the rows of the executed query `q`, whose columns are those of `file`, into
-// `percorso`, fields split by `separatore`: whole or not at all. The rows written, or -1
-// with `errore` set (`fonte` names what was being read: "l'archivio", "il server").
-qint64 scriviCsv(const QString &percorso, const FileCsv &file, QSqlQuery &q, QChar separatore,
-                 const QString &fonte, QString &errore);
+// `percorso`, fields split by `separatore`: whole or not at all. The rows written, or why
+// not (`fonte`: what was being read).
+Risultato<qint64, ErroreEsporta> scriviCsv(const QString &percorso, const FileCsv &file,
+                                           QSqlQuery &q, QChar separatore,
+                                           ErroreEsporta::Fonte fonte);
 
 // A new folder beside `cartella` (on its file system) where an export writes its pair
 // before mettiAlPosto; null with `esito.errore` set when none can be made.
@@ -100,11 +119,5 @@ bool mettiAlPosto(const QString &accanto, const QString &cartella, bool sostitui
 // Writes both files into `cartella` (made if missing), for one child or all of them.
 EsitoEsporta esportaCsv(const QString &connessione, const QString &cartella,
                         const std::optional<QString> &bambino, const OpzioniEsporta &opzioni = {});
-
-// For the command line: exports every child from the user's store into `cartella`,
-// printing the files written on `out`; an error is one line on `err` and a non-zero result.
-// An earlier export there is never replaced: the new files take new names.
-int esportaDaRigaDiComando(const QString &cartella, QTextStream &out, QTextStream &err,
-                           const OpzioniEsporta &opzioni = {});
 
 } // namespace numerillo

@@ -71,7 +71,7 @@ DatiProgressi leggiProgressi(const FonteProgressi &fonte, const std::optional<QS
                              int quantiMancati) {
     DatiProgressi dati;
     const auto fallito = [&] {
-        if (fonte.errore().isEmpty())
+        if (fonte.errore().vuoto())
             return false;
         dati = {};
         dati.errore = fonte.errore();

@@ -26,8 +26,8 @@ public:
     // By day.
     virtual QList<GiornoGiocato> tempoPerGiorno(const std::optional<QString> &bambino) const = 0;
 
-    // The last query's error, empty when it went well.
-    virtual QString errore() const = 0;
+    // The last query's error, none when it went well.
+    virtual ErroreLettura errore() const = 0;
 };
 
 // Prepares `sql` forward-only, binds each value given that is not null and whose

@@ -18,28 +18,47 @@ namespace {
 // A name fits on a big button of the "Chi gioca?" window.
 constexpr qsizetype NomeMassimo = 40;
 
-EsitoBambini fallito(const QString &errore) {
+using Tipo = ErroreBambini::Tipo;
+
+EsitoBambini fallito(const ErroreBambini &errore) {
     EsitoBambini e;
     e.errore = errore;
     return e;
 }
 
-// The reason a name cannot be used, or empty.
-QString controllaNome(QSqlDatabase &db, const QString &nome, const QString &tranneId) {
-    if (nome.isEmpty())
-        return QStringLiteral("Scrivi un nome.");
-    if (nome.size() > NomeMassimo)
-        return QStringLiteral("Il nome è troppo lungo: al massimo %1 lettere.").arg(NomeMassimo);
+EsitoBambini fallito(Tipo tipo, const QString &testo = {}, const QString &nome = {}) {
+    ErroreBambini e;
+    e.tipo = tipo;
+    e.testo = testo;
+    e.nome = nome;
+    return fallito(e);
+}
+
+// The reason a name cannot be used, or Nessuno.
+ErroreBambini controllaNome(QSqlDatabase &db, const QString &nome, const QString &tranneId) {
+    ErroreBambini e;
+    e.nome = nome;
+    if (nome.isEmpty()) {
+        e.tipo = Tipo::NomeVuoto;
+        return e;
+    }
+    if (nome.size() > NomeMassimo) {
+        e.tipo = Tipo::NomeLungo;
+        e.massimo = int(NomeMassimo);
+        return e;
+    }
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT COUNT(*) FROM bambini WHERE nome = :nome COLLATE NOCASE "
                              "AND id <> :id"));
     q.bindValue(QStringLiteral(":nome"), nome);
     q.bindValue(QStringLiteral(":id"), tranneId); // never null: NULL would match nothing
-    if (!q.exec() || !q.next())
-        return QStringLiteral("Non riesco a leggere l'archivio: %1").arg(q.lastError().text());
-    if (q.value(0).toInt() > 0)
-        return QStringLiteral("C'è già un bambino di nome «%1».").arg(nome);
-    return {};
+    if (!q.exec() || !q.next()) {
+        e.tipo = Tipo::LetturaNomi;
+        e.testo = q.lastError().text();
+    } else if (q.value(0).toInt() > 0) {
+        e.tipo = Tipo::NomeDoppio;
+    }
+    return e;
 }
 
 bool ePredefinito(QSqlDatabase &db, const QString &id, bool &esiste) {
@@ -77,20 +96,20 @@ std::optional<QString> predefinitoIn(QSqlDatabase &db) {
 }
 
 // Why a change could not begin: the file set aside under the window, or SQLite's reason.
-QString nonIniziata(const TransazioneArchivio &t, const QSqlDatabase &db) {
-    if (t.errore() == ArchivioSpostato)
-        return testoArchivioSpostato();
-    return QStringLiteral("Non riesco a modificare l'archivio: %1")
-        .arg(db.lastError().isValid() ? db.lastError().text()
-                                      : QStringLiteral("errore SQLite %1").arg(t.errore()));
+ErroreBambini nonIniziata(const TransazioneArchivio &t, const QSqlDatabase &db) {
+    ErroreBambini e;
+    if (t.errore() == ArchivioSpostato) {
+        e.tipo = Tipo::ArchivioSpostato;
+        return e;
+    }
+    e.tipo = Tipo::NonIniziata;
+    if (db.lastError().isValid())
+        e.testo = db.lastError().text();
+    e.codiceSqlite = t.errore();
+    return e;
 }
 
 } // namespace
-
-QString testoArchivioSpostato() {
-    return QStringLiteral("L'archivio dei progressi è stato messo da parte da una partita "
-                          "mentre questa finestra era aperta: chiudi i Progressi e riaprili.");
-}
 
 std::optional<QString> GestioneBambini::predefinito() {
     QSqlDatabase db = QSqlDatabase::database(connessione_, false);
@@ -109,11 +128,12 @@ EsitoBambini GestioneBambini::aggiungi(const QString &nome) {
     TransazioneArchivio t(db);
     if (!t.iniziata())
         return fallito(nonIniziata(t, db));
-    if (const QString motivo = controllaNome(db, pulito, QStringLiteral("")); !motivo.isEmpty())
+    if (const ErroreBambini motivo = controllaNome(db, pulito, QStringLiteral(""));
+        motivo.tipo != Tipo::Nessuno)
         return fallito(motivo);
     // Named children come after the default one.
     if (!predefinitoIn(db))
-        return fallito(QStringLiteral("Non riesco ad aggiungere %1.").arg(pulito));
+        return fallito(Tipo::Aggiunta, {}, pulito);
     EsitoBambini esito;
     esito.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     QSqlQuery q(db);
@@ -123,12 +143,10 @@ EsitoBambini GestioneBambini::aggiungi(const QString &nome) {
     q.bindValue(QStringLiteral(":nome"), pulito);
     q.bindValue(QStringLiteral(":ora"), QDateTime::currentMSecsSinceEpoch());
     if (!q.exec())
-        return fallito(
-            QStringLiteral("Non riesco ad aggiungere %1: %2").arg(pulito, q.lastError().text()));
+        return fallito(Tipo::Aggiunta, q.lastError().text(), pulito);
     q.finish();
     if (!t.conferma())
-        return fallito(
-            QStringLiteral("Non riesco ad aggiungere %1: %2").arg(pulito, db.lastError().text()));
+        return fallito(Tipo::Aggiunta, db.lastError().text(), pulito);
     esito.riuscito = true;
     esito.righe = 1;
     avvisaElenco(esito);
@@ -142,26 +160,23 @@ EsitoBambini GestioneBambini::rinomina(const QString &id, const QString &nome) {
         return fallito(nonIniziata(t, db));
     bool esiste = false;
     if (ePredefinito(db, id, esiste))
-        return fallito(QStringLiteral("Il bambino «Senza nome» tiene i giochi fatti senza "
-                                      "scegliere un nome: il suo nome non cambia."));
+        return fallito(Tipo::SenzaNomeRinomina);
     if (!esiste)
-        return fallito(QStringLiteral("Questo bambino non c'è più nell'archivio."));
+        return fallito(Tipo::NonCePiu);
     const QString pulito = nome.simplified();
-    if (const QString motivo = controllaNome(db, pulito, id); !motivo.isEmpty())
+    if (const ErroreBambini motivo = controllaNome(db, pulito, id); motivo.tipo != Tipo::Nessuno)
         return fallito(motivo);
     QSqlQuery q(db);
     q.prepare(QStringLiteral("UPDATE bambini SET nome = :nome WHERE id = :id"));
     q.bindValue(QStringLiteral(":nome"), pulito);
     q.bindValue(QStringLiteral(":id"), id);
     if (!q.exec())
-        return fallito(
-            QStringLiteral("Non riesco a cambiare il nome: %1").arg(q.lastError().text()));
+        return fallito(Tipo::Rinomina, q.lastError().text());
     EsitoBambini esito;
     esito.righe = q.numRowsAffected();
     q.finish();
     if (!t.conferma())
-        return fallito(
-            QStringLiteral("Non riesco a cambiare il nome: %1").arg(db.lastError().text()));
+        return fallito(Tipo::Rinomina, db.lastError().text());
     esito.riuscito = true;
     esito.id = id;
     avvisaElenco(esito);
@@ -175,10 +190,9 @@ EsitoBambini GestioneBambini::rimuovi(const QString &id) {
         return fallito(nonIniziata(t, db));
     bool esiste = false;
     if (ePredefinito(db, id, esiste))
-        return fallito(QStringLiteral("Il bambino «Senza nome» tiene i giochi fatti senza "
-                                      "scegliere un nome e non si può togliere."));
+        return fallito(Tipo::SenzaNomeRimozione);
     if (!esiste)
-        return fallito(QStringLiteral("Questo bambino non c'è più nell'archivio."));
+        return fallito(Tipo::NonCePiu);
     // The children's rows first, so that each count is what this child had.
     static const char *const Istruzioni[] = {
         "DELETE FROM gocce WHERE bambino = :id", "DELETE FROM tabelle_finite WHERE bambino = :id",
@@ -190,15 +204,11 @@ EsitoBambini GestioneBambini::rimuovi(const QString &id) {
         q.prepare(QString::fromLatin1(istruzione));
         q.bindValue(QStringLiteral(":id"), id);
         if (!q.exec())
-            return fallito(QStringLiteral("Non riesco a togliere il bambino; "
-                                          "l'archivio è rimasto com'era. %1")
-                               .arg(q.lastError().text()));
+            return fallito(Tipo::Rimozione, q.lastError().text());
         esito.righe += q.numRowsAffected();
     }
     if (!t.conferma())
-        return fallito(QStringLiteral("Non riesco a togliere il bambino; "
-                                      "l'archivio è rimasto com'era. %1")
-                           .arg(db.lastError().text()));
+        return fallito(Tipo::Rimozione, db.lastError().text());
     esito.riuscito = true;
     avvisaElenco(esito);
     return esito;
@@ -209,14 +219,10 @@ bool GestioneBambini::aggiornaElenco() {
 }
 
 void GestioneBambini::avvisaElenco(EsitoBambini &esito) {
-    if (!aggiornaElenco())
-        esito.avviso = testoElencoNonScritto(elenco_);
-}
-
-QString testoElencoNonScritto(const QString &elenco) {
-    return QStringLiteral("Fatto, ma non riesco a scrivere %1: il gioco non lo vedrà in «Chi "
-                          "gioca?» finché non si riesce a scriverlo.")
-        .arg(elenco);
+    if (!aggiornaElenco()) {
+        esito.elencoNonScritto = true;
+        esito.elenco = elenco_;
+    }
 }
 
 } // namespace numerillo

@@ -10,20 +10,43 @@
 
 namespace numerillo {
 
-struct EsitoBambini {
-    bool riuscito = false;
-    QString errore; // in Italian, for the grown-up
-    QString id;     // the child added
-    int righe = 0;  // rows removed, the child's own row included
-    // Done, but bambini.json could not be written: what the grown-up is told.
-    QString avviso;
+// Why a change to the children was not made, with its facts; ui/parole tells it.
+struct ErroreBambini {
+    enum class Tipo {
+        Nessuno,
+        NomeVuoto,
+        NomeLungo,          // longer than `massimo`
+        NomeDoppio,         // another child has `nome`
+        LetturaNomi,        // the names could not be read: the driver's `testo`
+        ArchivioSpostato,   // set aside by a game while the window was open
+        NonIniziata,        // no write could begin: the driver's `testo`, else `codiceSqlite`
+        Aggiunta,           // `nome` not added: the driver's `testo`, if it said
+        Rinomina,           // not renamed: the driver's `testo`
+        Rimozione,          // not removed, the store as it was: the driver's `testo`
+        SenzaNomeRinomina,  // the default child keeps its name
+        SenzaNomeRimozione, // the default child stays
+        NonCePiu,           // the child is no longer in the store
+        Bloccato,           // no write could begin: SQLite's `codiceSqlite`
+        Driver,             // the driver's `testo`, as it is
+        ElencoNonScritto,   // the change was made, but not the start-up list at `elenco`
+    };
+    Tipo tipo = Tipo::Nessuno;
+    QString nome;
+    QString testo;
+    QString elenco;
+    int codiceSqlite = 0;
+    int massimo = 0;
 };
 
-// What a window is told when the store was set aside (by a game that found it damaged)
-// while it was open: nothing is written into the file set aside.
-QString testoArchivioSpostato();
-// The change was made, but the start-up list at `elenco` could not be written.
-QString testoElencoNonScritto(const QString &elenco);
+struct EsitoBambini {
+    bool riuscito = false;
+    ErroreBambini errore;
+    QString id;    // the child added
+    int righe = 0; // rows removed, the child's own row included
+    // Done, but the start-up list (bambini.json) at `elenco` could not be written.
+    bool elencoNonScritto = false;
+    QString elenco;
+};
 
 class GestioneBambini {
 public:

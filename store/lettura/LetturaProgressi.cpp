@@ -58,14 +58,15 @@ LetturaProgressi::LetturaProgressi(QString connessione) : connessione_(std::move
 
 namespace {
 
-// A failed read as the one line a grown-up is shown: a damaged file says so, with where
-// it is. Empty when the query went well, its rows included.
-QString erroreDi(const QSqlQuery &q, const QString &connessione) {
+// A failed read: the store's path and SQLite's code. None when the query went well, its
+// rows included.
+ErroreLettura erroreDi(const QSqlQuery &q, const QString &connessione) {
     const QSqlError e = q.lastError();
     if (!e.isValid())
         return {};
-    return messaggioLettura(QSqlDatabase::database(connessione, false).databaseName(),
-                            e.nativeErrorCode().toInt());
+    return {ErroreLettura::Fonte::Archivio,
+            QSqlDatabase::database(connessione, false).databaseName(), e.nativeErrorCode().toInt(),
+            e.text()};
 }
 
 // Whether the store keeps the sums per child and product (version 4 on).
@@ -81,8 +82,10 @@ bool conRipasso(const QString &connessione) {
 
 // Runs `sql` with the child bound when there is one.
 bool esegui(QSqlQuery &q, const QString &sql, const std::optional<QString> &bambino,
-            QString &errore, const QString &connessione) {
-    if (eseguiLettura(q, sql, {{":bambino", bambino ? QVariant(*bambino) : QVariant()}}, errore))
+            ErroreLettura &errore, const QString &connessione) {
+    QString driver;
+    errore = {};
+    if (eseguiLettura(q, sql, {{":bambino", bambino ? QVariant(*bambino) : QVariant()}}, driver))
         return true;
     errore = erroreDi(q, connessione);
     return false;
@@ -91,10 +94,10 @@ bool esegui(QSqlQuery &q, const QString &sql, const std::optional<QString> &bamb
 // The rows read by `leggi`, or nothing with `errore` set when a row could not be read
 // (a damaged page met part-way).
 template <typename Leggi>
-auto tutte(QSqlQuery &q, Leggi leggi, QString &errore, const QString &connessione) {
+auto tutte(QSqlQuery &q, Leggi leggi, ErroreLettura &errore, const QString &connessione) {
     auto letto = leggi(q);
     errore = erroreDi(q, connessione);
-    return errore.isEmpty() ? letto : decltype(letto){};
+    return errore.vuoto() ? letto : decltype(letto){};
 }
 
 } // namespace
@@ -114,7 +117,7 @@ QList<Bambino> LetturaProgressi::bambini() const {
         elenco.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toInt() == 1,
                        q.value(3).toInt() == 1});
     errore_ = erroreDi(q, connessione_);
-    return errore_.isEmpty() ? elenco : QList<Bambino>{};
+    return errore_.vuoto() ? elenco : QList<Bambino>{};
 }
 
 int LetturaProgressi::righeRifiutate() const {

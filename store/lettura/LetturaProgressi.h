@@ -38,12 +38,12 @@ public:
     // sends to no server.
     int righeRifiutate() const;
 
-    // The last query's error, empty when it went well.
-    QString errore() const override { return errore_; }
+    // The last query's error, none when it went well.
+    ErroreLettura errore() const override { return errore_; }
 
 private:
     QString connessione_;
-    mutable QString errore_;
+    mutable ErroreLettura errore_;
 };
 
 } // namespace numerillo

@@ -34,41 +34,44 @@ std::optional<bool> RipassoBambini::attivo(const QString &bambino) const {
     return q.value(0).toInt() == 1;
 }
 
-bool RipassoBambini::imposta(const QString &bambino, bool attivo) {
+Risultato<void, ErroreBambini> RipassoBambini::imposta(const QString &bambino, bool attivo) {
+    using Tipo = ErroreBambini::Tipo;
+    const auto fallito = [](Tipo tipo, const QString &testo = {}) {
+        ErroreBambini e;
+        e.tipo = tipo;
+        e.testo = testo;
+        return Fallito{e};
+    };
     const QSqlDatabase db = QSqlDatabase::database(connessione_, false);
     TransazioneArchivio t(db);
     if (!t.iniziata()) {
-        errore_ = t.errore() == ArchivioSpostato
-                      ? testoArchivioSpostato()
-                      : QStringLiteral("l'archivio è bloccato (errore SQLite %1)").arg(t.errore());
-        return false;
+        if (t.errore() == ArchivioSpostato)
+            return fallito(Tipo::ArchivioSpostato);
+        ErroreBambini e;
+        e.tipo = Tipo::Bloccato;
+        e.codiceSqlite = t.errore();
+        return Fallito{e};
     }
-    if (!this->attivo(bambino)) {
-        if (errore_.isEmpty())
-            errore_ = QStringLiteral("Questo bambino non c'è più nell'archivio.");
-        return false;
-    }
+    if (!this->attivo(bambino))
+        return errore_.isEmpty() ? fallito(Tipo::NonCePiu) : fallito(Tipo::Driver, errore_);
     {
         QSqlQuery q(db);
         q.prepare(attivo
                       ? QStringLiteral("INSERT OR IGNORE INTO ripasso_bambini (bambino) VALUES (?)")
                       : QStringLiteral("DELETE FROM ripasso_bambini WHERE bambino = ?"));
         q.addBindValue(bambino);
-        if (!q.exec()) {
-            errore_ = q.lastError().text();
-            return false;
-        }
+        if (!q.exec())
+            return fallito(Tipo::Driver, q.lastError().text());
     }
-    if (!t.conferma()) {
-        errore_ = db.lastError().text();
-        return false;
-    }
-    errore_.clear();
+    if (!t.conferma())
+        return fallito(Tipo::Driver, db.lastError().text());
     if (!GestioneBambini(connessione_, elenco_).aggiornaElenco()) {
-        errore_ = testoElencoNonScritto(elenco_);
-        return false;
+        ErroreBambini e;
+        e.tipo = Tipo::ElencoNonScritto;
+        e.elenco = elenco_;
+        return Fallito{e};
     }
-    return true;
+    return {};
 }
 
 std::vector<Prova> RipassoBambini::prove(const QString &bambino) const {
@@ -82,10 +85,8 @@ std::vector<Prova> RipassoBambini::prove(const QString &bambino) const {
     sqlite3 *const conn = maniglia.isValid() && qstrcmp(maniglia.typeName(), "sqlite3*") == 0
                               ? *static_cast<sqlite3 *const *>(maniglia.constData())
                               : nullptr;
-    if (!conn) {
-        errore_ = QStringLiteral("nessun archivio aperto");
+    if (!conn)
         return prove;
-    }
     // From the index `gocce_ripasso` alone, in its order. The tile's own product is its
     // table and value: the factor is the value / the table; a row that names no product
     // is left out.

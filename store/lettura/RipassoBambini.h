@@ -2,7 +2,9 @@
 // and the child's first tries that his memory model is fitted to.
 #pragma once
 
+#include "GestioneBambini.h"
 #include "MemoriaProdotti.h"
+#include "Risultato.h"
 
 #include <QDateTime>
 #include <QList>
@@ -21,19 +23,17 @@ public:
 
     // None when the child is not in the store or the query failed.
     std::optional<bool> attivo(const QString &bambino) const;
-    // Turns it on or off and writes bambini.json again. False on a failure.
-    bool imposta(const QString &bambino, bool attivo);
+    // Turns it on or off and writes bambini.json again.
+    Risultato<void, ErroreBambini> imposta(const QString &bambino, bool attivo);
 
     // Every first try of the child (each tile's first drop since its board was dealt),
     // oldest first.
     std::vector<Prova> prove(const QString &bambino) const;
 
-    QString errore() const { return errore_; }
-
 private:
     QString connessione_;
     QString elenco_;
-    mutable QString errore_;
+    mutable QString errore_; // the driver's words for the last failed read
 };
 
 // The products due for review by the end of the local day of `adesso`, from a child's first

@@ -47,16 +47,17 @@ bool rifiutoDelleRighe(const QString &sqlstate) {
     return sqlstate == QLatin1String("42501") || sqlstate == QLatin1String("P0001");
 }
 
-bool apriServer(const QString &nome, const QString &conninfo, QString *errore) {
+EsitoServer<void> apriServer(const QString &nome, const QString &conninfo) {
     bool aperto = false;
+    ErroreServer errore;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
         // Qt's driver appends the connect options to its conninfo, turning ';' into spaces,
         // and passes the whole string to PQconnectdb.
         db.setConnectOptions(conninfo);
         aperto = db.open();
-        if (!aperto && errore)
-            *errore = db.lastError().text();
+        if (!aperto)
+            errore = ErroreServer::di(db.lastError());
         // A login may give itself defaults (ALTER ROLE ... SET) that PostgreSQL cannot
         // forbid: a read-only default, a timeout of a millisecond. The game sets back
         // what its statements rely on, the same for every one of its sessions, so that
@@ -72,42 +73,36 @@ bool apriServer(const QString &nome, const QString &conninfo, QString *errore) {
                     "('lock_timeout', '30s'), ('idle_in_transaction_session_timeout', '5min'), "
                     "('row_security', 'on'), ('transform_null_equals', 'off')) AS s (n, v)"))) {
                 aperto = false;
-                if (errore)
-                    *errore = q.lastError().text();
+                errore = ErroreServer::di(q.lastError());
                 db.close();
             }
         }
     }
-    if (!aperto)
-        QSqlDatabase::removeDatabase(nome);
-    return aperto;
+    if (aperto)
+        return {};
+    QSqlDatabase::removeDatabase(nome);
+    return Fallito{errore};
 }
 
-std::optional<bool> serverConRipasso(const QString &nome, QString *errore) {
+EsitoServer<bool> serverConRipasso(const QString &nome) {
     // Looked up by name, which every login may do: no table is read. A plain statement,
     // so that nothing is left on a pooler's connection.
     QSqlQuery q(QSqlDatabase::database(nome, false));
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT pg_catalog.to_regclass('numerillo.ripassi_finiti') "
                                "IS NOT NULL")) ||
-        !q.next()) {
-        if (errore)
-            *errore = q.lastError().text();
-        return std::nullopt;
-    }
+        !q.next())
+        return Fallito{ErroreServer::di(q.lastError())};
     return q.value(0).toBool();
 }
 
-std::optional<bool> serverConLetture(const QString &nome, QString *errore) {
+EsitoServer<bool> serverConLetture(const QString &nome) {
     QSqlQuery q(QSqlDatabase::database(nome, false));
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT pg_catalog.to_regprocedure('numerillo.classi_mie()') "
                                "IS NOT NULL")) ||
-        !q.next()) {
-        if (errore)
-            *errore = q.lastError().text();
-        return std::nullopt;
-    }
+        !q.next())
+        return Fallito{ErroreServer::di(q.lastError())};
     return q.value(0).toBool();
 }
 

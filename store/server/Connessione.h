@@ -3,8 +3,9 @@
 // the service file), never in the game's settings.
 #pragma once
 
+#include "ErroreServer.h"
+
 #include <QString>
-#include <optional>
 
 namespace numerillo {
 
@@ -30,17 +31,17 @@ bool rifiutoDelleRighe(const QString &sqlstate);
 
 // Opens `conninfo` with Qt's PostgreSQL driver as the connection `nome` of the calling
 // thread. Blocks until the server answers or the timeout passes: call it on a worker
-// thread. On failure the connection is removed and `errore` says why.
-bool apriServer(const QString &nome, const QString &conninfo, QString *errore = nullptr);
+// thread. On failure the connection is removed.
+EsitoServer<void> apriServer(const QString &nome, const QString &conninfo);
 
 // Whether the server of the open connection `nome` knows Ripasso (schema version 4 on):
-// an older one keeps no switch and no review board, and is not asked about them. None
-// when the server did not answer (`errore` says why).
-std::optional<bool> serverConRipasso(const QString &nome, QString *errore = nullptr);
+// an older one keeps no switch and no review board, and is not asked about them. An error
+// when the server did not answer.
+EsitoServer<bool> serverConRipasso(const QString &nome);
 
 // Whether the server of the open connection `nome` gives its teachers' reads through
 // functions of its owner (schema version 6 on): its tables are then no login's to read.
-// None when the server did not answer (`errore` says why).
-std::optional<bool> serverConLetture(const QString &nome, QString *errore = nullptr);
+// An error when the server did not answer.
+EsitoServer<bool> serverConLetture(const QString &nome);
 
 } // namespace numerillo

@@ -20,10 +20,19 @@ bool archivioV2(const QString &percorso, const QString &connessione, QString *er
     const StatoArchivio stato = apriArchivio(percorso, connessione);
     if (!stato.pronto()) {
         if (errore)
-            *errore = stato.messaggio;
+            *errore = QStringLiteral("the store at %1 did not open (kind %2, case %3, SQLite %4)")
+                          .arg(stato.percorso)
+                          .arg(int(stato.tipo))
+                          .arg(int(stato.caso))
+                          .arg(stato.codiceSqlite);
         return false;
     }
-    return accendiCoda(QSqlDatabase::database(connessione), adessoMs(), errore);
+    const EsitoInvio<void> coda = accendiCoda(QSqlDatabase::database(connessione), adessoMs());
+    if (!coda && errore)
+        *errore = QStringLiteral("no outbox (kind %1): %2")
+                      .arg(int(coda.errore().tipo))
+                      .arg(coda.errore().testo);
+    return coda.riuscito();
 }
 
 QString nuovoId() {

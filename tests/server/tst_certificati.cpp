@@ -2,6 +2,7 @@
 // the README sets it up): no password of theirs exists, so a child who finds the login's
 // settings on the PC and changes its password locks nobody out. Teachers keep passwords.
 #include "Connessione.h"
+#include "EsitoProva.h"
 #include "ServerProva.h"
 
 #include <QSqlDatabase>
@@ -36,7 +37,7 @@ class TestCertificati : public QObject {
     QString invia(const QString &login, const QString &crt, const QString &key) {
         const QString nome = QStringLiteral("certificato");
         QString errore;
-        if (!apriServer(nome, conninfo(login, crt, key), &errore))
+        if (!prova::riuscito(apriServer(nome, conninfo(login, crt, key)), errore))
             return errore.isEmpty() ? QStringLiteral("refused") : errore;
         {
             QSqlQuery q(QSqlDatabase::database(nome));
@@ -89,7 +90,8 @@ private slots:
         const QString key[] = {{}, chiave, chiaveAltraCa, chiaveAltro};
         const QString nome = QStringLiteral("accesso");
         QString errore;
-        const bool aperto = apriServer(nome, conninfo(login, crt[quale], key[quale]), &errore);
+        const bool aperto =
+            prova::riuscito(apriServer(nome, conninfo(login, crt[quale], key[quale])), errore);
         if (aperto) {
             QSqlDatabase::database(nome, false).close();
             QSqlDatabase::removeDatabase(nome);
@@ -104,7 +106,8 @@ private slots:
         const QString nome = QStringLiteral("bambino");
         QString errore;
         QVERIFY2(
-            apriServer(nome, conninfo(QStringLiteral("pc_cert"), certificato, chiave), &errore),
+            prova::riuscito(
+                apriServer(nome, conninfo(QStringLiteral("pc_cert"), certificato, chiave)), errore),
             qPrintable(errore));
         {
             QSqlQuery q(QSqlDatabase::database(nome));

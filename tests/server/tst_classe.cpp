@@ -3,8 +3,10 @@
 // of sight, the window's cells as a screen reader names them, the class's CSV read back
 // by Python's csv module, and a wrong password told in Italian without hanging.
 #include "Classe.h"
+#include "ParoleEsporta.h"
 #include "ClasseProva.h"
 #include "Connessione.h"
+#include "EsitoProva.h"
 #include "EsportaClasse.h"
 #include "FakeProgressi.h"
 #include "FoglioCalc.h"
@@ -50,7 +52,7 @@ class TestClasse : public QObject {
     // Opens the teacher's connection on this thread as `nome`.
     bool apri(const QString &nome, const QString &utente) {
         QString errore;
-        const bool aperto = apriServer(nome, conninfo(utente), &errore);
+        const bool aperto = prova::riuscito(apriServer(nome, conninfo(utente)), errore);
         if (!aperto)
             qWarning("%s", qPrintable(errore));
         return aperto;
@@ -275,7 +277,7 @@ private slots:
         opzioni.separatore = QLatin1Char(';');
         const EsitoEsporta esito = esportaClasse(
             QStringLiteral("a"), ClasseA, cartella.filePath(QStringLiteral("calc")), opzioni);
-        QVERIFY2(esito.riuscito, qPrintable(esito.errore));
+        QVERIFY2(esito.riuscito, qPrintable(testoPer(esito.errore)));
         const QString fuori = cartella.filePath(QStringLiteral("calc-fods"));
         QVERIFY(test::convertiInCalc(soffice, esito.file, fuori,
                                      cartella.filePath(QStringLiteral("casa-soffice"))));
@@ -322,7 +324,7 @@ private slots:
             opzioni.sostituisci = sostituisci;
             const EsitoEsporta esito =
                 esportaClasse(QStringLiteral("a"), ClasseA, dir.path(), opzioni);
-            return esito.riuscito ? esito.file : QStringList{esito.errore};
+            return esito.riuscito ? esito.file : QStringList{testoPer(esito.errore)};
         };
         QCOMPARE(esporta(false), (QStringList{dir.filePath(QStringLiteral("gocce (2).csv")),
                                               dir.filePath(QStringLiteral("tabelle (2).csv"))}));
@@ -467,22 +469,24 @@ private slots:
         });
         const EsitoEsporta prima = esportaClasse(QStringLiteral("a"), ClasseA,
                                                  cartella.filePath(QStringLiteral("prima")), {});
-        QVERIFY2(prima.riuscito, qPrintable(prima.errore));
+        QVERIFY2(prima.riuscito, qPrintable(testoPer(prima.errore)));
         // The PC commits after the drops' file was read and before the tables' file is.
         bool inviato = false;
         QString uscita;
         OpzioniEsporta opzioni;
-        opzioni.traIFile = [&] { uscita = server.psql(invio, QStringLiteral("tecnico"), &inviato); };
+        opzioni.traIFile = [&] {
+            uscita = server.psql(invio, QStringLiteral("tecnico"), &inviato);
+        };
         const EsitoEsporta esito = esportaClasse(
             QStringLiteral("a"), ClasseA, cartella.filePath(QStringLiteral("istantanea")), opzioni);
         QVERIFY2(inviato, qPrintable(uscita));
-        QVERIFY2(esito.riuscito, qPrintable(esito.errore));
+        QVERIFY2(esito.riuscito, qPrintable(testoPer(esito.errore)));
         // Sent, and in neither file; in both of the next export.
         QCOMPARE(esito.gocce, prima.gocce);
         QCOMPARE(esito.tabelle, prima.tabelle);
         const EsitoEsporta dopo = esportaClasse(QStringLiteral("a"), ClasseA,
                                                 cartella.filePath(QStringLiteral("dopo")), {});
-        QVERIFY2(dopo.riuscito, qPrintable(dopo.errore));
+        QVERIFY2(dopo.riuscito, qPrintable(testoPer(dopo.errore)));
         QCOMPARE(dopo.gocce, prima.gocce + 1);
         QCOMPARE(dopo.tabelle, prima.tabelle + 1);
     }

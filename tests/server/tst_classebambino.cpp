@@ -8,6 +8,7 @@
 #include "Classe.h"
 #include "ClasseProva.h"
 #include "Connessione.h"
+#include "EsitoProva.h"
 #include "EsportaClasse.h"
 #include "FakeProgressi.h"
 #include "GraficoPunteggi.h"
@@ -16,6 +17,8 @@
 #include "GrigliaProdotti.h"
 #include "LetturaBambino.h"
 #include "LetturaProgressi.h"
+#include "ParoleArchivio.h"
+#include "ParoleEsporta.h"
 #include "RigheCsv.h"
 #include "TestoPdf.h"
 
@@ -445,11 +448,13 @@ private slots:
         const QString connessione = QStringLiteral("esporta");
         {
             QString errore;
-            QVERIFY2(apriServer(connessione, server.conninfo(QStringLiteral("maestra_a")), &errore),
-                     qPrintable(errore));
+            QVERIFY2(
+                prova::riuscito(
+                    apriServer(connessione, server.conninfo(QStringLiteral("maestra_a"))), errore),
+                qPrintable(errore));
             const EsitoEsporta esito =
                 esportaClasse(connessione, ClasseA, cartella.filePath(QStringLiteral("csv")), {});
-            QVERIFY2(esito.riuscito, qPrintable(esito.errore));
+            QVERIFY2(esito.riuscito, qPrintable(testoPer(esito.errore)));
             const QList<QStringList> csv = test::righeCsv(esito.file.value(1));
             QCOMPARE(csv.value(0).value(10), QStringLiteral("ripasso"));
             int ripassi = 0, tabelle = 0;
@@ -481,7 +486,7 @@ private slots:
         QSqlDatabase db = QSqlDatabase::database(connessione);
         QVERIFY(scriviArchivio(db, righe));
         const DatiProgressi pc = leggiProgressi(LetturaProgressi(connessione), Elena, 10);
-        QVERIFY2(pc.errore.isEmpty(), qPrintable(pc.errore));
+        QVERIFY2(pc.errore.vuoto(), qPrintable(testoPer(pc.errore)));
 
         const std::unique_ptr<Classe> f = finestra(ClasseE);
         QVERIFY(f);
@@ -540,11 +545,13 @@ private slots:
         const QString connessione = QStringLiteral("strane");
         {
             QString errore;
-            QVERIFY2(apriServer(connessione, server.conninfo(QStringLiteral("maestra_a")), &errore),
-                     qPrintable(errore));
+            QVERIFY2(
+                prova::riuscito(
+                    apriServer(connessione, server.conninfo(QStringLiteral("maestra_a"))), errore),
+                qPrintable(errore));
             const DatiProgressi dati = leggiProgressi(
                 LetturaBambino(connessione, QStringLiteral("Europe/Rome")), carlo, 10);
-            QVERIFY2(dati.errore.isEmpty(), qPrintable(dati.errore));
+            QVERIFY2(dati.errore.vuoto(), qPrintable(testoPer(dati.errore)));
             // The three sessions begun on a real day: one of a minute, one ending past any
             // clock and one ending before it began (both odd, nothing).
             QCOMPARE(dati.giorni.size(), 1);

@@ -6,6 +6,9 @@
 // with the next client's of the same name. Every request of every window must go through.
 #include "ClasseProva.h"
 #include "LavoroClasse.h"
+#include "ParoleArchivio.h"
+#include "ParoleClasse.h"
+#include "ParoleEsporta.h"
 #include "PoolerProva.h"
 #include "ServerProva.h"
 
@@ -65,19 +68,19 @@ private slots:
                 });
                 f.leggiBambino(Anna, 5, [&](const DatiProgressi &d, bool visibile) {
                     segna(QStringLiteral("bambino"),
-                          visibile ? d.errore : QStringLiteral("not visible"));
+                          visibile ? testoPer(d.errore) : QStringLiteral("not visible"));
                 });
                 f.rinominaBambino(ClasseA, Anna, QStringLiteral("Anna %1").arg(giro * 10 + int(i)),
                                   [&](const EsitoClasse &e) {
                                       segna(QStringLiteral("rinomina"),
-                                            e.riuscito() ? QString() : e.errore + e.dettagli);
+                                            e.riuscito() ? QString() : testoPer(e) + e.dettagli);
                                   });
-                f.esporta(ClasseA,
-                          cartella.filePath(QStringLiteral("export-%1-%2").arg(giro).arg(i)), {},
-                          [&](const EsitoEsporta &e) {
-                              segna(QStringLiteral("esporta"),
-                                    e.riuscito ? QString() : e.errore + QStringLiteral("!"));
-                          });
+                f.esporta(
+                    ClasseA, cartella.filePath(QStringLiteral("export-%1-%2").arg(giro).arg(i)), {},
+                    [&](const EsitoEsporta &e) {
+                        segna(QStringLiteral("esporta"),
+                              e.riuscito ? QString() : testoPer(e.errore) + QStringLiteral("!"));
+                    });
             }
         }
         QTRY_COMPARE_WITH_TIMEOUT(attese, 0, 60000);

@@ -1,6 +1,7 @@
 // Where a PC finds its server: NUMERILLO_SERVER, the user's setting, the system's setting;
 // a service name or a connection string, both opened for real by Qt's PostgreSQL driver.
 #include "Connessione.h"
+#include "EsitoProva.h"
 #include "ServerProva.h"
 
 #include <QSettings>
@@ -167,8 +168,10 @@ private slots:
         qputenv("PGSERVICEFILE", QFile::encodeName(servizi));
         qputenv("NUMERILLO_SERVER", impostazione.toUtf8());
         QString errore;
-        QVERIFY2(apriServer(QStringLiteral("vera"), conninfoServer(impostazioneServer()), &errore),
-                 qPrintable(errore));
+        QVERIFY2(
+            prova::riuscito(
+                apriServer(QStringLiteral("vera"), conninfoServer(impostazioneServer())), errore),
+            qPrintable(errore));
         {
             QSqlQuery q(QSqlDatabase::database(QStringLiteral("vera")));
             QVERIFY(
@@ -189,7 +192,7 @@ private slots:
         QString errore;
         const QString conninfo =
             conninfoServer(QStringLiteral("host=127.0.0.1 port=1 dbname=numerillo user=pc_conn"));
-        QVERIFY(!apriServer(QStringLiteral("spento"), conninfo, &errore));
+        QVERIFY(!prova::riuscito(apriServer(QStringLiteral("spento"), conninfo), errore));
         QVERIFY2(errore.contains(QStringLiteral("refused")), qPrintable(errore));
         QVERIFY(!QSqlDatabase::contains(QStringLiteral("spento")));
     }

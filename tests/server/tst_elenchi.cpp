@@ -2,6 +2,7 @@
 // PC's own classes, names as given; from the kept copy when it is away.
 #include "Connessione.h"
 #include "ElenchiClassi.h"
+#include "EsitoProva.h"
 #include "ServerProva.h"
 
 #include <QScopeGuard>
@@ -81,7 +82,8 @@ private slots:
 
     void scaricaSoloLeProprieClassi() {
         QString errore;
-        const std::optional<ElenchiPc> elenchi = scaricaElenchi(conninfoPc(), &errore);
+        const std::optional<ElenchiPc> elenchi =
+            prova::valore(scaricaElenchi(conninfoPc()), errore);
         QVERIFY2(elenchi.has_value(), qPrintable(errore));
         QCOMPARE(*elenchi, attesi());
     }
@@ -109,7 +111,8 @@ private slots:
                             .arg(altra, dario));
         });
         QString errore;
-        const std::optional<ElenchiPc> elenchi = scaricaElenchi(conninfoPc(), &errore);
+        const std::optional<ElenchiPc> elenchi =
+            prova::valore(scaricaElenchi(conninfoPc()), errore);
         QVERIFY2(elenchi.has_value(), qPrintable(errore));
         ElenchiPc attesa = attesi();
         attesa.insert(1, {altra, QStringLiteral("3A"), {{dario, QStringLiteral("Dario")}}});
@@ -157,9 +160,9 @@ private slots:
         QVERIFY(ok);
         QString errore;
         const std::optional<ElenchiPc> elenchi =
-            scaricaElenchi(conninfoServer(server.conninfo(QStringLiteral("pc_el"),
-                                                          QStringLiteral("dbname=vecchia"))),
-                           &errore);
+            prova::valore(scaricaElenchi(conninfoServer(server.conninfo(
+                              QStringLiteral("pc_el"), QStringLiteral("dbname=vecchia")))),
+                          errore);
         QVERIFY2(elenchi.has_value(), qPrintable(errore));
         QCOMPARE(*elenchi, ElenchiPc({{QStringLiteral("aaaaaaaa-0000-4000-8000-000000000001"),
                                        QStringLiteral("3A"),

@@ -6,6 +6,7 @@
 // in for: the cluster's restart, PgBouncer's, and the reaper's command.
 #include "Connessione.h"
 #include "ElenchiClassi.h"
+#include "EsitoProva.h"
 #include "LavoroClasse.h"
 #include "PoolerProva.h"
 #include "ServerProva.h"
@@ -297,13 +298,14 @@ private slots:
 
         // The PC reads its lists and sends a session and a drop as its outbox does.
         QString perche;
-        const std::optional<ElenchiPc> elenchi = scaricaElenchi(conninfoServer(pc), &perche);
+        const std::optional<ElenchiPc> elenchi =
+            prova::valore(scaricaElenchi(conninfoServer(pc)), perche);
         QVERIFY2(elenchi, qPrintable(perche));
         QCOMPARE(elenchi->size(), 1);
         QCOMPARE(elenchi->first().bambini.size(), 1);
         QCOMPARE(elenchi->first().bambini.first().id, bambino);
         {
-            QVERIFY2(apriServer(QStringLiteral("pc"), conninfoServer(pc), &perche),
+            QVERIFY2(prova::riuscito(apriServer(QStringLiteral("pc"), conninfoServer(pc)), perche),
                      qPrintable(perche));
             QSqlDatabase db = QSqlDatabase::database(QStringLiteral("pc"));
             QVERIFY(db.transaction());
@@ -419,7 +421,7 @@ private slots:
         QString perche;
         while (!elenchi && orologio.elapsed() < 30000) {
             QTest::qWait(500);
-            elenchi = scaricaElenchi(pc, &perche);
+            elenchi = prova::valore(scaricaElenchi(pc), perche);
         }
         qInfo("a PC read its lists %lld ms into a flood of %zu mute clients", orologio.elapsed(),
               prese.size());

@@ -371,9 +371,9 @@ private slots:
         Invio invio(pc.percorso, conninfoPc(), svelte());
         connect(
             &invio, &Invio::rimandato, &invio,
-            [&](const QString &errore, qint64 attesaMs) {
+            [&](const ErroreInvio &errore, qint64 attesaMs) {
                 const QMutexLocker blocco(&mutex);
-                rimandi.append({errore, attesaMs, orologio.elapsed()});
+                rimandi.append({errore.testo, attesaMs, orologio.elapsed()});
             },
             Qt::DirectConnection);
         // A child playing on wakes the sender far more often than it waits.
@@ -442,8 +442,8 @@ private slots:
                         svelte());
             QSignalSpy rimandato(&invio, &Invio::rimandato);
             QTRY_VERIFY_WITH_TIMEOUT(rimandato.count() >= 2, 30000);
-            QVERIFY2(rimandato.at(0).at(0).toString().contains(QStringLiteral("password")),
-                     qPrintable(rimandato.at(0).at(0).toString()));
+            const QString errore = rimandato.at(0).at(0).value<ErroreInvio>().testo;
+            QVERIFY2(errore.contains(QStringLiteral("password")), qPrintable(errore));
         }
         QCOMPARE(inCoda(pc.db), 12);
         QCOMPARE(idServer(QStringLiteral("gocce"), pc.bambino), QString());

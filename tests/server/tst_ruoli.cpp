@@ -4,6 +4,7 @@
 // own temporary tables, functions and operators under the owner's functions, and what a
 // login made again under a dropped one's name inherits.
 #include "Connessione.h"
+#include "EsitoProva.h"
 #include "ServerProva.h"
 
 #include <QRegularExpression>
@@ -214,8 +215,10 @@ class TestRuoli : public QObject {
 
     // Opens a connection named `nome` as the game opens its own, for `login`.
     bool apri(const QString &nome, const char *login, QString *errore) {
-        return numerillo::apriServer(
-            nome, numerillo::conninfoServer(server.conninfo(QString::fromLatin1(login))), errore);
+        return numerillo::prova::riuscito(
+            numerillo::apriServer(
+                nome, numerillo::conninfoServer(server.conninfo(QString::fromLatin1(login)))),
+            *errore);
     }
     static void chiudi(const QString &nome) {
         QSqlDatabase::database(nome, false).close();

@@ -1,6 +1,7 @@
 // The school server's set-up and its roles, against a real PostgreSQL: what each role may
 // and may not do, that the set-up can be run again, and that no runtime role owns anything.
 #include "Connessione.h"
+#include "EsitoProva.h"
 #include "ServerProva.h"
 
 #include <QSqlDatabase>
@@ -44,7 +45,7 @@ class TestSchemaServer : public QObject {
         const QString nome = QStringLiteral("ruolo-") + ruolo;
         QString errore;
         *ok = false;
-        if (!apriServer(nome, conninfoServer(server.conninfo(ruolo)), &errore)) {
+        if (!prova::riuscito(apriServer(nome, conninfoServer(server.conninfo(ruolo))), errore)) {
             qWarning() << errore;
             return {};
         }

@@ -2,6 +2,7 @@
 // server's certificate is accepted, another is refused and the rows wait for the right one.
 #include "ArchivioProva.h"
 #include "Connessione.h"
+#include "EsitoProva.h"
 #include "Invio.h"
 #include "ServerProva.h"
 
@@ -53,8 +54,9 @@ private slots:
         QFETCH(bool, accettato);
         const QString nome = QStringLiteral("tls");
         QString errore;
-        const bool aperto = apriServer(
-            nome, conninfo(giusta ? server.caGiusta() : server.caSbagliata(), host), &errore);
+        const bool aperto = prova::riuscito(
+            apriServer(nome, conninfo(giusta ? server.caGiusta() : server.caSbagliata(), host)),
+            errore);
         QVERIFY2(aperto == accettato, qPrintable(errore));
         if (aperto) {
             {

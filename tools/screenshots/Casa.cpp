@@ -6,6 +6,7 @@
 #include "ElencoBambini.h"
 #include "GestioneBambini.h"
 #include "Grandi.h"
+#include "ParoleArchivio.h"
 #include "Progressi.h"
 #include "RipassoBambini.h"
 #include "ScuolaPc.h"
@@ -114,7 +115,7 @@ bool fotografaCasa(const QDir &cartella) {
     {
         const StatoArchivio stato = apriArchivio(percorso, Connessione);
         if (!stato.pronto()) {
-            std::fprintf(stderr, "%s\n", qPrintable(stato.messaggio));
+            std::fprintf(stderr, "%s\n", qPrintable(testoPer(stato)));
             return false;
         }
         GestioneBambini bambini(Connessione, elenco);
@@ -129,7 +130,7 @@ bool fotografaCasa(const QDir &cartella) {
             ids << esito.id;
         }
         // Ripasso on for Anna: the view marks her products due today.
-        RipassoBambini(Connessione, elenco).imposta(ids.value(0), true);
+        ok = RipassoBambini(Connessione, elenco).imposta(ids.value(0), true).riuscito() && ok;
         bambini.aggiornaElenco();
 
         // Chi gioca? at home: the PC's own named children.

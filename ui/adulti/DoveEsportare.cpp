@@ -1,5 +1,6 @@
 #include "DoveEsportare.h"
 
+#include "ParoleEsporta.h"
 #include "ServiziProgressi.h"
 
 namespace numerillo {

@@ -2,6 +2,7 @@
 
 #include "ElencoBambini.h"
 #include "LogInvio.h"
+#include "ParoleInvio.h"
 
 #include "Registratore.h"
 
@@ -68,7 +69,8 @@ void ScuolaPc::segui(Registratore &registratore) {
             invio_ = std::make_unique<Invio>(archivio_, conninfo_, opzioni_);
             // Never shown to the child; a technician trying the setting from a terminal
             // reads why the rows wait, once for each reason.
-            connect(invio_.get(), &Invio::rimandato, this, [this](const QString &errore) {
+            connect(invio_.get(), &Invio::rimandato, this, [this](const ErroreInvio &perche) {
+                const QString errore = testoPer(perche);
                 if (errore == ultimoErrore_)
                     return;
                 ultimoErrore_ = errore;

@@ -1,6 +1,7 @@
 #include "BambinoClasse.h"
 
 #include "Cornice.h"
+#include "ParoleArchivio.h"
 #include "StampaProgressi.h"
 #include "Testi.h"
 
@@ -41,10 +42,10 @@ void BambinoClasse::leggendo(const QString &bambino, const QString &classe) {
 }
 
 void BambinoClasse::mostra(const DatiProgressi &dati) {
-    if (!dati.errore.isEmpty()) {
+    if (!dati.errore.vuoto()) {
         stato_->setText(
             QStringLiteral("Non riesco a leggere i progressi di %1 dal server.").arg(nome_));
-        stato_->setToolTip(dati.errore);
+        stato_->setToolTip(testoPer(dati.errore));
         stato_->show();
         return;
     }

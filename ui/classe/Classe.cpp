@@ -7,6 +7,8 @@
 #include "DoveEsportare.h"
 #include "GrigliaClasse.h"
 #include "GrigliaProdotti.h"
+#include "ParoleClasse.h"
+#include "ParoleEsporta.h"
 #include "Piega.h"
 #include "StampaClasse.h"
 #include "StileProgressi.h"
@@ -289,7 +291,7 @@ void Classe::cambia(const std::function<void(LavoroClasse::Esito)> &invia,
         occupato_ = false;
         aggiornaPulsanti();
         if (!esito.riuscito()) {
-            diStato(esito.errore, esito.dettagli);
+            diStato(testoPer(esito), esito.dettagli);
             return;
         }
         diStato({});
@@ -472,7 +474,7 @@ void Classe::esporta() {
     lavoro_->esporta(classe, cartella, opzioni, [this, cartella](const EsitoEsporta &esito) {
         aggiornaPulsanti();
         if (!esito.riuscito) {
-            servizi_.avviso.errore(this, QStringLiteral("Esporta CSV"), esito.errore);
+            servizi_.avviso.errore(this, QStringLiteral("Esporta CSV"), testoPer(esito.errore));
             return;
         }
         servizi_.dialoghi.informa(this, QStringLiteral("Esporta CSV"),

@@ -8,6 +8,9 @@
 #include "EsportaCsv.h"
 #include "GestioneBambini.h"
 #include "GrigliaProdotti.h"
+#include "ParoleArchivio.h"
+#include "ParoleBambini.h"
+#include "ParoleEsporta.h"
 #include "RipassoBambini.h"
 #include "StampaProgressi.h"
 #include "StileProgressi.h"
@@ -73,7 +76,7 @@ Progressi::Progressi(const StatoArchivio &stato, QString connessione, QString el
             &QPushButton::click);
 
     problema_ = cornice.stato();
-    QString messaggio = modo_.solaLettura ? modo_.perche : stato.messaggio;
+    QString messaggio = modo_.solaLettura ? modo_.perche : testoPer(stato);
     if (pronto_ && !modo_.messoDaParte) {
         // The rows the school's server refused wait on this PC: a grown-up may tell the
         // technician. Nothing is said when there are none.
@@ -181,10 +184,10 @@ Progressi *Progressi::apriMessoDaParte(int indice) {
                                 QUuid::createUuid().toString(QUuid::WithoutBraces);
     AperturaVista a = numerillo::apriMessoDaParte(messi_[indice], connessione);
     if (!a.stato.pronto()) {
-        servizi_.avviso.errore(this, QStringLiteral("Archivio messo da parte"), a.stato.messaggio);
+        servizi_.avviso.errore(this, QStringLiteral("Archivio messo da parte"), testoPer(a.stato));
         return nullptr;
     }
-    ModoProgressi modo{true, a.perche, true, true, a.copia, a.inUso};
+    ModoProgressi modo{true, testoSolaLettura(a.perche), true, true, a.copia, a.inUso};
     // No start-up list of its own: nothing is changed in it.
     auto *finestra = new Progressi(a.stato, connessione, QString(), &servizi_, nullptr, modo);
     finestra->setAttribute(Qt::WA_DeleteOnClose);
@@ -203,7 +206,7 @@ void Progressi::riempiBambini(const std::optional<QString> &scegli) {
             sceltaBambino_->setItemData(sceltaBambino_->count() - 1, b.predefinito,
                                         Qt::UserRole + 1);
         }
-        erroreBambini_ = lettura.errore();
+        erroreBambini_ = testoPer(lettura.errore());
         mostraProblema();
     }
     const int i = scegli ? sceltaBambino_->findData(*scegli) : 0;
@@ -236,17 +239,20 @@ void Progressi::aggiorna() {
     }
     testata_->setText(QStringLiteral("Progressi di %1").arg(nomeScelto()));
     DatiProgressi dati;
-    if (leggibile(dati.errore))
+    QString errore;
+    if (leggibile(errore)) {
         dati = leggiProgressi(LetturaProgressi(connessione_), bambinoScelto(), QuantiMancati);
-    erroreFigure_ = dati.errore;
+        errore = testoPer(dati.errore);
+    }
+    erroreFigure_ = errore;
     mostraProblema();
     // A store that could not be read is no empty history: no figure is shown as if it were.
-    if (dati.errore.isEmpty())
+    if (errore.isEmpty())
         figure_->mostra(dati);
     else
         figure_->svuota();
-    figure_->setVisible(dati.errore.isEmpty());
-    if (dati.errore.isEmpty())
+    figure_->setVisible(errore.isEmpty());
+    if (errore.isEmpty())
         mostraRipasso();
 }
 
@@ -282,14 +288,14 @@ void Progressi::aggiungiBambino() {
     GestioneBambini gestione(connessione_, elenco_);
     const EsitoBambini esito = gestione.aggiungi(*nome);
     if (!esito.riuscito) {
-        servizi_.avviso.errore(this, QStringLiteral("Aggiungi un bambino"), esito.errore);
+        servizi_.avviso.errore(this, QStringLiteral("Aggiungi un bambino"), testoPer(esito.errore));
         return;
     }
     riempiBambini(esito.id);
     aggiorna();
     aggiornaPulsanti();
-    if (!esito.avviso.isEmpty())
-        servizi_.avviso.errore(this, QStringLiteral("Aggiungi un bambino"), esito.avviso);
+    if (const QString avviso = avvisoPer(esito); !avviso.isEmpty())
+        servizi_.avviso.errore(this, QStringLiteral("Aggiungi un bambino"), avviso);
 }
 
 void Progressi::rinominaBambino() {
@@ -305,14 +311,14 @@ void Progressi::rinominaBambino() {
     GestioneBambini gestione(connessione_, elenco_);
     const EsitoBambini esito = gestione.rinomina(*id, *nome);
     if (!esito.riuscito) {
-        servizi_.avviso.errore(this, QStringLiteral("Cambia nome"), esito.errore);
+        servizi_.avviso.errore(this, QStringLiteral("Cambia nome"), testoPer(esito.errore));
         return;
     }
     riempiBambini(id);
     testata_->setText(QStringLiteral("Progressi di %1").arg(nomeScelto()));
     aggiornaPulsanti();
-    if (!esito.avviso.isEmpty())
-        servizi_.avviso.errore(this, QStringLiteral("Cambia nome"), esito.avviso);
+    if (const QString avviso = avvisoPer(esito); !avviso.isEmpty())
+        servizi_.avviso.errore(this, QStringLiteral("Cambia nome"), avviso);
 }
 
 void Progressi::rimuoviBambino() {
@@ -330,7 +336,7 @@ void Progressi::rimuoviBambino() {
     GestioneBambini gestione(connessione_, elenco_);
     const EsitoBambini esito = gestione.rimuovi(*id);
     if (!esito.riuscito) {
-        servizi_.avviso.errore(this, QStringLiteral("Togli %1").arg(nome), esito.errore);
+        servizi_.avviso.errore(this, QStringLiteral("Togli %1").arg(nome), testoPer(esito.errore));
         return;
     }
     riempiBambini(std::nullopt);
@@ -341,8 +347,8 @@ void Progressi::rimuoviBambino() {
         QStringLiteral("%1 non c'è più: %2 dall'archivio.")
             .arg(nome, esito.righe == 1 ? QStringLiteral("cancellata 1 riga")
                                         : QStringLiteral("cancellate %1 righe").arg(esito.righe)));
-    if (!esito.avviso.isEmpty())
-        servizi_.avviso.errore(this, QStringLiteral("Togli %1").arg(nome), esito.avviso);
+    if (const QString avviso = avvisoPer(esito); !avviso.isEmpty())
+        servizi_.avviso.errore(this, QStringLiteral("Togli %1").arg(nome), avviso);
 }
 
 void Progressi::esporta() {
@@ -352,10 +358,13 @@ void Progressi::esporta() {
     const QString &cartella = dove->cartella;
     const OpzioniEsporta &opzioni = dove->opzioni;
     EsitoEsporta esito;
-    if (leggibile(esito.errore))
+    QString errore;
+    if (leggibile(errore)) {
         esito = esportaCsv(connessione_, cartella, bambinoScelto(), opzioni);
+        errore = testoPer(esito.errore);
+    }
     if (!esito.riuscito) {
-        servizi_.avviso.errore(this, QStringLiteral("Esporta CSV"), esito.errore);
+        servizi_.avviso.errore(this, QStringLiteral("Esporta CSV"), errore);
         return;
     }
     servizi_.dialoghi.informa(this, QStringLiteral("Esporta CSV"),
@@ -365,14 +374,17 @@ void Progressi::esporta() {
 void Progressi::stampa() {
     // Read first: a store that cannot be read prints no empty sheet.
     DatiProgressi letti;
-    if (leggibile(letti.errore))
+    QString errore;
+    if (leggibile(errore)) {
         letti = leggiProgressi(LetturaProgressi(connessione_), bambinoScelto(), QuantiMancati);
-    if (!letti.errore.isEmpty()) {
-        erroreFigure_ = letti.errore;
+        errore = testoPer(letti.errore);
+    }
+    if (!errore.isEmpty()) {
+        erroreFigure_ = errore;
         mostraProblema();
         figure_->svuota();
         figure_->setVisible(false);
-        servizi_.avviso.errore(this, QStringLiteral("Stampa"), letti.errore);
+        servizi_.avviso.errore(this, QStringLiteral("Stampa"), errore);
         return;
     }
     QPrinter stampante(QPrinter::HighResolution);
@@ -401,10 +413,10 @@ void Progressi::cambiaRipasso() {
     if (!id)
         return;
     RipassoBambini ripasso(connessione_, elenco_);
-    if (!ripasso.imposta(*id, ripasso_->isChecked()))
+    if (const auto fatto = ripasso.imposta(*id, ripasso_->isChecked()); !fatto)
         servizi_.avviso.errore(
             this, QStringLiteral("Ripasso"),
-            QStringLiteral("Non riesco a cambiare il ripasso: %1").arg(ripasso.errore()));
+            QStringLiteral("Non riesco a cambiare il ripasso: %1").arg(testoPer(fatto.errore())));
     aggiorna();
     aggiornaPulsanti();
 }
@@ -416,7 +428,9 @@ std::unique_ptr<Progressi> apriProgressi(ServiziProgressi *servizi) {
     // brings an older one up to date as the game does. A store it may not change is shown
     // all the same, read-only.
     const AperturaVista a = apriPerVista(percorso, connessione);
-    ModoProgressi modo{a.solaLettura, a.perche, true, false, nullptr, nullptr};
+    ModoProgressi modo{a.solaLettura, a.solaLettura ? testoSolaLettura(a.perche) : QString(),
+                       true,          false,
+                       nullptr,       nullptr};
     return std::make_unique<Progressi>(a.stato, connessione, percorsoElenco(percorso), servizi,
                                        nullptr, modo);
 }
