@@ -174,7 +174,8 @@ struct Generatore {
 
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
+    // An option (--help) is never taken for the path: the store written would be gigabytes.
+    if (argc < 2 || argv[1][0] == '-' || argc > 4) {
         std::fputs("numerillo_genera_archivio PERCORSO [children] [years]\n", stderr);
         return 2;
     }
