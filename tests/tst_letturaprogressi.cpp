@@ -1,6 +1,7 @@
 // The figures of the progress view, read from a real SQLite store holding a small history
 // worked out by hand; the children added, renamed and removed, with the start-up list.
 #include "Archivio.h"
+#include "ArchivioConStoria.h"
 #include "ElencoBambini.h"
 #include "GestioneBambini.h"
 #include "LetturaProgressi.h"
@@ -34,6 +35,7 @@ class TestLetturaProgressi : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
+    ArchivioConStoria archivio_{Connessione};
     QString percorso_;
 
 private slots:
@@ -43,18 +45,11 @@ private slots:
     }
 
     void init() {
-        percorso_ = dir_.filePath(QStringLiteral("progressi.sqlite"));
-        QFile::remove(percorso_);
-        QFile::remove(percorsoElenco(percorso_));
-        const StatoArchivio stato = apriArchivio(percorso_, Connessione);
-        QVERIFY2(stato.pronto(), qPrintable(testoPer(stato)));
-        QVERIFY(scriviStoria(Connessione));
+        QVERIFY(archivio_.apri(dir_.path()));
+        percorso_ = archivio_.percorso();
     }
 
-    void cleanup() {
-        QSqlDatabase::database(Connessione).close();
-        QSqlDatabase::removeDatabase(Connessione);
-    }
+    void cleanup() { archivio_.chiudi(); }
 
     void griglia_data() {
         QTest::addColumn<Opzione>("bambino");

@@ -5,6 +5,7 @@
 #include "AperturaVista.h"
 #include "Archivio.h"
 #include "ArchivioAperto.h"
+#include "ArchivioConStoria.h"
 #include "ArchivioDanneggiato.h"
 #include "ArchivioDiProva.h"
 #include "CasaDiProva.h"
@@ -159,6 +160,7 @@ class TestProgressi : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
+    ArchivioConStoria archivio_{Connessione};
     QString percorso_;
     std::unique_ptr<FakeProgressi> fake_;
     std::unique_ptr<Progressi> finestra_;
@@ -172,23 +174,18 @@ private slots:
     }
 
     void init() {
-        percorso_ = dir_.filePath(QStringLiteral("progressi.sqlite"));
-        QFile::remove(percorso_);
-        QFile::remove(percorsoElenco(percorso_));
-        const StatoArchivio stato = apriArchivio(percorso_, Connessione);
-        QVERIFY2(stato.pronto(), qPrintable(testoPer(stato)));
-        QVERIFY(scriviStoria(Connessione));
+        QVERIFY(archivio_.apri(dir_.path()));
+        percorso_ = archivio_.percorso();
         fake_ = std::make_unique<FakeProgressi>();
-        finestra_ = std::make_unique<Progressi>(stato, Connessione, percorsoElenco(percorso_),
-                                                &fake_->servizi);
+        finestra_ = std::make_unique<Progressi>(archivio_.stato(), Connessione,
+                                                percorsoElenco(percorso_), &fake_->servizi);
         finestra_->show();
         QVERIFY(QTest::qWaitForWindowExposed(finestra_.get()));
     }
 
     void cleanup() {
         finestra_.reset();
-        QSqlDatabase::database(Connessione).close();
-        QSqlDatabase::removeDatabase(Connessione);
+        archivio_.chiudi();
     }
 
     void titoloEPrimoBambino() {

@@ -1,6 +1,7 @@
 // The grown-up's view and Ripasso: the switch per child (mouse and keyboard), the count of
 // the products due today and their marks on the grid.
 #include "Archivio.h"
+#include "ArchivioConStoria.h"
 #include "ElencoBambini.h"
 #include "FakeProgressi.h"
 #include "GrigliaProdotti.h"
@@ -26,6 +27,7 @@ class TestProgressiRipasso : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
+    ArchivioConStoria archivio_{Connessione};
     QString percorso_;
     std::unique_ptr<FakeProgressi> fake_;
     std::unique_ptr<Progressi> finestra_;
@@ -39,23 +41,18 @@ private slots:
     }
 
     void init() {
-        percorso_ = dir_.filePath(QStringLiteral("progressi.sqlite"));
-        QFile::remove(percorso_);
-        QFile::remove(percorsoElenco(percorso_));
-        const StatoArchivio stato = apriArchivio(percorso_, Connessione);
-        QVERIFY2(stato.pronto(), qPrintable(testoPer(stato)));
-        QVERIFY(scriviStoria(Connessione));
+        QVERIFY(archivio_.apri(dir_.path()));
+        percorso_ = archivio_.percorso();
         fake_ = std::make_unique<FakeProgressi>();
-        finestra_ = std::make_unique<Progressi>(stato, Connessione, percorsoElenco(percorso_),
-                                                &fake_->servizi);
+        finestra_ = std::make_unique<Progressi>(archivio_.stato(), Connessione,
+                                                percorsoElenco(percorso_), &fake_->servizi);
         finestra_->show();
         QVERIFY(QTest::qWaitForWindowExposed(finestra_.get()));
     }
 
     void cleanup() {
         finestra_.reset();
-        QSqlDatabase::database(Connessione).close();
-        QSqlDatabase::removeDatabase(Connessione);
+        archivio_.chiudi();
     }
 
     // Off at first and nothing said; on, the products Anna tried days ago are due, counted

@@ -2,6 +2,7 @@
 // start-up in bambini.json, the first tries the model is fitted to, and a finished review
 // board kept as one, left out of the chart by table and gone with its child.
 #include "Archivio.h"
+#include "ArchivioConStoria.h"
 #include "ElencoBambini.h"
 #include "GestioneBambini.h"
 #include "LetturaProgressi.h"
@@ -34,6 +35,7 @@ class TestRipassoBambini : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
+    ArchivioConStoria archivio_{Connessione};
     QString percorso_;
 
 private slots:
@@ -43,18 +45,11 @@ private slots:
     }
 
     void init() {
-        percorso_ = dir_.filePath(QStringLiteral("progressi.sqlite"));
-        QFile::remove(percorso_);
-        QFile::remove(percorsoElenco(percorso_));
-        const StatoArchivio stato = apriArchivio(percorso_, Connessione);
-        QVERIFY2(stato.pronto(), qPrintable(testoPer(stato)));
-        QVERIFY(scriviStoria(Connessione));
+        QVERIFY(archivio_.apri(dir_.path()));
+        percorso_ = archivio_.percorso();
     }
 
-    void cleanup() {
-        QSqlDatabase::database(Connessione).close();
-        QSqlDatabase::removeDatabase(Connessione);
-    }
+    void cleanup() { archivio_.chiudi(); }
 
     // Off for every child until a grown-up turns it on; on, it is in the store and in the
     // start-up list; off again, the list is as it was.

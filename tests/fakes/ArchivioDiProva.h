@@ -19,13 +19,13 @@
 
 namespace numerillo::test {
 
-// Keeps what the rules tell and passes it on.
+// Keeps what the rules tell and passes it on. The game's drop, not StoriaProva.h's row.
 struct Inoltro final : Registro {
     Registro &avanti;
-    std::vector<Goccia> gocce;
+    std::vector<numerillo::Goccia> gocce;
     std::vector<TabellaFinita> tabelle;
     explicit Inoltro(Registro &r) : avanti(r) {}
-    void goccia(const Goccia &g) override {
+    void goccia(const numerillo::Goccia &g) override {
         gocce.push_back(g);
         avanti.goccia(g);
     }
