@@ -4,6 +4,7 @@
 // own temporary tables, functions and operators under the owner's functions, and what a
 // login made again under a dropped one's name inherits.
 #include "Connessione.h"
+#include "DueClassi.h"
 #include "EsitoProva.h"
 #include "ServerProva.h"
 
@@ -14,35 +15,9 @@
 #include <QTest>
 #include <functional>
 
-using numerillo::prova::ServerProva;
+using namespace numerillo::prova;
 
 namespace {
-
-const QString ClasseA = QStringLiteral("aaaaaaaa-0000-4000-8000-000000000001");
-const QString ClasseB = QStringLiteral("bbbbbbbb-0000-4000-8000-000000000001");
-const QString BambinoA = QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000b1");
-const QString BambinoB = QStringLiteral("bbbbbbbb-0000-4000-8000-0000000000b1");
-const QString BambinoPc = QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000b9");
-const QString SessioneA = QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000c1");
-const QString SessioneB = QStringLiteral("bbbbbbbb-0000-4000-8000-0000000000c1");
-const QString GocciaA = QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000d1");
-const QString FinitaA = QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000e1");
-const QString FinitaB = QStringLiteral("bbbbbbbb-0000-4000-8000-0000000000e1");
-
-QString sostituisci(QString sql) {
-    return sql.replace(QStringLiteral("{A}"), ClasseA)
-        .replace(QStringLiteral("{B}"), ClasseB)
-        .replace(QStringLiteral("{bA}"), BambinoA)
-        .replace(QStringLiteral("{bB}"), BambinoB)
-        .replace(QStringLiteral("{bP}"), BambinoPc)
-        .replace(QStringLiteral("{sA}"), SessioneA)
-        .replace(QStringLiteral("{sB}"), SessioneB)
-        .replace(QStringLiteral("{gA}"), GocciaA)
-        .replace(QStringLiteral("{tA}"), FinitaA)
-        .replace(QStringLiteral("{tB}"), FinitaB)
-        .replace(QStringLiteral("{ora}"),
-                 QStringLiteral("(extract(epoch FROM now()) * 1000)::bigint"));
-}
 
 // A finished table as the PC's outbox sends it.
 QString finita(const QString &id, const QString &sessione, const QString &bambino) {

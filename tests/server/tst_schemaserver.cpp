@@ -1,6 +1,7 @@
 // The school server's set-up and its roles, against a real PostgreSQL: what each role may
 // and may not do, that the set-up can be run again, and that no runtime role owns anything.
 #include "Connessione.h"
+#include "DueClassi.h"
 #include "EsitoProva.h"
 #include "ServerProva.h"
 
@@ -10,29 +11,7 @@
 #include <QTest>
 
 using namespace numerillo;
-using numerillo::prova::ServerProva;
-
-namespace {
-
-const QString ClasseA = QStringLiteral("aaaaaaaa-0000-4000-8000-000000000001");
-const QString ClasseB = QStringLiteral("bbbbbbbb-0000-4000-8000-000000000001");
-const QString BambinoA = QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000b1");
-const QString BambinoB = QStringLiteral("bbbbbbbb-0000-4000-8000-0000000000b1");
-const QString SessioneA = QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000c1");
-const QString SessioneB = QStringLiteral("bbbbbbbb-0000-4000-8000-0000000000c1");
-
-QString sostituisci(QString sql) {
-    return sql.replace(QStringLiteral("{A}"), ClasseA)
-        .replace(QStringLiteral("{B}"), ClasseB)
-        .replace(QStringLiteral("{bA}"), BambinoA)
-        .replace(QStringLiteral("{bB}"), BambinoB)
-        .replace(QStringLiteral("{sA}"), SessioneA)
-        .replace(QStringLiteral("{sB}"), SessioneB)
-        .replace(QStringLiteral("{ora}"),
-                 QStringLiteral("(extract(epoch FROM now()) * 1000)::bigint"));
-}
-
-} // namespace
+using namespace numerillo::prova;
 
 class TestSchemaServer : public QObject {
     Q_OBJECT
