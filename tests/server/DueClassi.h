@@ -3,14 +3,15 @@
 // {sA}, ... in place of the ids is made runnable by sostituisci().
 #pragma once
 
+#include "ClasseProva.h"
+
 #include <QString>
 
 namespace numerillo::prova {
 
-inline const QString ClasseA = QStringLiteral("aaaaaaaa-0000-4000-8000-000000000001");
-inline const QString ClasseB = QStringLiteral("bbbbbbbb-0000-4000-8000-000000000001");
-inline const QString BambinoA = QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000b1");
-inline const QString BambinoB = QStringLiteral("bbbbbbbb-0000-4000-8000-0000000000b1");
+// The classes and their children are the teacher's tests' own (ClasseProva.h).
+inline const QString &BambinoA = Anna;
+inline const QString &BambinoB = Bruno;
 inline const QString BambinoPc = QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000b9");
 inline const QString SessioneA = QStringLiteral("aaaaaaaa-0000-4000-8000-0000000000c1");
 inline const QString SessioneB = QStringLiteral("bbbbbbbb-0000-4000-8000-0000000000c1");
