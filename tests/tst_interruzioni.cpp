@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+#include <optional>
 
 using namespace numerillo;
 using namespace numerillo::test;
@@ -44,6 +45,39 @@ Uscita leggi(const QByteArray &testo) {
             u.stati << r.mid(6);
     }
     return u;
+}
+
+// Reads `p`'s output into `uscita` until it holds `riga`; false after a minute.
+bool attendiRiga(QProcess &p, QByteArray &uscita, const char *riga) {
+    return QTest::qWaitFor(
+        [&] {
+            uscita += p.readAllStandardOutput();
+            return uscita.contains(riga);
+        },
+        60000);
+}
+
+// Where, in the file, the first page of a table no game reads lies: `riempitivo`, made
+// in the store `l` reads and filled past a page, then checkpointed into the file.
+struct Pagina {
+    qint64 inizio = 0;
+    int dimensione = 0;
+};
+std::optional<Pagina> paginaNonLetta(test::Lettura &l) {
+    if (!l.esegui(QStringLiteral("CREATE TABLE riempitivo (b BLOB)")))
+        return std::nullopt;
+    for (int i = 0; i < 20; ++i)
+        if (!l.esegui(QStringLiteral("INSERT INTO riempitivo VALUES (zeroblob(3000))")))
+            return std::nullopt;
+    if (!l.esegui(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
+        return std::nullopt;
+    const qint64 pagina =
+        l.valore(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'riempitivo'"))
+            .toLongLong();
+    const qint64 dimensione = l.valore(QStringLiteral("PRAGMA page_size")).toLongLong();
+    if (pagina <= 1)
+        return std::nullopt;
+    return Pagina{(pagina - 1) * dimensione, int(dimensione)};
 }
 
 } // namespace
@@ -252,36 +286,18 @@ void TestInterruzioni::setAsideUnderAnotherGame() {
                                    QStringLiteral("--pausa-dopo"), QStringLiteral("10")} +
                        modo);
     QByteArray uscitaA;
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            uscitaA += a->readAllStandardOutput();
-            return uscitaA.contains("pausa\n");
-        },
-        60000));
+    QVERIFY(attendiRiga(*a, uscitaA, "pausa\n"));
     {
         Lettura l(percorso(), 5000);
-        QVERIFY(l.esegui(QStringLiteral("CREATE TABLE riempitivo (b BLOB)")));
-        for (int i = 0; i < 20; ++i)
-            QVERIFY(l.esegui(QStringLiteral("INSERT INTO riempitivo VALUES (zeroblob(3000))")));
-        if (giornale == QLatin1String("wal"))
-            QVERIFY(l.esegui(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
-        const qint64 pagina = l.valore(QStringLiteral("SELECT rootpage FROM sqlite_master "
-                                                      "WHERE name = 'riempitivo'"))
-                                  .toLongLong();
-        const qint64 dimensione = l.valore(QStringLiteral("PRAGMA page_size")).toLongLong();
-        QVERIFY(pagina > 1);
-        QVERIFY(guasta(percorso(), (pagina - 1) * dimensione, int(dimensione)));
+        const std::optional<Pagina> pagina = paginaNonLetta(l);
+        QVERIFY(pagina);
+        QVERIFY(guasta(percorso(), pagina->inizio, pagina->dimensione));
     }
     auto b = giocatore(QStringList{QStringLiteral("5"), QStringLiteral("--attendi"),
                                    QStringLiteral("--aspetta-riga")} +
                        modo);
     QByteArray uscitaB;
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            uscitaB += b->readAllStandardOutput();
-            return uscitaB.contains("fatto\n");
-        },
-        60000));
+    QVERIFY(attendiRiga(*b, uscitaB, "fatto\n"));
     const QStringList messi =
         QDir(dati()).entryList({QStringLiteral("progressi.sqlite.danneggiato-*")}, QDir::Files);
     QVERIFY2(messi.filter(QRegularExpression(QStringLiteral("-(wal|shm|journal)$"))).size() <
@@ -363,33 +379,16 @@ void TestInterruzioni::setAsideWhileAnotherGameHoldsIt() {
     auto a = giocatore({QStringLiteral("30"), QStringLiteral("--attendi"),
                         QStringLiteral("--pausa-dopo"), QStringLiteral("10")});
     QByteArray uscitaA;
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            uscitaA += a->readAllStandardOutput();
-            return uscitaA.contains("pausa\n");
-        },
-        60000));
+    QVERIFY(attendiRiga(*a, uscitaA, "pausa\n"));
     {
         Lettura l(percorso(), 5000);
-        QVERIFY(l.esegui(QStringLiteral("CREATE TABLE riempitivo (b BLOB)")));
-        for (int i = 0; i < 20; ++i)
-            QVERIFY(l.esegui(QStringLiteral("INSERT INTO riempitivo VALUES (zeroblob(3000))")));
-        QVERIFY(l.esegui(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
-        const qint64 pagina = l.valore(QStringLiteral("SELECT rootpage FROM sqlite_master "
-                                                      "WHERE name = 'riempitivo'"))
-                                  .toLongLong();
-        const qint64 dimensione = l.valore(QStringLiteral("PRAGMA page_size")).toLongLong();
-        QVERIFY(pagina > 1);
-        QVERIFY(guasta(percorso(), (pagina - 1) * dimensione, int(dimensione)));
+        const std::optional<Pagina> pagina = paginaNonLetta(l);
+        QVERIFY(pagina);
+        QVERIFY(guasta(percorso(), pagina->inizio, pagina->dimensione));
     }
     auto b = giocatore({QStringLiteral("5"), QStringLiteral("--aspetta-riga")});
     QByteArray uscitaB;
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            uscitaB += b->readAllStandardOutput();
-            return uscitaB.contains("fatto\n");
-        },
-        60000));
+    QVERIFY(attendiRiga(*b, uscitaB, "fatto\n"));
     const QString attesa = QString::number(int(TipoArchivio::Occupato)) + QLatin1Char(' ');
     const QStringList statiB = leggi(uscitaB).stati;
     QVERIFY2(std::any_of(statiB.cbegin(), statiB.cend(),
@@ -455,27 +454,20 @@ void TestInterruzioni::setAsideKilledBetweenRenames() {
     // The store as a game left it, its last commit (one drop fewer) in the WAL alone, and
     // a page of a table no game reads damaged.
     const QString copia = cartella->filePath(QStringLiteral("copia.sqlite"));
-    qint64 pagina = 0, dimensione = 0;
+    std::optional<Pagina> pagina;
     {
         Lettura l(percorso());
-        QVERIFY(l.esegui(QStringLiteral("CREATE TABLE riempitivo (b BLOB)")));
-        for (int i = 0; i < 20; ++i)
-            QVERIFY(l.esegui(QStringLiteral("INSERT INTO riempitivo VALUES (zeroblob(3000))")));
-        QVERIFY(l.esegui(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+        pagina = paginaNonLetta(l);
+        QVERIFY(pagina);
         QVERIFY(l.esegui(QStringLiteral("DELETE FROM gocce WHERE id = '%1'").arg(prima[0])));
         QVERIFY(QFile::copy(percorso(), copia));
         QVERIFY(QFile::copy(percorso() + QStringLiteral("-wal"), copia + QStringLiteral("-wal")));
-        pagina = l.valore(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = "
-                                         "'riempitivo'"))
-                     .toLongLong();
-        dimensione = l.valore(QStringLiteral("PRAGMA page_size")).toLongLong();
     }
     for (const char *coda : {"", "-wal", "-shm"})
         QFile::remove(percorso() + QLatin1String(coda));
     QVERIFY(QFile::copy(copia, percorso()));
     QVERIFY(QFile::copy(copia + QStringLiteral("-wal"), percorso() + QStringLiteral("-wal")));
-    QVERIFY(pagina > 1);
-    QVERIFY(guasta(percorso(), (pagina - 1) * dimensione, int(dimensione)));
+    QVERIFY(guasta(percorso(), pagina->inizio, pagina->dimensione));
 
     // Killed right after the first of the renamings.
     QProcessEnvironment morte;
@@ -527,16 +519,10 @@ void TestInterruzioni::killedWhileCarryingOver() {
                 "'%2'")
                 .arg(Vecchie)
                 .arg(prima[0])));
-        QVERIFY(l.esegui(QStringLiteral("CREATE TABLE riempitivo (b BLOB)")));
-        for (int i = 0; i < 20; ++i)
-            QVERIFY(l.esegui(QStringLiteral("INSERT INTO riempitivo VALUES (zeroblob(3000))")));
-        QVERIFY(l.esegui(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
-        const qint64 pagina = l.valore(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE "
-                                                      "name = 'riempitivo'"))
-                                  .toLongLong();
-        const qint64 dimensione = l.valore(QStringLiteral("PRAGMA page_size")).toLongLong();
+        const std::optional<Pagina> pagina = paginaNonLetta(l);
+        QVERIFY(pagina);
         QVERIFY(QFile::copy(percorso(), modello));
-        QVERIFY(guasta(modello, (pagina - 1) * dimensione, int(dimensione)));
+        QVERIFY(guasta(modello, pagina->inizio, pagina->dimensione));
     }
     const auto daCapo = [&] {
         for (const QString &f : QDir(dati()).entryList(QDir::Files | QDir::Hidden))
@@ -666,12 +652,7 @@ void TestInterruzioni::faults() {
     auto p = giocatore(argomenti);
     QByteArray uscita;
     if (caso != QLatin1String("disco")) {
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                uscita += p->readAllStandardOutput();
-                return uscita.contains("fatto\n");
-            },
-            60000));
+        QVERIFY(attendiRiga(*p, uscita, "fatto\n"));
         // Nothing written while it was wrong; then the fault is cleared.
         QCOMPARE(contenuto(percorso()), originale);
         QVERIFY(QFile::setPermissions(bersaglio, primaPermessi));
