@@ -159,16 +159,20 @@ void GiocoTabelle::azzeraContatori() {
     s_.icone.dimentica();
 }
 
-Esito GiocoTabelle::Reset() {
-    Esito esito = annullaTrascinamento();
-    azzeraContatori();
-    s_.NumTab = 1;
+void GiocoTabelle::rimettiInAttesa() {
     s_.pannelloPunteggio = false;
     s_.Image5Visibile = false;
     s_.ShapeBarra.Width = 0;
     s_.Check1Enabled = true;
     for (s_.Indice = 0; s_.Indice < NumTessere; ++s_.Indice)
         portaInAttesa(s_.Indice);
+}
+
+Esito GiocoTabelle::Reset() {
+    Esito esito = annullaTrascinamento();
+    azzeraContatori();
+    s_.NumTab = 1;
+    rimettiInAttesa();
     esito += NuovaTabellina();
     return esito;
 }
@@ -177,12 +181,7 @@ Esito GiocoTabelle::ResetTentativi() {
     Esito esito = annullaTrascinamento();
     inizioMs_.reset();
     azzeraContatori();
-    s_.pannelloPunteggio = false;
-    s_.Image5Visibile = false;
-    s_.ShapeBarra.Width = 0;
-    s_.Check1Enabled = true;
-    for (s_.Indice = 0; s_.Indice < NumTessere; ++s_.Indice)
-        portaInAttesa(s_.Indice);
+    rimettiInAttesa();
     return esito;
 }
 

@@ -101,6 +101,9 @@ private:
     void Grafico();
     Esito Punteggio();
     void azzeraContatori();
+    // What both resets do after the counters: the score panel and the reward hidden, the
+    // bar empty, the overlap switch usable again, every tile back where it waits.
+    void rimettiInAttesa();
     Esito distribuisci();
     // Whether the drop judged now is its row's first try: not a tile let go away from
     // every slot (a slip of the hand, not a forgotten product), not the last tile with a
