@@ -45,7 +45,32 @@ Classe::Classe(const QString &conninfo, ServiziProgressi *servizi, QWidget *geni
     Cornice cornice(this, QStringLiteral("Classe"), {1240, 960});
     testata_ = cornice.testata();
     testata_->setText(QStringLiteral("La classe"));
+    // Built in the order the keyboard's Tab goes through them.
+    barraComandi(cornice);
+    stato_ = cornice.stato();
+    QVBoxLayout *colonna = cornice.colonna();
 
+    auto *sopra = new QHBoxLayout;
+    sopra->setSpacing(22);
+    sopra->addLayout(latoBambini(colonna), 1);
+    sopra->addLayout(latoClasse(), 1);
+    colonna->addLayout(sopra, 3);
+
+    colonna->addWidget(titolo(QStringLiteral("Sbagliati più spesso dalla classe"), this));
+    mancati_ = new QListWidget(this);
+    mancati_->setAccessibleName(QStringLiteral("Sbagliati più spesso dalla classe"));
+    mancati_->setMaximumHeight(200);
+    colonna->addWidget(mancati_);
+
+    collega();
+    diStato(QStringLiteral("Collegamento al server…"));
+    lavoro_->apri([this](bool riuscito, const QList<ClasseServer> &classi, const QString &errore) {
+        aperto(riuscito, classi, errore);
+    });
+}
+
+// The class chooser and the window's commands, above everything.
+void Classe::barraComandi(Cornice &cornice) {
     sceltaClasse_ = cornice.scelta(QStringLiteral("&Classe:"), QStringLiteral("Classe"));
     sceltaClasse_->setMinimumWidth(220);
     sceltaClasse_->setEnabled(false);
@@ -66,12 +91,10 @@ Classe::Classe(const QString &conninfo, ServiziProgressi *servizi, QWidget *geni
             [this] { apriGuida(servizi_, this, QStringLiteral("insegnanti")); });
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, guida_,
             &QPushButton::click);
+}
 
-    stato_ = cornice.stato();
-    QVBoxLayout *colonna = cornice.colonna();
-
-    auto *sopra = new QHBoxLayout;
-    sopra->setSpacing(22);
+// The children by tables, under the buttons that change them.
+QVBoxLayout *Classe::latoBambini(QVBoxLayout *colonna) {
     auto *sinistra = new QVBoxLayout;
     sinistra->addWidget(titolo(QStringLiteral("Bambini per tabellina"), this));
     auto *pulsanti = new QBoxLayout(QBoxLayout::LeftToRight);
@@ -113,8 +136,11 @@ Classe::Classe(const QString &conninfo, ServiziProgressi *servizi, QWidget *geni
     scorri->setFocusPolicy(Qt::NoFocus);
     scorreSoloInVerticale(scorri);
     sinistra->addWidget(scorri, 1);
-    sopra->addLayout(sinistra, 1);
+    return sinistra;
+}
 
+// The whole class's first drops, with their legend.
+QVBoxLayout *Classe::latoClasse() {
     auto *destra = new QVBoxLayout;
     destra->addWidget(titolo(QStringLiteral("Giuste al primo tentativo, tutta la classe"), this));
     griglia_ = new GrigliaProdotti(this);
@@ -127,15 +153,10 @@ Classe::Classe(const QString &conninfo, ServiziProgressi *servizi, QWidget *geni
     nota->setProperty("ruolo", QStringLiteral("nota"));
     nota->setWordWrap(true);
     destra->addWidget(nota);
-    sopra->addLayout(destra, 1);
-    colonna->addLayout(sopra, 3);
+    return destra;
+}
 
-    colonna->addWidget(titolo(QStringLiteral("Sbagliati più spesso dalla classe"), this));
-    mancati_ = new QListWidget(this);
-    mancati_->setAccessibleName(QStringLiteral("Sbagliati più spesso dalla classe"));
-    mancati_->setMaximumHeight(200);
-    colonna->addWidget(mancati_);
-
+void Classe::collega() {
     connect(sceltaClasse_, &QComboBox::currentIndexChanged, this, &Classe::leggi);
     connect(esporta_, &QPushButton::clicked, this, &Classe::esporta);
     connect(stampa_, &QPushButton::clicked, this, &Classe::stampa);
@@ -152,11 +173,6 @@ Classe::Classe(const QString &conninfo, ServiziProgressi *servizi, QWidget *geni
     bambini_->quandoAperta([this](int riga) { apriBambino(riga); });
     bambini_->quandoScelta([this](int) { aggiornaPulsanti(); });
     aggiornaPulsanti();
-
-    diStato(QStringLiteral("Collegamento al server…"));
-    lavoro_->apri([this](bool riuscito, const QList<ClasseServer> &classi, const QString &errore) {
-        aperto(riuscito, classi, errore);
-    });
 }
 
 void Classe::diStato(const QString &testo, const QString &dettagli) {

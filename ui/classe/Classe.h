@@ -16,10 +16,12 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QVBoxLayout;
 
 namespace numerillo {
 
 class BambinoClasse;
+class Cornice;
 class GrigliaClasse;
 class GrigliaProdotti;
 
@@ -75,6 +77,10 @@ public:
     BambinoClasse *vistaBambino() const { return vista_; }
 
 private:
+    void barraComandi(Cornice &cornice);
+    QVBoxLayout *latoBambini(QVBoxLayout *colonna);
+    QVBoxLayout *latoClasse();
+    void collega();
     void aperto(bool riuscito, const QList<ClasseServer> &classi, const QString &errore);
     void leggi();
     void mostra(const DatiClasse &dati);
