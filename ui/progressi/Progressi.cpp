@@ -51,7 +51,27 @@ Progressi::Progressi(const StatoArchivio &stato, QString connessione, QString el
     // The game's blue, with whose progress this is.
     testata_ = cornice.testata();
 
-    // The child and what can be done with the children.
+    barraComandi(cornice);
+    problema_ = cornice.stato();
+    messaggio_ = messaggioIniziale(stato);
+    mostraProblema();
+    QVBoxLayout *colonna = cornice.colonna();
+    // A store a game set aside as damaged is said, with where it is and what it holds.
+    if (!modo_.messoDaParte && !stato.percorso.isEmpty())
+        elencaMessiDaParte(stato.percorso, colonna);
+
+    // The figures of the child chosen.
+    figure_ = new FigureProgressi(this);
+    colonna->addWidget(figure_, 1);
+
+    collega();
+    scegliPrimoBambino();
+    aggiorna();
+    aggiornaPulsanti();
+}
+
+// The child and what can be done with the children, then the window's own commands.
+void Progressi::barraComandi(Cornice &cornice) {
     sceltaBambino_ = cornice.scelta(QStringLiteral("&Bambino:"), QStringLiteral("Bambino"));
     sceltaBambino_->setMinimumContentsLength(18);
     aggiungi_ = cornice.pulsante(QStringLiteral("&Aggiungi un bambino…"));
@@ -74,8 +94,11 @@ Progressi::Progressi(const StatoArchivio &stato, QString connessione, QString el
             [this] { apriGuida(servizi_, this, QStringLiteral("genitori")); });
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, guida_,
             &QPushButton::click);
+}
 
-    problema_ = cornice.stato();
+// What the line under the commands says first: why the store is read-only or not usable,
+// or the rows the school's server refused.
+QString Progressi::messaggioIniziale(const StatoArchivio &stato) const {
     QString messaggio = modo_.solaLettura ? modo_.perche : testoPer(stato);
     if (pronto_ && !modo_.messoDaParte) {
         // The rows the school's server refused wait on this PC: a grown-up may tell the
@@ -87,17 +110,10 @@ Progressi::Progressi(const StatoArchivio &stato, QString connessione, QString el
                             : QStringLiteral("%1 righe non accettate dal server della scuola")
                                   .arg(rifiutate);
     }
-    messaggio_ = messaggio;
-    mostraProblema();
-    QVBoxLayout *colonna = cornice.colonna();
-    // A store a game set aside as damaged is said, with where it is and what it holds.
-    if (!modo_.messoDaParte && !stato.percorso.isEmpty())
-        elencaMessiDaParte(stato.percorso, colonna);
+    return messaggio;
+}
 
-    // The figures of the child chosen.
-    figure_ = new FigureProgressi(this);
-    colonna->addWidget(figure_, 1);
-
+void Progressi::collega() {
     connect(sceltaBambino_, &QComboBox::currentIndexChanged, this, [this] {
         aggiorna();
         aggiornaPulsanti();
@@ -110,8 +126,10 @@ Progressi::Progressi(const StatoArchivio &stato, QString connessione, QString el
     connect(ripasso_, &QPushButton::toggled, this, &Progressi::cambiaRipasso);
     connect(esporta_, &QPushButton::clicked, this, &Progressi::esporta);
     connect(stampa_, &QPushButton::clicked, this, &Progressi::stampa);
+}
 
-    // The first named child, when there is one: the figures a grown-up most likely wants.
+// The first named child, when there is one: the figures a grown-up most likely wants.
+void Progressi::scegliPrimoBambino() {
     riempiBambini(std::nullopt);
     if (pronto_) {
         std::optional<QString> primo;
@@ -119,12 +137,10 @@ Progressi::Progressi(const StatoArchivio &stato, QString connessione, QString el
             if (!sceltaBambino_->itemData(i, Qt::UserRole + 1).toBool())
                 primo = sceltaBambino_->itemData(i).toString();
         if (primo) {
-            const QSignalBlocker blocco(sceltaBambino_); // the figures are read once, below
+            const QSignalBlocker blocco(sceltaBambino_); // the figures are read once, after
             scegliBambino(primo);
         }
     }
-    aggiorna();
-    aggiornaPulsanti();
 }
 
 Progressi::~Progressi() {

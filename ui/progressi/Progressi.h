@@ -23,6 +23,7 @@ class QVBoxLayout;
 
 namespace numerillo {
 
+class Cornice;
 class GrigliaProdotti;
 class GraficoPunteggi;
 
@@ -83,6 +84,10 @@ public:
     Progressi *apriMessoDaParte(int indice);
 
 private:
+    void barraComandi(Cornice &cornice);
+    QString messaggioIniziale(const StatoArchivio &stato) const;
+    void collega();
+    void scegliPrimoBambino();
     void riempiBambini(const std::optional<QString> &scegli);
     // The line under the chooser: a read's error while there is one (the children's or the
     // figures'), else what the opening said.
@@ -103,7 +108,7 @@ private:
     ServiziProgressi &servizi_;
     bool pronto_;
     ModoProgressi modo_;
-    QString messaggio_; // what the opening said, or the rows the school's server refused
+    QString messaggio_;     // what the opening said, or the rows the school's server refused
     QString erroreBambini_; // the last read of the children, while it fails
     QString erroreFigure_;  // the last read of the figures, while it fails
     QList<QString> messi_;  // the stores set aside, as listed
