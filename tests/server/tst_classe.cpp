@@ -3,7 +3,6 @@
 // of sight, the window's cells as a screen reader names them, the class's CSV read back
 // by Python's csv module, and a wrong password told in Italian without hanging.
 #include "Classe.h"
-#include "ParoleEsporta.h"
 #include "ClasseProva.h"
 #include "Connessione.h"
 #include "EsitoProva.h"
@@ -13,6 +12,7 @@
 #include "GrigliaClasse.h"
 #include "GrigliaProdotti.h"
 #include "LetturaClasse.h"
+#include "ParoleEsporta.h"
 #include "RigheCsv.h"
 #include "ServerProva.h"
 
