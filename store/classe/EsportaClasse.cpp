@@ -2,7 +2,6 @@
 
 #include "Connessione.h"
 
-#include <QDir>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -125,11 +124,8 @@ bool leggiIstantanea(QSqlDatabase &db, const QString &classe,
 EsitoEsporta esportaClasse(const QString &connessione, const QString &classe,
                            const QString &cartella, const OpzioniEsporta &opzioni) {
     EsitoEsporta esito;
-    if (!QDir().mkpath(cartella)) {
-        esito.errore.tipo = ErroreEsporta::Tipo::CartellaNonCreata;
-        esito.errore.percorso = cartella;
+    if (!creaCartella(cartella, esito))
         return esito;
-    }
     QSqlDatabase db = QSqlDatabase::database(connessione, false);
     // From version 6 on, the class's rows through the owner's functions.
     const EsitoServer<bool> funzioni = serverConLetture(connessione);

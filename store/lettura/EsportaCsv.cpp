@@ -121,6 +121,14 @@ QString campoCsv(const QString &testo) {
            QLatin1Char('"');
 }
 
+bool creaCartella(const QString &cartella, EsitoEsporta &esito) {
+    if (QDir().mkpath(cartella))
+        return true;
+    esito.errore.tipo = ErroreEsporta::Tipo::CartellaNonCreata;
+    esito.errore.percorso = cartella;
+    return false;
+}
+
 std::unique_ptr<QTemporaryDir> cartellaAccanto(const QString &cartella, EsitoEsporta &esito) {
     errno = 0;
     auto accanto = std::make_unique<QTemporaryDir>(
@@ -257,11 +265,8 @@ Risultato<qint64, ErroreEsporta> scriviCsv(const QString &percorso, const FileCs
 EsitoEsporta esportaCsv(const QString &connessione, const QString &cartella,
                         const std::optional<QString> &bambino, const OpzioniEsporta &opzioni) {
     EsitoEsporta esito;
-    if (!QDir().mkpath(cartella)) {
-        esito.errore.tipo = ErroreEsporta::Tipo::CartellaNonCreata;
-        esito.errore.percorso = cartella;
+    if (!creaCartella(cartella, esito))
         return esito;
-    }
     QSqlDatabase db = QSqlDatabase::database(connessione, false);
     const QString dove = bambino ? QStringLiteral("WHERE g.bambino = :bambino") : QString();
     const struct {

@@ -106,6 +106,10 @@ Risultato<qint64, ErroreEsporta> scriviCsv(const QString &percorso, const FileCs
                                            QSqlQuery &q, QChar separatore,
                                            ErroreEsporta::Fonte fonte);
 
+// `cartella` made, with the folders above it, where it is missing; false with
+// `esito.errore` set when it cannot be.
+bool creaCartella(const QString &cartella, EsitoEsporta &esito);
+
 // A new folder beside `cartella` (on its file system) where an export writes its pair
 // before mettiAlPosto; null with `esito.errore` set when none can be made.
 std::unique_ptr<QTemporaryDir> cartellaAccanto(const QString &cartella, EsitoEsporta &esito);
