@@ -37,18 +37,6 @@ done
 wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Numerillo' /v DisplayName \
     2>/dev/null | grep -q Numerillo || fail "not in the list of installed programs"
 
-# The window's client area on screen, from its X window (Wine puts no frame of its own
-# on an unmanaged window).
-finestra() { # title
-    local id
-    for _ in $(seq 600); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
-        [ -n "$id" ] && echo "$id" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 # 2. The first frame, Linux's and Windows', at known points of the window (logical pixels,
 #    on solid parts of the art, away from text whose hinting differs).
 QT_QPA_PLATFORM=xcb "$linux" >"$work/linux.log" 2>&1 &

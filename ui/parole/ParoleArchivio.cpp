@@ -38,7 +38,7 @@ QString lettura(const QString &percorso, int codiceSqlite) {
     default:
         return QStringLiteral(
                    "Non riesco a leggere l'archivio dei progressi %1 (errore SQLite %2).")
-            .arg(QDir::toNativeSeparators(percorso))
+            .arg(nativo(percorso))
             .arg(codiceSqlite);
     }
 }
