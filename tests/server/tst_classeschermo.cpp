@@ -64,6 +64,29 @@ private slots:
                     QFontMetrics(carattere).horizontalAdvance(QStringLiteral("Ripasso")) + 28);
         }
     }
+
+    // Opened narrower than it was drawn for (a 1366x768 laptop's free area, 1254 logical
+    // pixels at most across it), the children's buttons fold under each other rather than
+    // squeeze: no button is narrower than its text needs, whatever width the window had
+    // before its style was applied.
+    void pulsantiInteriInUnaFinestraStretta_data() {
+        QTest::addColumn<int>("larghezza");
+        for (const int l : {1254, 1200, 1100})
+            QTest::newRow(qPrintable(QString::number(l))) << l;
+    }
+    void pulsantiInteriInUnaFinestraStretta() {
+        QFETCH(int, larghezza);
+        const std::unique_ptr<Classe> finestra =
+            apriClasse(server.conninfo(QStringLiteral("maestra_a")), &finti.servizi);
+        finestra->resize(larghezza, 700);
+        finestra->show();
+        QVERIFY(QTest::qWaitForWindowExposed(finestra.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(finestra->letta(), 30000);
+        QCOMPARE(finestra->width(), larghezza);
+        for (const QPushButton *p : finestra->findChildren<QPushButton *>())
+            if (p->isVisible())
+                QVERIFY2(p->width() >= p->sizeHint().width(), qPrintable(p->text()));
+    }
 };
 
 QTEST_MAIN(TestClasseSchermo)

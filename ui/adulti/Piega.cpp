@@ -10,6 +10,16 @@ namespace numerillo {
 
 namespace {
 
+// A layout and every layout inside it forget the sizes they keep. Between a layout's
+// invalidation and its next activation, the layouts nested in it still answer with the
+// sizes of before (a button's text made bold, a style applied since).
+void dimenticaMisure(QLayout *layout) {
+    for (int i = 0; i < layout->count(); ++i)
+        if (QLayout *dentro = layout->itemAt(i)->layout())
+            dimenticaMisure(dentro);
+    layout->invalidate();
+}
+
 class Piega final : public QObject {
 public:
     Piega(QBoxLayout *riga, QLayout *inizio, QLayout *fine, QSpacerItem *spazio, QWidget *vista,
@@ -34,6 +44,7 @@ private:
         const bool era = piegata();
         if (era)
             imposta(false);
+        dimenticaMisure(misura_ == MisuraPiega::Riga ? riga_ : contenuto_);
         const int larghezza = misura_ == MisuraPiega::Riga ? riga_->minimumSize().width() + margini_
                                                            : contenuto_->minimumSize().width();
         if (era)
